@@ -1,0 +1,62 @@
+#include "catalogue/catalogue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace tallowby {
+
+const std::array<Session, 3> kSessions{{
+    {SessionId::Summer, "Option1", "Summer Session", 840, "Option6", "Summer Session",
+     "SummerSession.mdb"},
+    {SessionId::Spring, "Option2", "Spring Session", 1560, "Option7", "Spring Session",
+     "SpringSession.mdb"},
+    {SessionId::Fall, "Option3", "Fall Session", 1200, "Option8", "Fall Session",
+     "FallSession.mdb"},
+}};
+
+const std::array<LeagueNight, 5> kNights{{
+    {NightId::Monday, "Option1", "Mon", 120, "Monday", "Monday", "WeeklyMon"},
+    {NightId::Tuesday, "Option2", "Tues", 840, "Tuesday", "Tuesday", "WeeklyTues"},
+    {NightId::Wednesday, "Option3", "Wed", 1560, "Wednesday", "Wednesday", "WeeklyWed"},
+    {NightId::Thursday, "Option4", "Thurs", 2280, "Thursday", "Thursday", "WeeklyThur"},
+    {NightId::Sunday, "Option5", "Sun", 3120, "Sunday", "Sunday", "WeeklySun"},
+}};
+
+const Session& session(SessionId id) { return kSessions[static_cast<size_t>(id)]; }
+const LeagueNight& night(NightId id) { return kNights[static_cast<size_t>(id)]; }
+
+std::optional<SessionId> findCurrentSession(const std::function<bool(const Session&)>& isSet) {
+    std::optional<SessionId> found;
+    for (const Session& s : kSessions) {
+        if (isSet(s))
+            found = s.id;
+    }
+    return found;
+}
+
+std::optional<NightId> findCurrentNight(const std::function<bool(const LeagueNight&)>& isSet) {
+    std::optional<NightId> found;
+    for (const LeagueNight& n : kNights) {
+        if (isSet(n))
+            found = n.id;
+    }
+    return found;
+}
+
+QString joinWorkingDirectory(const QString& directory, const QString& fileName) {
+    return directory + QDir::separator() + fileName;
+}
+
+QString workingDirectoryPath(const Session& s) {
+    return joinWorkingDirectory(QDir::toNativeSeparators(QDir::currentPath()),
+                                QString::fromLatin1(s.fileName));
+}
+
+QString programDirectoryPath(const Session& s) {
+    QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    if (!dir.endsWith(QDir::separator()))
+        dir += QDir::separator();
+    return dir + QString::fromLatin1(s.fileName);
+}
+
+} // namespace tallowby

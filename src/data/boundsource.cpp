@@ -1,0 +1,272 @@
+#include "data/boundsource.h"
+
+#include <algorithm>
+
+namespace tallowby {
+
+namespace {
+
+QString quoteName(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString variantText(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+// An emptied field stores no value, as a blank field always has.
+QVariant storedValue(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+BoundSource::BoundSource(const QString& name, QObject* parent) : QObject(parent) {
+    setObjectName(name);
+}
+
+BoundSource::~BoundSource() = default;
+
+void BoundSource::setDatabaseName(const QString& path) {
+    if (path != databaseName_)
+        db_.reset();
+    databaseName_ = path;
+}
+
+Status BoundSource::ensureDatabase() {
+    if (closed_ || (db_ && !db_->isOpen())) {
+        closed_ = true;
+        return Status::failure(
+            QStringLiteral("The session file was closed; choose the session again to go on."));
+    }
+    if (db_)
+        return {};
+    if (databaseName_.isEmpty())
+        return Status::failure(QStringLiteral("No session file is chosen."));
+    Status s;
+    db_ = Engine::instance().openDatabase(databaseName_, &s);
+    return s;
+}
+
+Status BoundSource::refresh() {
+    if (Status s = writePending(); !s)
+        return s;
+    if (Status s = ensureDatabase(); !s)
+        return s;
+    if (recordSource_.isEmpty())
+        return Status::failure(QStringLiteral("The data source has no record source."));
+    ResultSet result;
+    if (Status s = db_->select(recordSource_, &result, true); !s)
+        return s;
+    columns_ = std::move(result.columns);
+    rows_ = std::move(result.rows);
+    rowids_ = std::move(result.rowids);
+    table_ = recordSource_.table;
+    pos_ = 0; // on the first row, or past the end of an empty result
+    emit rowsReset();
+    emit currentChanged();
+    return {};
+}
+
+bool BoundSource::isOpen() const { return db_ && db_->isOpen() && !closed_; }
+
+bool BoundSource::eof() const { return pos_ >= static_cast<int>(rows_.size()); }
+bool BoundSource::bof() const { return pos_ < 0 || rows_.empty(); }
+
+bool BoundSource::hasCurrentRecord() const {
+    return isOpen() && pos_ >= 0 && pos_ < static_cast<int>(rows_.size());
+}
+
+Status BoundSource::moveTo(const std::function<std::optional<int>()>& target) {
+    if (!isOpen())
+        return Status::failure(QStringLiteral("There is no open cursor."));
+    if (Status s = writePending(); !s)
+        return s;
+    // The target is worked out after the write, which can drop a blank new row.
+    const std::optional<int> pos = target();
+    if (!pos)
+        return Status::failure(QStringLiteral("No current record."));
+    pos_ = std::clamp(*pos, -1, static_cast<int>(rows_.size()));
+    emit currentChanged();
+    return {};
+}
+
+Status BoundSource::moveFirst() {
+    return moveTo([this]() -> std::optional<int> {
+        if (rows_.empty())
+            return std::nullopt;
+        return 0;
+    });
+}
+
+Status BoundSource::moveLast() {
+    return moveTo([this]() -> std::optional<int> {
+        if (rows_.empty())
+            return std::nullopt;
+        return static_cast<int>(rows_.size()) - 1;
+    });
+}
+
+Status BoundSource::moveNext() {
+    if (isOpen() && eof())
+        return Status::failure(QStringLiteral("No current record."));
+    return moveTo([this]() -> std::optional<int> { return pos_ + 1; });
+}
+
+Status BoundSource::movePrevious() {
+    if (isOpen() && pos_ < 0)
+        return Status::failure(QStringLiteral("No current record."));
+    return moveTo([this]() -> std::optional<int> { return pos_ - 1; });
+}
+
+void BoundSource::setPastEnd() {
+    pos_ = static_cast<int>(rows_.size());
+    emit currentChanged();
+}
+
+Status BoundSource::addNew() {
+    if (!isOpen())
+        return Status::failure(QStringLiteral("There is no open cursor."));
+    if (Status s = writePending(); !s)
+        return s;
+    rows_.emplace_back(QVariantList(columns_.size()));
+    rowids_.push_back(-1);
+    pos_ = static_cast<int>(rows_.size()) - 1;
+    pending_ = Pending{true, {}};
+    emit rowsReset();
+    emit currentChanged();
+    return {};
+}
+
+Status BoundSource::deleteCurrent() {
+    if (!hasCurrentRecord())
+        return Status::failure(QStringLiteral("No current record."));
+    if (pending_ && pending_->isNew) {
+        // A row that never reached the file only has to be forgotten.
+        pending_.reset();
+    } else {
+        pending_.reset();
+        if (Status s = db_->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?")
+                                        .arg(quoteName(table_)),
+                                    {rowids_[pos_]});
+            !s)
+            return s;
+    }
+    rows_.erase(rows_.begin() + pos_);
+    rowids_.erase(rowids_.begin() + pos_);
+    emit rowsReset();
+    emit currentChanged();
+    return {};
+}
+
+int BoundSource::columnIndex(const QString& column) const {
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString BoundSource::cellText(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 ||
+        column >= columns_.size())
+        return {};
+    if (pending_ && row == pos_) {
+        auto it = pending_->values.find(column);
+        if (it != pending_->values.end())
+            return it->second;
+    }
+    return variantText(rows_[row].value(column));
+}
+
+QString BoundSource::fieldText(const QString& column) const {
+    if (!hasCurrentRecord())
+        return {};
+    return cellText(pos_, columnIndex(column));
+}
+
+bool BoundSource::setFieldText(const QString& column, const QString& text) {
+    const int c = columnIndex(column);
+    if (!hasCurrentRecord() || c < 0)
+        return false;
+    if (!pending_)
+        pending_ = Pending{};
+    pending_->values[c] = text;
+    emit currentChanged();
+    return true;
+}
+
+void BoundSource::cancelPending() {
+    if (!pending_)
+        return;
+    const bool wasNew = pending_->isNew;
+    pending_.reset();
+    if (wasNew && pos_ >= 0 && pos_ < static_cast<int>(rows_.size())) {
+        rows_.erase(rows_.begin() + pos_);
+        rowids_.erase(rowids_.begin() + pos_);
+        emit rowsReset();
+    }
+    emit currentChanged();
+}
+
+Status BoundSource::writePending() {
+    if (!pending_)
+        return {};
+    if (!isOpen())
+        return Status::failure(QStringLiteral("The edit cannot be saved: the session file is "
+                                              "closed."));
+    Pending& p = *pending_;
+    QStringList names;
+    QVariantList values;
+    for (const auto& [column, text] : p.values) {
+        names << quoteName(columns_.at(column));
+        values << storedValue(text);
+    }
+    if (p.isNew) {
+        if (!names.isEmpty()) {
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            qint64 rowid = -1;
+            if (Status s = db_->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(quoteName(table_), names.join(QLatin1Char(',')),
+                                                 marks.join(QLatin1Char(','))),
+                                        values, &rowid);
+                !s)
+                return s;
+            rowids_[pos_] = rowid;
+        }
+    } else if (!names.isEmpty()) {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        values << rowids_[pos_];
+        if (Status s = db_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                        .arg(quoteName(table_), sets.join(QLatin1Char(','))),
+                                    values);
+            !s)
+            return s;
+    }
+    for (const auto& [column, text] : p.values)
+        rows_[pos_][column] = storedValue(text);
+    const bool blankNewRow = p.isNew && p.values.empty();
+    pending_.reset();
+    if (blankNewRow) {
+        // A new row the user never typed into is not worth a record.
+        rows_.erase(rows_.begin() + pos_);
+        rowids_.erase(rowids_.begin() + pos_);
+        emit rowsReset();
+    }
+    return {};
+}
+
+void BoundSource::close() {
+    pending_.reset();
+    closed_ = true;
+    if (db_)
+        db_->close();
+}
+
+} // namespace tallowby

@@ -1,0 +1,97 @@
+// A data source that window fields are bound to: record source, cursor and write-back of edits.
+#pragma once
+
+#include "data/engine.h"
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace tallowby {
+
+// Edits made through the bound fields, and a row begun with addNew(), are written back when the
+// cursor moves, when the source is refreshed and when its window closes. A write that fails is
+// returned to the caller with the engine's reason; the edit stays pending, it is never dropped.
+class BoundSource : public QObject {
+    Q_OBJECT
+public:
+    explicit BoundSource(const QString& name, QObject* parent = nullptr);
+    ~BoundSource() override;
+
+    void setDatabaseName(const QString& path);
+    const QString& databaseName() const { return databaseName_; }
+
+    void setRecordSource(const Query& query) { recordSource_ = query; }
+    void setRecordSource(const QString& tableName) { recordSource_ = tableQuery(tableName); }
+    const Query& recordSource() const { return recordSource_; }
+
+    // Writes a pending edit, then runs the record source again; the cursor is on the first row.
+    Status refresh();
+
+    bool isOpen() const; // there is a cursor that can be used
+    bool eof() const;
+    bool bof() const;
+    bool hasCurrentRecord() const;
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int position() const { return pos_; }
+
+    // Each move writes a pending edit first; when that fails the cursor stays where it is.
+    Status moveFirst();
+    Status moveNext();
+    Status movePrevious();
+    Status moveLast();
+    Status addNew();
+    Status deleteCurrent();
+
+    // Leaves the cursor past the last row without writing; for walks that have already written.
+    void setPastEnd();
+
+    // The columns of the record source, as the engine names them.
+    const QStringList& columns() const { return columns_; }
+    int columnIndex(const QString& column) const; // without regard to case, -1 if absent
+
+    // A cell of the rows read at the last refresh (pending edits shown), for the grid and walks.
+    QString cellText(int row, int column) const;
+
+    // The current row's value of a column as text; empty without a current row or column.
+    QString fieldText(const QString& column) const;
+
+    // An edit through a bound field; false when there is no current row or no such column.
+    bool setFieldText(const QString& column, const QString& text);
+
+    bool hasPendingEdit() const { return pending_.has_value(); }
+    Status writePending();
+    void cancelPending();
+
+    // Drops the cursor and the connection without writing (the engine was closed).
+    void close();
+
+signals:
+    void rowsReset();      // the rows were read anew (or dropped)
+    void currentChanged(); // another row is current, or its values changed
+
+private:
+    struct Pending {
+        bool isNew = false;
+        std::map<int, QString> values; // column index -> text
+    };
+
+    Status ensureDatabase();
+    Status moveTo(const std::function<std::optional<int>()>& target);
+
+    QString databaseName_;
+    Query recordSource_;
+    std::shared_ptr<Database> db_;
+    bool closed_ = false;
+
+    QStringList columns_;
+    std::vector<QVariantList> rows_;
+    std::vector<qint64> rowids_;
+    QString table_;
+    int pos_ = -1; // -1 before the first row (BOF), rows_.size() past the last (EOF)
+    std::optional<Pending> pending_;
+};
+
+} // namespace tallowby

@@ -1,0 +1,91 @@
+// The database engine: every open session database, so that all of them can be closed at once.
+#pragma once
+
+#include "data/querycatalogue.h"
+#include "data/status.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace tallowby {
+
+// Rows read in full, so that no statement stays open between user events.
+struct ResultSet {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+    std::vector<qint64> rowids; // filled when asked for; identifies each row for write-back
+};
+
+// One open connection to a session file.
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+    bool isOpen() const { return open_; }
+
+    // Runs a select and reads every row. With rowids, each row's rowid is read too.
+    Status select(const Query& query, ResultSet* out, bool withRowids = false);
+
+    // Runs one statement that changes rows; values are bound to its placeholders.
+    Status execute(const QString& sql, const QVariantList& values = {}, qint64* insertedRowid = nullptr,
+                   int* rowsAffected = nullptr);
+
+    Status begin();
+    Status commit();
+    void rollback();
+
+    void close();
+
+private:
+    friend class Engine;
+    Database(QString path, QString connection);
+    QString path_;
+    QString connection_;
+    bool open_ = false;
+};
+
+// A transaction that rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    const Status& started() const { return started_; }
+    Status commit();
+
+private:
+    Database& db_;
+    Status started_;
+    bool done_ = false;
+};
+
+class Engine {
+public:
+    static Engine& instance();
+
+    // Opens a session file, shared and writable. The file must exist and be a session file with
+    // all eleven tables; otherwise nothing is created and the message says what is wrong.
+    std::shared_ptr<Database> openDatabase(const QString& path, Status* status);
+
+    // Closes every database the program opened; afterwards none of them can be used.
+    void closeAllEngineObjects();
+
+    int openDatabaseCount() const;
+
+private:
+    Engine() = default;
+    std::vector<std::weak_ptr<Database>> databases_;
+    quint64 nextId_ = 0;
+};
+
+// The rows a query gives on a connection of its own, closed again at once: a read-only snapshot.
+Status readSnapshot(const QString& path, const Query& query, ResultSet* out);
+
+} // namespace tallowby

@@ -1,0 +1,7 @@
+#include "mainwindow/start.h"
+
+namespace tallowby {
+
+void start() {}
+
+} // namespace tallowby

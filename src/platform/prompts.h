@@ -1,0 +1,46 @@
+// The seam for everything that waits for the user's answer: message boxes and the input box.
+#pragma once
+
+#include <QString>
+
+namespace tallowby {
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Icon { None, Critical, Question, Exclamation };
+enum class DefaultButton { First, Second };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct MessageBoxSpec {
+    QString text;
+    QString title;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    DefaultButton defaultButton = DefaultButton::First;
+
+    bool operator==(const MessageBoxSpec&) const = default;
+};
+
+// The platform's single number for a button set, icon and default button (OK/Cancel with the
+// critical icon and Cancel as default is 273).
+int platformStyle(const MessageBoxSpec& spec);
+
+struct InputBoxSpec {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual Answer message(const MessageBoxSpec& spec) = 0;
+    // The text the user typed; Cancel gives an empty text.
+    virtual QString input(const InputBoxSpec& spec) = 0;
+};
+
+// The prompts every window uses; tests put a scripted one in place.
+Prompts& prompts();
+void setPrompts(Prompts* p); // nullptr restores the real one
+void setRealPrompts(Prompts* p); // installed once by the windowed program
+
+} // namespace tallowby

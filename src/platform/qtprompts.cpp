@@ -1,0 +1,63 @@
+#include "platform/qtprompts.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tallowby {
+
+Answer QtPrompts::message(const MessageBoxSpec& spec) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(spec.text);
+    // An empty title shows the program's name, as message boxes without a title of their own do.
+    box.setWindowTitle(spec.title.isEmpty() ? QStringLiteral("Tallowby") : spec.title);
+    switch (spec.icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    QList<std::pair<QMessageBox::StandardButton, Answer>> buttons;
+    switch (spec.buttons) {
+    case Buttons::Ok:
+        buttons = {{QMessageBox::Ok, Answer::Ok}};
+        break;
+    case Buttons::OkCancel:
+        buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
+    case Buttons::YesNo:
+        buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+        break;
+    }
+    for (const auto& [b, a] : buttons)
+        box.addButton(b);
+    const int def = spec.defaultButton == DefaultButton::Second && buttons.size() > 1 ? 1 : 0;
+    box.setDefaultButton(buttons[def].first);
+    box.setEscapeButton(buttons.size() > 1 ? buttons[1].first : buttons[0].first);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const auto& [b, a] : buttons) {
+        if (b == clicked)
+            return a;
+    }
+    return buttons.size() > 1 ? buttons[1].second : buttons[0].second;
+}
+
+QString QtPrompts::input(const InputBoxSpec& spec) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), spec.title, spec.prompt,
+                              QLineEdit::Normal, spec.defaultText, &ok);
+    return ok ? text : QString();
+}
+
+} // namespace tallowby

@@ -1,0 +1,14 @@
+// Message boxes and the input box on Qt Widgets.
+#pragma once
+
+#include "platform/prompts.h"
+
+namespace tallowby {
+
+class QtPrompts : public Prompts {
+public:
+    Answer message(const MessageBoxSpec& spec) override;
+    QString input(const InputBoxSpec& spec) override;
+};
+
+} // namespace tallowby

@@ -1,0 +1,111 @@
+// The commands that create session files: init, demo and stress.
+#include "commands.h"
+
+#include "catalogue/catalogue.h"
+#include "data/sessionfactory.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace tallowby::tool {
+
+namespace {
+
+// Creates the three session files in dir; a file that exists is kept and reported.
+int createAll(const QString& dir, const std::function<SessionFileSpec(const Session&)>& specFor) {
+    if (!QFileInfo(dir).isDir()) {
+        printError(QStringLiteral("%1: the folder does not exist.").arg(QDir::toNativeSeparators(dir)));
+        return 1;
+    }
+    int failures = 0;
+    for (const Session& s : kSessions) {
+        const QString path = QDir(dir).filePath(QString::fromLatin1(s.fileName));
+        if (Status st = createSessionFile(path, specFor(s)); !st) {
+            printError(st.error());
+            ++failures;
+        } else {
+            printLine(QStringLiteral("Created %1").arg(QDir::toNativeSeparators(path)));
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+bool oneDirectory(const QStringList& args, const char* command) {
+    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+        printError(QStringLiteral("%1 takes one folder. Run 'tallowby-sessions %1 --help'.")
+                       .arg(QLatin1String(command)));
+        return false;
+    }
+    return true;
+}
+
+int runInit(const QStringList& args) {
+    if (!oneDirectory(args, "init"))
+        return 2;
+    return createAll(args.first(), [](const Session&) { return SessionFileSpec{}; });
+}
+
+int runDemo(const QStringList& args) {
+    if (!oneDirectory(args, "demo"))
+        return 2;
+    return createAll(args.first(), [](const Session& s) {
+        return SessionFileSpec{SessionContent::Demo, 0, static_cast<unsigned>(s.id) + 1};
+    });
+}
+
+int runStress(const QStringList& args) {
+    QString dir;
+    int matches = -1;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--matches") && i + 1 < args.size()) {
+            bool ok = false;
+            matches = args[++i].toInt(&ok);
+            if (!ok || matches < 0) {
+                printError(QStringLiteral("--matches takes a whole number of 0 or more."));
+                return 2;
+            }
+        } else if (dir.isEmpty() && !args[i].startsWith(QLatin1Char('-'))) {
+            dir = args[i];
+        } else {
+            printError(QStringLiteral("unexpected argument '%1'. Run 'tallowby-sessions stress "
+                                      "--help'.")
+                           .arg(args[i]));
+            return 2;
+        }
+    }
+    if (dir.isEmpty() || matches < 0) {
+        printError(QStringLiteral("stress takes a folder and --matches N."));
+        return 2;
+    }
+    return createAll(dir, [matches](const Session& s) {
+        return s.id == SessionId::Summer ? SessionFileSpec{SessionContent::Stress, matches, 1}
+                                         : SessionFileSpec{};
+    });
+}
+
+} // namespace
+
+extern const Command kInitCommand{
+    "init", "DIR", "Create the three session files in DIR, with no records.",
+    "Creates SummerSession.mdb, SpringSession.mdb and FallSession.mdb in the folder DIR, each\n"
+    "with the roster table and the weekly and match tables of the five league nights, all\n"
+    "empty. A file that already exists is left as it is and reported; the exit code is then 1.",
+    runInit};
+
+extern const Command kDemoCommand{
+    "demo", "DIR", "Create the three session files in DIR, with a demo season.",
+    "Like init, but each session holds a demo season: a roster of eight players and sixteen\n"
+    "weeks on two league nights, five matches a week, with weekly results that match the\n"
+    "matches. A file that already exists is left as it is and reported; the exit code is then 1.",
+    runDemo};
+
+extern const Command kStressCommand{
+    "stress", "DIR --matches N", "Create session files in DIR with N match records, for benchmarks.",
+    "Creates the three session files in DIR. The Summer session holds N match records on\n"
+    "Monday spread over 52 weeks, and the 52 weekly results that match them; the others are\n"
+    "empty. A file that already exists is left as it is and reported; the exit code is then 1.",
+    runStress};
+
+} // namespace tallowby::tool
