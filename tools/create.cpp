@@ -16,7 +16,8 @@ namespace {
 // Creates the three session files in dir; a file that exists is kept and reported.
 int createAll(const QString& dir, const std::function<SessionFileSpec(const Session&)>& specFor) {
     if (!QFileInfo(dir).isDir()) {
-        printError(QStringLiteral("%1: the folder does not exist.").arg(QDir::toNativeSeparators(dir)));
+        printError(
+            QStringLiteral("%1: the folder does not exist.").arg(QDir::toNativeSeparators(dir)));
         return 1;
     }
     int failures = 0;
@@ -102,7 +103,8 @@ extern const Command kDemoCommand{
     runDemo};
 
 extern const Command kStressCommand{
-    "stress", "DIR --matches N", "Create session files in DIR with N match records, for benchmarks.",
+    "stress", "DIR --matches N",
+    "Create session files in DIR with N match records, for benchmarks.",
     "Creates the three session files in DIR. The Summer session holds N match records on\n"
     "Monday spread over 52 weeks, and the 52 weekly results that match them; the others are\n"
     "empty. A file that already exists is left as it is and reported; the exit code is then 1.",

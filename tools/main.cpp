@@ -53,9 +53,9 @@ int main(int argc, char* argv[]) {
     for (const Command& c : commands()) {
         if (name == QLatin1String(c.name)) {
             if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-                printLine(QStringLiteral("Usage: tallowby-sessions %1 %2\n\n%3")
-                              .arg(QLatin1String(c.name), QLatin1String(c.usage),
-                                   QLatin1String(c.help)));
+                printLine(
+                    QStringLiteral("Usage: tallowby-sessions %1 %2\n\n%3")
+                        .arg(QLatin1String(c.name), QLatin1String(c.usage), QLatin1String(c.help)));
                 return 0;
             }
             return c.run(args);

@@ -22,8 +22,12 @@ const std::array<LeagueNight, 5> kNights{{
     {NightId::Sunday, "Option5", "Sun", 3120, "Sunday", "Sunday", "WeeklySun"},
 }};
 
-const Session& session(SessionId id) { return kSessions[static_cast<size_t>(id)]; }
-const LeagueNight& night(NightId id) { return kNights[static_cast<size_t>(id)]; }
+const Session& session(SessionId id) {
+    return kSessions[static_cast<size_t>(id)];
+}
+const LeagueNight& night(NightId id) {
+    return kNights[static_cast<size_t>(id)];
+}
 
 std::optional<SessionId> findCurrentSession(const std::function<bool(const Session&)>& isSet) {
     std::optional<SessionId> found;

@@ -70,10 +70,16 @@ Status BoundSource::refresh() {
     return {};
 }
 
-bool BoundSource::isOpen() const { return db_ && db_->isOpen() && !closed_; }
+bool BoundSource::isOpen() const {
+    return db_ && db_->isOpen() && !closed_;
+}
 
-bool BoundSource::eof() const { return pos_ >= static_cast<int>(rows_.size()); }
-bool BoundSource::bof() const { return pos_ < 0 || rows_.empty(); }
+bool BoundSource::eof() const {
+    return pos_ >= static_cast<int>(rows_.size());
+}
+bool BoundSource::bof() const {
+    return pos_ < 0 || rows_.empty();
+}
 
 bool BoundSource::hasCurrentRecord() const {
     return isOpen() && pos_ >= 0 && pos_ < static_cast<int>(rows_.size());
@@ -148,9 +154,9 @@ Status BoundSource::deleteCurrent() {
         pending_.reset();
     } else {
         pending_.reset();
-        if (Status s = db_->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?")
-                                        .arg(quoteName(table_)),
-                                    {rowids_[pos_]});
+        if (Status s = db_->execute(
+                QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(table_)),
+                {rowids_[pos_]});
             !s)
             return s;
     }
@@ -170,8 +176,7 @@ int BoundSource::columnIndex(const QString& column) const {
 }
 
 QString BoundSource::cellText(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 ||
-        column >= columns_.size())
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= columns_.size())
         return {};
     if (pending_ && row == pos_) {
         auto it = pending_->values.find(column);

@@ -40,7 +40,9 @@ QString plainText(const Query& query) {
 Database::Database(QString path, QString connection)
     : path_(std::move(path)), connection_(std::move(connection)) {}
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::close() {
     if (connection_.isEmpty())
@@ -106,9 +108,15 @@ Status Database::execute(const QString& sql, const QVariantList& values, qint64*
     return {};
 }
 
-Status Database::begin() { return execute(QStringLiteral("BEGIN IMMEDIATE")); }
-Status Database::commit() { return execute(QStringLiteral("COMMIT")); }
-void Database::rollback() { (void)execute(QStringLiteral("ROLLBACK")); }
+Status Database::begin() {
+    return execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+Status Database::commit() {
+    return execute(QStringLiteral("COMMIT"));
+}
+void Database::rollback() {
+    (void)execute(QStringLiteral("ROLLBACK"));
+}
 
 Transaction::Transaction(Database& db) : db_(db), started_(db.begin()) {}
 
@@ -157,8 +165,7 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
     Status s = database->select(
         {QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), {}, {}}, &tables);
     if (!s.ok()) {
-        *status = Status::failure(
-            sessionFileMessage(SessionFileProblem::Damaged, path, s.error()));
+        *status = Status::failure(sessionFileMessage(SessionFileProblem::Damaged, path, s.error()));
         return nullptr;
     }
     QStringList present;
@@ -173,8 +180,8 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
         const auto problem = missing.size() == schema::tableNames().size()
                                  ? SessionFileProblem::NotSessionFile
                                  : SessionFileProblem::MissingTables;
-        *status = Status::failure(
-            sessionFileMessage(problem, path, missing.join(QStringLiteral(", "))));
+        *status =
+            Status::failure(sessionFileMessage(problem, path, missing.join(QStringLiteral(", "))));
         return nullptr;
     }
 

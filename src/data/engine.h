@@ -33,8 +33,8 @@ public:
     Status select(const Query& query, ResultSet* out, bool withRowids = false);
 
     // Runs one statement that changes rows; values are bound to its placeholders.
-    Status execute(const QString& sql, const QVariantList& values = {}, qint64* insertedRowid = nullptr,
-                   int* rowsAffected = nullptr);
+    Status execute(const QString& sql, const QVariantList& values = {},
+                   qint64* insertedRowid = nullptr, int* rowsAffected = nullptr);
 
     Status begin();
     Status commit();

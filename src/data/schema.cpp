@@ -13,13 +13,18 @@ QStringList tableNames() {
     return names;
 }
 
-QStringList weeklyColumns() { return {"Week", "Opponent", "Score"}; }
-
-QStringList matchColumns() {
-    return {"Match", "Player", "Rating", "Opponent", "OPRating", "Race", "Score", "WinLose", "Week"};
+QStringList weeklyColumns() {
+    return {"Week", "Opponent", "Score"};
 }
 
-QStringList rosterColumns() { return {"Players"}; }
+QStringList matchColumns() {
+    return {"Match", "Player", "Rating",  "Opponent", "OPRating",
+            "Race",  "Score",  "WinLose", "Week"};
+}
+
+QStringList rosterColumns() {
+    return {"Players"};
+}
 
 QStringList createStatements() {
     QStringList statements{QStringLiteral("CREATE TABLE Players (Players TEXT)")};

@@ -23,18 +23,18 @@ struct Player {
 };
 
 const Player kRoster[] = {
-    {"Dale Whitcombe", 5}, {"Pat O'Neil", 4},     {"José Núñez", 6},   {"Marta Kowalczyk", 3},
+    {"Dale Whitcombe", 5}, {"Pat O'Neil", 4},     {"José Núñez", 6},     {"Marta Kowalczyk", 3},
     {"Lenny Brooks", 7},   {"Renée Dufresne", 2}, {"Hank Ostrowski", 5}, {"Tina Mayfield", 4},
 };
 
 const char* const kOpposingTeams[] = {
-    "Corner Pocket", "Rack Attack", "Cue Balls", "Eight Ball Eddies", "Bank Shots",
-    "Side Pocket",   "Scratch",     "Chalk Dust", "Break Point",      "Kiss Shot",
+    "Corner Pocket", "Rack Attack", "Cue Balls",  "Eight Ball Eddies", "Bank Shots",
+    "Side Pocket",   "Scratch",     "Chalk Dust", "Break Point",       "Kiss Shot",
 };
 
 const char* const kOpponents[] = {
-    "Al Ferris",  "Bev Tran",   "Carl Nunn",   "Dee Sorensen", "Ed Pike",   "Fay Lund",
-    "Gus Moreau", "Hal Stroud", "Ida Quimby",  "Jo Blevins",   "Kip Arnott", "Lou Vance",
+    "Al Ferris",  "Bev Tran",   "Carl Nunn",  "Dee Sorensen", "Ed Pike",    "Fay Lund",
+    "Gus Moreau", "Hal Stroud", "Ida Quimby", "Jo Blevins",   "Kip Arnott", "Lou Vance",
 };
 
 // A race to k for the player against the opponent, written as the scoresheets do.
@@ -95,15 +95,14 @@ bool writeSeason(Writer& w, std::mt19937& rng, const char* weeklyTable, const ch
             const bool win = coin(rng) < 50 + (p.rating - opRating) * 8;
             const int score = win ? 2 + (coin(rng) < 40 ? 1 : 0) : (coin(rng) < 50 ? 1 : 0);
             teamScore += score;
-            if (!w.exec(insertMatch,
-                        {match, QString::fromUtf8(p.name), p.rating,
-                         QString::fromLatin1(kOpponents[opponentPick(rng)]), opRating,
-                         race(p.rating, opRating), score,
-                         win ? QStringLiteral("W") : QStringLiteral("L"), weekText}))
+            if (!w.exec(insertMatch, {match, QString::fromUtf8(p.name), p.rating,
+                                      QString::fromLatin1(kOpponents[opponentPick(rng)]), opRating,
+                                      race(p.rating, opRating), score,
+                                      win ? QStringLiteral("W") : QStringLiteral("L"), weekText}))
                 return false;
         }
-        const char* team = kOpposingTeams[(week * 7 + static_cast<int>(rng() % 3)) %
-                                          std::size(kOpposingTeams)];
+        const char* team =
+            kOpposingTeams[(week * 7 + static_cast<int>(rng() % 3)) % std::size(kOpposingTeams)];
         if (!w.exec(insertWeek, {weekText, QString::fromLatin1(team), teamScore}))
             return false;
     }
@@ -129,13 +128,14 @@ bool writeStressSeason(Writer& w, std::mt19937& rng, int matches, int weeks) {
                                        "OPRating, Race, Score, WinLose, Week) "
                                        "VALUES (?,?,?,?,?,?,?,?,?)"),
                         {match, QString::fromUtf8(p.name), p.rating,
-                         QString::fromLatin1(kOpponents[written % std::size(kOpponents)]),
-                         opRating, race(p.rating, opRating), score,
+                         QString::fromLatin1(kOpponents[written % std::size(kOpponents)]), opRating,
+                         race(p.rating, opRating), score,
                          win ? QStringLiteral("W") : QStringLiteral("L"), weekText}))
                 return false;
         }
         if (!w.exec(QStringLiteral("INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES (?,?,?)"),
-                    {weekText, QString::fromLatin1(kOpposingTeams[week % std::size(kOpposingTeams)]),
+                    {weekText,
+                     QString::fromLatin1(kOpposingTeams[week % std::size(kOpposingTeams)]),
                      teamScore}))
             return false;
     }

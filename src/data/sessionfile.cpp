@@ -18,7 +18,9 @@ QString folderOf(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
 }
 
-QString fileOf(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
 
 bool isJetHeader(const QByteArray& head) {
     // Jet 3/4 and its successor write their signature at offset 4.
@@ -120,7 +122,8 @@ SessionFileCheck verifySessionFile(const QString& path) {
                 } else {
                     QStringList present;
                     QSqlQuery t(db);
-                    if (!t.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'")))
+                    if (!t.exec(
+                            QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'")))
                         result = fail(SessionFileProblem::Damaged, t.lastError().databaseText());
                     while (t.next())
                         present << t.value(0).toString().toLower();
@@ -132,8 +135,8 @@ SessionFileCheck verifySessionFile(const QString& path) {
                     if (result.ok() && missing.size() == schema::tableNames().size())
                         result = fail(SessionFileProblem::NotSessionFile);
                     else if (result.ok() && !missing.isEmpty())
-                        result =
-                            fail(SessionFileProblem::MissingTables, missing.join(QStringLiteral(", ")));
+                        result = fail(SessionFileProblem::MissingTables,
+                                      missing.join(QStringLiteral(", ")));
                 }
             }
         }

@@ -1,7 +1,113 @@
 #include "mainwindow/start.h"
 
+#include "data/engine.h"
+#include "mainwindow/app.h"
+#include "mainwindow/frmquillmoor.h"
+#include "mainwindow/opendialog.h"
+#include "platform/prompts.h"
+#include "platform/qtprompts.h"
+
+#include <QApplication>
+#include <QCursor>
+
 namespace tallowby {
 
-void start() {}
+void start() {
+    Application::instance().start();
+}
 
+Application& Application::instance() {
+    static Application* app = new Application;
+    return *app;
+}
+
+void Application::start() {
+    static QtPrompts realPrompts;
+    setRealPrompts(&realPrompts);
+    QApplication::setQuitOnLastWindowClosed(false);
+    showSelectSession();
+}
+
+void Application::showSelectSession() {
+    if (dialog_) {
+        dialog_->show();
+        dialog_->raise();
+        dialog_->activateWindow();
+        return;
+    }
+    dialog_ = new OpenDialog;
+    dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(dialog_, &OpenDialog::unloaded, this, &Application::sessionSwitch);
+    dialog_->show();
+}
+
+void Application::sessionSwitch(OpenDialog* dialog) {
+    const std::optional<SessionId> chosen = dialog->chosenSession();
+    dialog_ = nullptr;
+    dialog->deleteLater();
+
+    if (!chosen) {
+        // Closed without a choice: at the start the program ends; otherwise the window stays.
+        if (!main_)
+            quit();
+        return;
+    }
+
+    // A file that cannot serve as the session file gets its message before anything is torn
+    // down, and the user may choose again.
+    {
+        Status status;
+        auto db = Engine::instance().openDatabase(workingDirectoryPath(session(*chosen)), &status);
+        if (!db) {
+            prompts().message(
+                {status.error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
+            showSelectSession();
+            return;
+        }
+        db->close();
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (main_) {
+        if (!main_->writePendingEdits()) {
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+        delete main_;
+    }
+    main_ = new frmQuillmoor;
+    main_->load(*dialog);
+    main_->setOpenSession(*chosen);
+    QApplication::restoreOverrideCursor();
+    main_->show();
+}
+
+void Application::quit() {
+    if (quitHandler_) {
+        quitHandler_();
+        return;
+    }
+    // Works also before the event loop has started.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::setQuitHandler(std::function<void()> handler) {
+    quitHandler_ = std::move(handler);
+}
+
+void Application::reset() {
+    delete dialog_;
+    delete main_;
+    Engine::instance().closeAllEngineObjects();
+}
+
+} // namespace tallowby
+
+namespace tallowby {
+frmQuillmoor* Application::mainWindow() const {
+    return main_.data();
+}
+OpenDialog* Application::openDialog() const {
+    return dialog_.data();
+}
 } // namespace tallowby

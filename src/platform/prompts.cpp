@@ -38,7 +38,9 @@ Prompts* g_override = nullptr;
 Prompts* g_real = nullptr;
 } // namespace
 
-void setRealPrompts(Prompts* p) { g_real = p; }
+void setRealPrompts(Prompts* p) {
+    g_real = p;
+}
 
 Prompts& prompts() {
     if (g_override)
@@ -47,6 +49,8 @@ Prompts& prompts() {
     return *g_real;
 }
 
-void setPrompts(Prompts* p) { g_override = p; }
+void setPrompts(Prompts* p) {
+    g_override = p;
+}
 
 } // namespace tallowby

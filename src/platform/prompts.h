@@ -40,7 +40,7 @@ public:
 
 // The prompts every window uses; tests put a scripted one in place.
 Prompts& prompts();
-void setPrompts(Prompts* p); // nullptr restores the real one
+void setPrompts(Prompts* p);     // nullptr restores the real one
 void setRealPrompts(Prompts* p); // installed once by the windowed program
 
 } // namespace tallowby

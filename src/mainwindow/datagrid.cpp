@@ -1,0 +1,93 @@
+#include "mainwindow/datagrid.h"
+
+#include "data/boundsource.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace tallowby {
+
+BoundSourceModel::BoundSourceModel(BoundSource* source, QObject* parent)
+    : QAbstractTableModel(parent), source_(source) {
+    connect(source, &BoundSource::rowsReset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(source, &BoundSource::currentChanged, this, [this] {
+        const int row = source_->position();
+        if (row >= 0 && row < rowCount())
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+int BoundSourceModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : source_->recordCount();
+}
+
+int BoundSourceModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(source_->columns().size());
+}
+
+QVariant BoundSourceModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return source_->cellText(index.row(), index.column());
+}
+
+QVariant BoundSourceModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return source_->columns().value(section);
+    return {};
+}
+
+DataGrid::DataGrid(BoundSource* source, QWidget* parent)
+    : QTableView(parent), model_(new BoundSourceModel(source, this)) {
+    setModel(model_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setFixedWidth(fontMetrics().height());
+    horizontalHeader()->setHighlightSections(false);
+    setWordWrap(false);
+}
+
+QString DataGrid::currentCellText() const {
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? model_->data(index, Qt::DisplayRole).toString() : QString();
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event) {
+    inDoubleClick_ = false;
+    QTableView::mousePressEvent(event);
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (inDoubleClick_) {
+        inDoubleClick_ = false;
+        return;
+    }
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        setCurrentIndex(index);
+    const QModelIndex current = currentIndex();
+    emit cellClicked(current.isValid() ? current.row() : -1,
+                     current.isValid() ? current.column() : -1);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    inDoubleClick_ = true;
+    emit cellDoubleClicked();
+}
+
+} // namespace tallowby

@@ -1,0 +1,62 @@
+#include "mainwindow/fieldbindings.h"
+
+#include "data/boundsource.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tallowby {
+
+FieldBindings::FieldBindings(QObject* parent) : QObject(parent) {}
+
+void FieldBindings::bind(QWidget* field, BoundSource* source, const QString& column) {
+    bindings_.append({field, source, column});
+    auto edited = [this, field, source, column](const QString& text) {
+        editing_ = field;
+        source->setFieldText(column, text);
+        editing_ = nullptr;
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        connect(line, &QLineEdit::textEdited, this, edited);
+    } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        if (combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::textEdited, this, edited);
+        connect(combo, &QComboBox::activated, this,
+                [combo, edited](int) { edited(combo->currentText()); });
+    }
+    // One connection per source is enough; connect once.
+    bool first = true;
+    for (qsizetype i = 0; i + 1 < bindings_.size(); ++i) {
+        if (bindings_[i].source == source)
+            first = false;
+    }
+    if (first)
+        connect(source, &BoundSource::currentChanged, this, [this, source] { show(source); });
+}
+
+void FieldBindings::show(BoundSource* source) {
+    for (const Binding& b : bindings_) {
+        if (b.source == source && b.field && b.field != editing_)
+            showOne(b);
+    }
+}
+
+void FieldBindings::showOne(const Binding& b) {
+    const QString text = b.source->fieldText(b.column);
+    const bool editable = b.source->hasCurrentRecord();
+    if (auto* line = qobject_cast<QLineEdit*>(b.field.data())) {
+        if (line->text() != text)
+            line->setText(text);
+        line->setReadOnly(!editable);
+    } else if (auto* combo = qobject_cast<QComboBox*>(b.field.data())) {
+        if (combo->currentText() != text)
+            combo->setEditText(text);
+        if (combo->lineEdit())
+            combo->lineEdit()->setReadOnly(!editable);
+    } else if (auto* label = qobject_cast<QLabel*>(b.field.data())) {
+        label->setText(text);
+    }
+}
+
+} // namespace tallowby

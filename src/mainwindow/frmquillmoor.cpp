@@ -1,0 +1,396 @@
+#include "mainwindow/frmquillmoor.h"
+
+#include "data/querycatalogue.h"
+#include "mainwindow/app.h"
+#include "mainwindow/controltable.h"
+#include "mainwindow/datagrid.h"
+#include "mainwindow/fieldbindings.h"
+#include "mainwindow/linecontrol.h"
+#include "mainwindow/opendialog.h"
+#include "mainwindow/twips.h"
+#include "platform/prompts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+
+namespace tallowby {
+
+namespace {
+
+const char* const kStatisticsLabels[] = {"Label16", "Label17", "Label18", "Label19",
+                                         "Label20", "Label21", "Label23", "Label24",
+                                         "Label25", "Label26", "Label27", "Label28"};
+const char* const kPointsLabels[] = {"Label30", "Label31", "Label32", "Label33"};
+
+QFont dialogFont(bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(8.25);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+frmQuillmoor::frmQuillmoor() {
+    setObjectName(QStringLiteral("frmQuillmoor"));
+    setWindowTitle(QStringLiteral("Tallowby"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    data1_ = new BoundSource(QStringLiteral("Data1"), this);
+    data2_ = new BoundSource(QStringLiteral("Data2"), this);
+    data3_ = new BoundSource(QStringLiteral("Data3"), this);
+    data2_->setRecordSource(QStringLiteral("Wednesday"));
+    data3_->setRecordSource(QStringLiteral("Players"));
+
+    buildControls();
+    buildPanelToolbars();
+    bindFields();
+    buildMenus();
+    buildToolbar();
+}
+
+frmQuillmoor::~frmQuillmoor() {
+    // The window's sources close with it.
+    data1_->close();
+    data2_->close();
+    data3_->close();
+}
+
+void frmQuillmoor::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFont(dialogFont(false));
+    setCentralWidget(client);
+    client->setFixedSize(twipsToPixels(8865), twipsToPixels(5775));
+
+    QList<QWidget*> panels;
+    for (const ControlDesign& d : mainWindowDesign()) {
+        QWidget* parent = d.parent ? client->findChild<QWidget*>(QLatin1String(d.parent)) : client;
+        const QString caption = QString::fromUtf8(d.caption);
+        QWidget* w = nullptr;
+        switch (d.kind) {
+        case ControlKind::Toolbar: {
+            auto* bar = new QToolBar(parent);
+            bar->setMovable(false);
+            bar->setFloatable(false);
+            bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            w = bar;
+            break;
+        }
+        case ControlKind::Option: {
+            auto* option = new QRadioButton(caption, parent);
+            option->setChecked(d.flags & Checked);
+            w = option;
+            break;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(caption, parent);
+            label->setWordWrap(true);
+            label->setAlignment((d.flags & Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
+                                Qt::AlignTop);
+            w = label;
+            break;
+        }
+        case ControlKind::Text:
+            w = new QLineEdit(caption, parent);
+            break;
+        case ControlKind::Button:
+            w = new QPushButton(caption, parent);
+            break;
+        case ControlKind::Combo: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setEditText(caption);
+            w = combo;
+            break;
+        }
+        case ControlKind::Frame: {
+            auto* frame = new QGroupBox(caption, parent);
+            frame->setAutoFillBackground(true);
+            panels << frame;
+            w = frame;
+            break;
+        }
+        case ControlKind::Grid:
+            grid_ = new DataGrid(data1_, parent);
+            w = grid_;
+            break;
+        case ControlKind::Line:
+            w = new LineControl(d.left, d.top, d.width, d.height, parent);
+            break;
+        }
+        w->setObjectName(QLatin1String(d.name));
+        if (d.kind != ControlKind::Line)
+            setTwipsPlace(w, QRectF(d.left, d.top, d.width, d.height));
+        if (d.toolTip)
+            w->setToolTip(QString::fromUtf8(d.toolTip));
+        if (d.flags & (Red | DarkRed)) {
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::WindowText,
+                         d.flags & Red ? QColor(255, 0, 0) : QColor(128, 0, 0));
+            w->setPalette(pal);
+        }
+        if (d.flags & Bold)
+            w->setFont(dialogFont(true));
+        if (d.flags & Hidden)
+            w->setVisible(false);
+    }
+    // The panels lie over the grid.
+    for (QWidget* panel : panels)
+        panel->raise();
+
+    for (const LeagueNight& n : kNights) {
+        auto* option = control<QRadioButton>(n.option);
+        const NightId id = n.id;
+        connect(option, &QRadioButton::clicked, this, [this, id] { nightClicked(id); });
+    }
+    connect(grid_, &DataGrid::cellClicked, this, [this](int row, int column) {
+        const QString cell = grid_->model()->index(row, column).data().toString();
+        reportFailure(gridClick(cell));
+    });
+    connect(grid_, &DataGrid::cellDoubleClicked, this,
+            [this] { reportFailure(gridDoubleClick()); });
+    connect(control<QPushButton>("Command1"), &QPushButton::clicked, this,
+            &frmQuillmoor::playerStats);
+    connect(control<QPushButton>("cmdPoints"), &QPushButton::clicked, this,
+            &frmQuillmoor::playerPoints);
+    connect(control<QPushButton>("Command2"), &QPushButton::clicked, this,
+            &frmQuillmoor::copyClick);
+    connect(control<QPushButton>("cmdPrev"), &QPushButton::clicked, this,
+            &frmQuillmoor::cmdPrevClick);
+    connect(control<QPushButton>("cmdNext"), &QPushButton::clicked, this,
+            &frmQuillmoor::cmdNextClick);
+}
+
+void frmQuillmoor::bindFields() {
+    bindings_ = new FieldBindings(this);
+    const std::pair<const char*, const char*> weekly[] = {{"Text1", "Week"},
+                                                          {"Text2", "Opponent"},
+                                                          {"Text3", "Score"},
+                                                          {"Text11", "Week"},
+                                                          {"Label6", "Score"}};
+    for (const auto& [field, column] : weekly)
+        bindings_->bind(control(field), data1_, QLatin1String(column));
+    const std::pair<const char*, const char*> games[] = {
+        {"Text4", "Match"},    {"Text5", "Player"},   {"Text6", "Rating"}, {"Text7", "Opponent"},
+        {"Text8", "OPRating"}, {"Text9", "Race"},     {"Text10", "Score"}, {"Combo2", "WinLose"},
+        {"Text12", "Week"},    {"Text13", "WinLose"}, {"Text19", "Score"}};
+    for (const auto& [field, column] : games)
+        bindings_->bind(control(field), data2_, QLatin1String(column));
+    bindings_->bind(control("Text14"), data3_, QStringLiteral("Players"));
+}
+
+QLabel* frmQuillmoor::label(const char* name) const {
+    return control<QLabel>(name);
+}
+QLineEdit* frmQuillmoor::text(const char* name) const {
+    return control<QLineEdit>(name);
+}
+
+void frmQuillmoor::load(const OpenDialog& dialog) {
+    centreOnScreen(this);
+    for (const Session& s : kSessions) {
+        if (dialog.isOptionSet(s)) {
+            data1_->setDatabaseName(workingDirectoryPath(s));
+            data2_->setDatabaseName(workingDirectoryPath(s));
+            data3_->setDatabaseName(workingDirectoryPath(s));
+            text("Text15")->setText(QString::fromLatin1(s.displayName));
+            text("Text17")->setText(QString::fromLatin1(s.fileName));
+        }
+    }
+    data1_->setRecordSource(QStringLiteral("WeeklyMon"));
+    const std::optional<SessionId> chosen = dialog.chosenSession();
+    fillRoster(chosen ? workingDirectoryPath(session(*chosen)) : QString());
+    control<QRadioButton>("Option1")->setChecked(true);
+    setWindowTitle(QStringLiteral("Tallowby ") + text("Text15")->text());
+    text("Text16")->setText(QStringLiteral("Monday"));
+
+    reportFailure(weeklyView());
+    // The roster source opens with the window. The games source is only read once a command
+    // gives it a query, so its design table is not read for nothing.
+    (void)data3_->refresh();
+}
+
+void frmQuillmoor::setOpenSession(SessionId id) {
+    control<QRadioButton>(session(id).hiddenOption)->setChecked(true);
+}
+
+std::optional<SessionId> frmQuillmoor::currentSession() const {
+    return findCurrentSession([this](const Session& s) {
+        const auto* option = control<QRadioButton>(s.hiddenOption);
+        return option && option->isChecked();
+    });
+}
+
+std::optional<NightId> frmQuillmoor::currentNight() const {
+    return findCurrentNight([this](const LeagueNight& n) {
+        const auto* option = control<QRadioButton>(n.option);
+        return option && option->isChecked();
+    });
+}
+
+WindowState frmQuillmoor::state() const {
+    WindowState s;
+    s.displayName = text("Text15")->text();
+    s.fileName = text("Text17")->text();
+    s.selectedDayName = text("Text16")->text();
+    s.shownDayName = text("Text18")->text();
+    s.openSession = currentSession();
+    s.selectedNight = currentNight();
+    s.weekMatches = control("Line1")->isVisibleTo(this);
+    s.playerStats = control("Label16")->isVisibleTo(this);
+    return s;
+}
+
+void frmQuillmoor::nightClicked(NightId id) {
+    text("Text16")->setText(QString::fromLatin1(night(id).dayName));
+}
+
+Status frmQuillmoor::weeklyView() {
+    label("Label5")->setText(QString());
+    label("Label29")->setText(QString());
+    for (const char* name : kStatisticsLabels)
+        control(name)->hide();
+    for (const char* name : kPointsLabels)
+        control(name)->hide();
+    const std::optional<NightId> n = currentNight();
+    if (!n)
+        return Status::failure(QStringLiteral("No league night is selected."));
+    text("Text18")->setText(QString::fromLatin1(night(*n).dayName));
+    data1_->setRecordSource(buildQuery(QueryId::WeeklyAll, *n));
+    if (Status s = data1_->refresh(); !s)
+        return s;
+    control("Line1")->hide();
+    return {};
+}
+
+Status frmQuillmoor::gridClick(const QString& cellText) {
+    lastClickedText_ = cellText;
+    const WindowState st = state();
+    if (st.playerStats)
+        return {};
+    const std::optional<NightId> n = currentNight();
+    if (!n)
+        return {};
+    if (st.weekMatches) {
+        auto* combo2 = control<QComboBox>("Combo2");
+        combo2->clear();
+        control("Command2")->show();
+        control("Frame2")->show();
+        combo2->addItem(QStringLiteral("W"));
+        combo2->addItem(QStringLiteral("L"));
+        data2_->setRecordSource(
+            buildQuery(QueryId::PlayerGameOfWeek, *n, {cellText, text("Text11")->text()}));
+        return data2_->refresh();
+    }
+    control("fmWeekly")->show();
+    data1_->setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {cellText}));
+    return data1_->refresh();
+}
+
+Status frmQuillmoor::gridDoubleClick() {
+    const WindowState st = state();
+    if (st.weekMatches || st.playerStats)
+        return {};
+    control("fmWeekly")->hide();
+    control("Frame2")->hide();
+    control("Command2")->hide();
+    const std::optional<NightId> n = currentNight();
+    if (!n)
+        return {};
+    data1_->setRecordSource(buildQuery(QueryId::MatchesOfWeek, *n, {lastClickedText_}));
+    if (Status s = data1_->refresh(); !s)
+        return s;
+    control("Line1")->show();
+    return {};
+}
+
+void frmQuillmoor::Combo() {
+    const OpenDialog* dialog = Application::instance().openDialog();
+    std::optional<SessionId> chosen;
+    if (dialog)
+        chosen = dialog->chosenSession();
+    fillRoster(chosen ? workingDirectoryPath(session(*chosen)) : QString());
+}
+
+void frmQuillmoor::refillRoster() {
+    const std::optional<SessionId> open = currentSession();
+    fillRoster(open ? workingDirectoryPath(session(*open)) : QString());
+}
+
+void frmQuillmoor::fillRoster(const QString& path) {
+    auto* combo1 = control<QComboBox>("Combo1");
+    combo1->clear();
+    if (path.isEmpty())
+        return;
+    // A file that cannot be read leaves the list empty; the first view reports the problem.
+    ResultSet roster;
+    Status s;
+    auto db = Engine::instance().openDatabase(path, &s);
+    if (!db)
+        return;
+    if (db->select(buildQuery(QueryId::RosterAll, NightId::Monday), &roster)) {
+        const int column = roster.columns.indexOf(QStringLiteral("Players"));
+        QStringList names;
+        for (const QVariantList& row : roster.rows)
+            names << (row.value(column).isNull() ? QString() : row.value(column).toString());
+        combo1->addItems(names);
+    }
+    db->close();
+}
+
+bool frmQuillmoor::writePendingEdits() {
+    for (BoundSource* source : {data1_, data2_, data3_}) {
+        if (!source->hasPendingEdit())
+            continue;
+        const Status s = source->writePending();
+        if (s)
+            continue;
+        const Answer a = prompts().message(
+            {QStringLiteral("An edit could not be saved:\n%1\n\nClose anyway and lose the edit?")
+                 .arg(s.error()),
+             QStringLiteral("Tallowby"), Buttons::YesNo, Icon::Critical, DefaultButton::Second});
+        if (a != Answer::Yes)
+            return false;
+        source->cancelPending();
+    }
+    return true;
+}
+
+void frmQuillmoor::reportFailure(const Status& status) {
+    if (status.ok())
+        return;
+    prompts().message({status.error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
+}
+
+void frmQuillmoor::changeSession() {
+    Application::instance().showSelectSession();
+}
+
+void frmQuillmoor::exitProgram() {
+    if (!writePendingEdits())
+        return;
+    Engine::instance().closeAllEngineObjects();
+    Application::instance().quit();
+}
+
+void frmQuillmoor::closeEvent(QCloseEvent* event) {
+    if (!writePendingEdits()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    data1_->close();
+    data2_->close();
+    data3_->close();
+    Application::instance().quit();
+}
+
+} // namespace tallowby

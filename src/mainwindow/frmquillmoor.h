@@ -1,0 +1,138 @@
+// The main window: the grid of one night's results, the edit panels, the figures and commands.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "data/boundsource.h"
+
+#include <QMainWindow>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolBar;
+
+namespace tallowby {
+
+class DataGrid;
+class FieldBindings;
+class OpenDialog;
+
+// The window-wide state, read from the controls that hold it.
+struct WindowState {
+    QString displayName;                  // Text15
+    QString fileName;                     // Text17
+    QString selectedDayName;              // Text16
+    QString shownDayName;                 // Text18
+    std::optional<SessionId> openSession; // Option6..Option8
+    std::optional<NightId> selectedNight; // Option1..Option5
+    bool weekMatches = false;             // Line1 visible
+    bool playerStats = false;             // Label16 visible
+};
+
+// Which way a command was reached: the toolbar and the panels' Hide swallow failures quietly.
+enum class Caller { Menu, Quiet };
+
+class frmQuillmoor : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window from its design; load() then binds it to the dialog's chosen session.
+    frmQuillmoor();
+    ~frmQuillmoor() override;
+
+    // The load sequence; reads the session from the dialog's options.
+    void load(const OpenDialog& dialog);
+    // Records the open session in the hidden options (the dialog does this after the load).
+    void setOpenSession(SessionId session);
+
+    WindowState state() const;
+    std::optional<SessionId> currentSession() const; // by the hidden options
+    std::optional<NightId> currentNight() const;     // by the night options
+
+    BoundSource* data1() const { return data1_; }
+    BoundSource* data2() const { return data2_; }
+    BoundSource* data3() const { return data3_; }
+    DataGrid* grid() const { return grid_; }
+
+    template <typename T = QWidget> T* control(const char* name) const {
+        return findChild<T*>(QLatin1String(name));
+    }
+    QLabel* label(const char* name) const;
+    QLineEdit* text(const char* name) const;
+
+    // Views.
+    Status weeklyView();
+    Status gridClick(const QString& cellText);
+    Status gridDoubleClick();
+    void nightClicked(NightId night);
+
+    // Roster list.
+    void Combo();        // fills the list from the session chosen in the dialog
+    void refillRoster(); // fills it from the session of the hidden options
+
+    // Edit panels and roster browsing.
+    void editWeekly();
+    void addEditPlayers();
+    void toolbar2ButtonClick(const QString& key);
+    void toolbar3ButtonClick(const QString& key);
+    void toolbar4ButtonClick(const QString& key);
+    void cmdPrevClick();
+    void cmdNextClick();
+    void copyClick();
+
+    // Statistics.
+    void teamPoints();
+    void playerStats();
+    void playerPoints();
+
+    // Reports.
+    void printWeeklyReport();
+    void printPlayerReport();
+    void printMatchResults();
+
+    // Session file maintenance.
+    void backupSession();
+    void restoreSession();
+    void clearSession();
+
+    // Auxiliary windows.
+    void scoringForm();
+    void helpContents();
+    void about();
+    void changeSession();
+    void exitProgram();
+
+    // Writes every pending edit before the window goes away; false when the user chose to keep
+    // the window because an edit could not be written.
+    bool writePendingEdits();
+
+    // Runs a command reached through the menu: a failure is shown with its reason.
+    void reportFailure(const Status& status);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildPanelToolbars();
+    void buildMenus();
+    void buildToolbar();
+    void bindFields();
+    void fillRoster(const QString& path);
+    void setSessionFromDialog(const OpenDialog& dialog);
+    void runLoad();
+
+    BoundSource* data1_ = nullptr;
+    BoundSource* data2_ = nullptr;
+    BoundSource* data3_ = nullptr;
+    DataGrid* grid_ = nullptr;
+    FieldBindings* bindings_ = nullptr;
+    QString lastClickedText_; // the cell of the click that comes before a double-click
+    bool closing_ = false;
+};
+
+} // namespace tallowby

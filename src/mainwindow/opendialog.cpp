@@ -1,0 +1,93 @@
+#include "mainwindow/opendialog.h"
+
+#include "mainwindow/app.h"
+#include "mainwindow/twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace tallowby {
+
+OpenDialog::OpenDialog() {
+    setObjectName(QStringLiteral("OpenDialog"));
+    setWindowTitle(QStringLiteral("Select Session"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPixels(5040), twipsToPixels(2010));
+
+    auto* text = new QLabel(QStringLiteral("Select the Session you are working with then click "
+                                           "OK. You can change sessions at any time. Click Exit "
+                                           "to exit the program."),
+                            this);
+    text->setObjectName(QStringLiteral("Label1"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setGeometry(twipsRect(120, 240, 4695, 615));
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("OKButton"));
+    ok_->setGeometry(twipsRect(3720, 960, 1215, 375));
+    exit_ = new QPushButton(QStringLiteral("Exit"), this);
+    exit_->setObjectName(QStringLiteral("CancelButton"));
+    exit_->setGeometry(twipsRect(3720, 1440, 1215, 375));
+    // Neither button is the default: Enter presses only the button that has the focus.
+    for (QPushButton* b : {ok_, exit_}) {
+        b->setDefault(false);
+        b->setAutoDefault(true);
+    }
+
+    const int widths[] = {1575, 1575, 1215};
+    QList<QWidget*> tabOrder{ok_, exit_};
+    for (const Session& s : kSessions) {
+        auto* option = new QRadioButton(QString::fromLatin1(s.dialogCaption), this);
+        option->setObjectName(QString::fromLatin1(s.dialogOption));
+        option->setGeometry(twipsRect(120, s.dialogTop, widths[static_cast<int>(s.id)], 375));
+        connect(option, &QRadioButton::clicked, ok_, [this] { ok_->setEnabled(true); });
+        tabOrder << option;
+    }
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    ok_->setEnabled(false);
+    connect(ok_, &QPushButton::clicked, this, &QWidget::close);
+    connect(exit_, &QPushButton::clicked, this, [] { Application::instance().quit(); });
+    exit_->setFocus();
+}
+
+bool OpenDialog::isOptionSet(const Session& s) const {
+    const auto* option = findChild<QRadioButton*>(QLatin1String(s.dialogOption));
+    return option && option->isChecked();
+}
+
+std::optional<SessionId> OpenDialog::chosenSession() const {
+    return findCurrentSession([this](const Session& s) { return isOptionSet(s); });
+}
+
+void OpenDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        centreOnScreen(this);
+        exit_->setFocus();
+    }
+}
+
+void OpenDialog::keyPressEvent(QKeyEvent* event) {
+    // Esc presses no button.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void OpenDialog::closeEvent(QCloseEvent* event) {
+    event->accept();
+    hide();
+    emit unloaded(this);
+}
+
+} // namespace tallowby

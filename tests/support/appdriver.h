@@ -1,0 +1,39 @@
+// Drives the running program the way a user does: through the widgets' object names.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "mainwindow/app.h"
+#include "mainwindow/frmquillmoor.h"
+#include "mainwindow/opendialog.h"
+
+#include <QAbstractButton>
+#include <QStringList>
+
+namespace tallowby::test {
+
+// Starts the program (the Select Session dialog), with quitting recorded instead of done.
+class AppDriver {
+public:
+    AppDriver();
+    ~AppDriver(); // closes every window
+
+    // Picks the session in the shown dialog and presses OK; returns the main window.
+    frmQuillmoor* openSession(SessionId id);
+
+    OpenDialog* dialog() const { return Application::instance().openDialog(); }
+    frmQuillmoor* window() const { return Application::instance().mainWindow(); }
+
+    // Clicks a button (option, push button) of a window by its object name.
+    static void click(QWidget* window, const char* name);
+
+    // The grid's cells, row by row, columns joined by '|'; and its headings.
+    QStringList gridRows() const;
+    QStringList gridHeadings() const;
+    // Clicks (and double-clicks) the grid cell of a row and column.
+    void clickCell(int row, int column);
+    void doubleClickCell(int row, int column);
+
+    int quitCount = 0;
+};
+
+} // namespace tallowby::test

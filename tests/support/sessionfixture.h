@@ -1,0 +1,38 @@
+// A temporary league folder with freshly made session files, used as the working directory.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "data/sessionfactory.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace tallowby::test {
+
+class LeagueFolder {
+public:
+    // Makes the three session files (blank, or with the demo season) and changes into the
+    // folder; the old working directory comes back when the folder goes.
+    explicit LeagueFolder(SessionContent content = SessionContent::Blank);
+    ~LeagueFolder();
+
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    QString sessionPath(SessionId id) const;
+
+    // Runs statements on a connection of the test's own (values bound in order).
+    void exec(SessionId id, const QString& sql, const QVariantList& values = {}) const;
+    // Every row of a query as texts, columns joined by '|', read through a separate connection.
+    QStringList rows(SessionId id, const QString& sql, const QVariantList& values = {}) const;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// The directory that holds the shared fixtures (the older-format files).
+QString fixturesDir();
+
+} // namespace tallowby::test
