@@ -25,9 +25,12 @@ QVariant storedValue(const QString& text) {
 
 BoundSource::BoundSource(const QString& name, QObject* parent) : QObject(parent) {
     setObjectName(name);
+    Engine::instance().registerSource(this);
 }
 
-BoundSource::~BoundSource() = default;
+BoundSource::~BoundSource() {
+    Engine::instance().unregisterSource(this);
+}
 
 void BoundSource::setDatabaseName(const QString& path) {
     if (path != databaseName_)

@@ -1,5 +1,6 @@
 #include "data/engine.h"
 
+#include "data/boundsource.h"
 #include "data/schema.h"
 #include "data/sessionfile.h"
 
@@ -152,7 +153,7 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
         if (!db.open()) {
             *status = Status::failure(
                 sessionFileMessage(SessionFileProblem::CannotOpen, path, reasonOf(db.lastError())));
@@ -192,7 +193,17 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
     return database;
 }
 
+void Engine::registerSource(BoundSource* source) {
+    sources_.push_back(source);
+}
+
+void Engine::unregisterSource(BoundSource* source) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
 void Engine::closeAllEngineObjects() {
+    for (BoundSource* source : sources_)
+        source->close();
     for (const auto& weak : databases_) {
         if (auto db = weak.lock())
             db->close();

@@ -66,6 +66,8 @@ private:
     bool done_ = false;
 };
 
+class BoundSource;
+
 class Engine {
 public:
     static Engine& instance();
@@ -74,14 +76,23 @@ public:
     // all eleven tables; otherwise nothing is created and the message says what is wrong.
     std::shared_ptr<Database> openDatabase(const QString& path, Status* status);
 
-    // Closes every database the program opened; afterwards none of them can be used.
+    // Closes every database and bound source the program opened; afterwards none of them can
+    // be used (a bound source stays closed until its window is loaded anew).
     void closeAllEngineObjects();
+
+    void registerSource(BoundSource* source);
+    void unregisterSource(BoundSource* source);
 
     int openDatabaseCount() const;
 
+    // How long a write waits for another connection's lock before it fails.
+    void setBusyTimeout(int milliseconds) { busyTimeoutMs_ = milliseconds; }
+
 private:
     Engine() = default;
+    int busyTimeoutMs_ = 3000;
     std::vector<std::weak_ptr<Database>> databases_;
+    std::vector<BoundSource*> sources_;
     quint64 nextId_ = 0;
 };
 

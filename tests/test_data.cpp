@@ -1,0 +1,471 @@
+// Session files, the query catalogue, the engine and the bound sources on real SQLite files.
+#include "data/boundsource.h"
+#include "data/engine.h"
+#include "data/querycatalogue.h"
+#include "data/schema.h"
+#include "data/sessionfile.h"
+#include "support/sessionfixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+Q_DECLARE_METATYPE(tallowby::QueryId)
+Q_DECLARE_METATYPE(tallowby::NightId)
+Q_DECLARE_METATYPE(tallowby::QueryUse)
+
+namespace {
+
+// The query as it reads with each value quoted in place of its placeholder.
+QString quotedText(const Query& q) {
+    QString text = q.text;
+    for (const QString& v : q.values)
+        text.replace(text.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + v + QLatin1Char('\''));
+    return text;
+}
+
+QStringList sourceRows(const BoundSource& s) {
+    QStringList out;
+    for (int r = 0; r < s.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < s.columns().size(); ++c)
+            cells << s.cellText(r, c);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void addMatch(const LeagueFolder& league, const QString& table, const QVariantList& values) {
+    league.exec(SessionId::Summer,
+                QStringLiteral("INSERT INTO %1 (Match, Player, Rating, Opponent, OPRating, Race, "
+                               "Score, WinLose, Week) VALUES (?,?,?,?,?,?,?,?,?)")
+                    .arg(table),
+                values);
+}
+
+} // namespace
+
+class DataTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Engine::instance().setBusyTimeout(100); }
+    void cleanup() { Engine::instance().closeAllEngineObjects(); }
+
+    void catalogueNamesAndPaths();
+    void queryTexts_data();
+    void queryTexts();
+    void queriesSelectTheRightRows_data();
+    void queriesSelectTheRightRows();
+    void hostileValuesAreJustText_data();
+    void hostileValuesAreJustText();
+    void editThenMoveWritesThatFieldOnly();
+    void addNewIsWrittenByRefreshAndDeleteRemovesTheRow();
+    void failingWriteIsReportedAndTheEditKept();
+    void fileProblemsGiveTheirMessageAndCreateNothing_data();
+    void fileProblemsGiveTheirMessageAndCreateNothing();
+    void closeAllFreesTheFile();
+    void toolMakesFilesTheShellOpens_data();
+    void toolMakesFilesTheShellOpens();
+};
+
+void DataTest::catalogueNamesAndPaths() {
+    const LeagueNight& thursday = night(NightId::Thursday);
+    QCOMPARE(QString(thursday.caption), QStringLiteral("Thurs"));
+    QCOMPARE(QString(thursday.weeklyTable), QStringLiteral("WeeklyThur"));
+    QCOMPARE(QString(night(NightId::Tuesday).weeklyTable), QStringLiteral("WeeklyTues"));
+    // Listed top to bottom Summer, Fall, Spring; tested Summer, Spring, Fall.
+    QVERIFY(session(SessionId::Summer).dialogTop < session(SessionId::Fall).dialogTop);
+    QVERIFY(session(SessionId::Fall).dialogTop < session(SessionId::Spring).dialogTop);
+    QCOMPARE(joinWorkingDirectory(QStringLiteral("/"), QStringLiteral("FallSession.mdb")),
+             QStringLiteral("//FallSession.mdb"));
+    QCOMPARE(joinWorkingDirectory(QStringLiteral("/league"), QStringLiteral("FallSession.mdb")),
+             QStringLiteral("/league/FallSession.mdb"));
+    QVERIFY(programDirectoryPath(session(SessionId::Fall))
+                .endsWith(QStringLiteral("/FallSession.mdb")));
+    QVERIFY(!programDirectoryPath(session(SessionId::Fall)).contains(QStringLiteral("//")));
+    // Each test stands on its own: a later match replaces an earlier one.
+    QCOMPARE(findCurrentNight([](const LeagueNight& n) { return n.id != NightId::Monday; }),
+             std::optional<NightId>(NightId::Sunday));
+    QCOMPARE(findCurrentSession([](const Session&) { return false; }), std::nullopt);
+}
+
+void DataTest::queryTexts_data() {
+    QTest::addColumn<QueryId>("id");
+    QTest::addColumn<NightId>("night");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QueryUse>("use");
+    QTest::addColumn<QString>("expected");
+    const auto grid = QueryUse::Grid;
+    QTest::newRow("weekly all thurs") << QueryId::WeeklyAll << NightId::Thursday << QStringList{}
+                                      << grid << "Select * From WeeklyThur";
+    QTest::newRow("week of week tues")
+        << QueryId::WeeklyOfWeek << NightId::Tuesday << QStringList{"7"} << grid
+        << "Select WeeklyTues.Week,WeeklyTues.Opponent,WeeklyTues.Score From WeeklyTues Where "
+           "(WeeklyTues.Week = '7')";
+    QTest::newRow("matches of week sunday grid")
+        << QueryId::MatchesOfWeek << NightId::Sunday << QStringList{"3"} << grid
+        << "Select * From Sunday Where (sunday.Week = '3') Order by Match";
+    QTest::newRow("matches of week sunday report")
+        << QueryId::MatchesOfWeek << NightId::Sunday << QStringList{"3"} << QueryUse::MatchReport
+        << "Select * From Sunday Where (Sunday.Week = '3') Order by Match";
+    QTest::newRow("player game of week wed")
+        << QueryId::PlayerGameOfWeek << NightId::Wednesday << QStringList{"Al", "4"} << grid
+        << "Select * From Wednesday Where (Wednesday.Player = 'Al') And (Wednesday.Week = '4')";
+    QTest::newRow("player games mon")
+        << QueryId::PlayerGames << NightId::Monday << QStringList{"Al"} << grid
+        << "Select * From Monday Where (Player = 'Al')";
+    QTest::newRow("equal") << QueryId::PlayerGamesEqual << NightId::Monday << QStringList{"Al"}
+                           << grid
+                           << "Select * From Monday Where (Player = 'Al') And (OpRating = Rating)";
+    QTest::newRow("lower") << QueryId::PlayerGamesLower << NightId::Sunday << QStringList{"Al"}
+                           << grid
+                           << "Select * From Sunday Where (Player = 'Al') And (OpRating < Rating)";
+    QTest::newRow("higher")
+        << QueryId::PlayerGamesHigher << NightId::Tuesday << QStringList{"Al"} << grid
+        << "Select * From Tuesday Where (Player = 'Al') And (OpRating > Rating)";
+    QTest::newRow("roster") << QueryId::RosterAll << NightId::Sunday << QStringList{} << grid
+                            << "Select * From Players";
+    QTest::newRow("clear weekly") << QueryId::ClearWeekly << NightId::Thursday << QStringList{}
+                                  << grid << "SELECT * From WeeklyThur";
+    QTest::newRow("clear matches") << QueryId::ClearMatches << NightId::Thursday << QStringList{}
+                                   << grid << "SELECT * From Thursday";
+}
+
+void DataTest::queryTexts() {
+    QFETCH(QueryId, id);
+    QFETCH(NightId, night);
+    QFETCH(QStringList, values);
+    QFETCH(QueryUse, use);
+    QFETCH(QString, expected);
+    const Query q = buildQuery(id, night, values, use);
+    QCOMPARE(quotedText(q), expected);
+    QVERIFY(!q.text.contains(QLatin1Char('\''))); // values are bound, never spliced in
+}
+
+void DataTest::queriesSelectTheRightRows_data() {
+    QTest::addColumn<QueryId>("id");
+    QTest::addColumn<NightId>("night");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("weekly all") << QueryId::WeeklyAll << NightId::Monday << QStringList{}
+                                << QStringList{"3|Sharks|12", "03|Jets|9", "4 |Cues|7"};
+    QTest::newRow("week 3 is not 03") << QueryId::WeeklyOfWeek << NightId::Monday
+                                      << QStringList{"3"} << QStringList{"3|Sharks|12"};
+    QTest::newRow("trailing blank counts")
+        << QueryId::WeeklyOfWeek << NightId::Monday << QStringList{"4"} << QStringList{};
+    QTest::newRow("with its blank") << QueryId::WeeklyOfWeek << NightId::Monday << QStringList{"4 "}
+                                    << QStringList{"4 |Cues|7"};
+    QTest::newRow("match order is numeric")
+        << QueryId::MatchesOfWeek << NightId::Monday << QStringList{"3"}
+        << QStringList{"2|Al|5|X|5|3/3|2|W|3", "9|Bo|4|Y|6|3/4|0|L|3", "10|Al|5|Z|3|3/2|3|W|3"};
+    QTest::newRow("drill-down finds no 03 matches from week 03")
+        << QueryId::MatchesOfWeek << NightId::Monday << QStringList{"03"} << QStringList{};
+    QTest::newRow("sunday lower-case qualifier")
+        << QueryId::MatchesOfWeek << NightId::Sunday << QStringList{"1"}
+        << QStringList{"1|Al|5|Q|5|3/3|1|L|1"};
+    QTest::newRow("player game of week")
+        << QueryId::PlayerGameOfWeek << NightId::Monday << QStringList{"Bo", "3"}
+        << QStringList{"9|Bo|4|Y|6|3/4|0|L|3"};
+    QTest::newRow("player games") << QueryId::PlayerGames << NightId::Monday << QStringList{"Al"}
+                                  << QStringList{"10|Al|5|Z|3|3/2|3|W|3", "2|Al|5|X|5|3/3|2|W|3"};
+    QTest::newRow("equal (OpRating finds OPRating)")
+        << QueryId::PlayerGamesEqual << NightId::Monday << QStringList{"Al"}
+        << QStringList{"2|Al|5|X|5|3/3|2|W|3"};
+    QTest::newRow("lower") << QueryId::PlayerGamesLower << NightId::Monday << QStringList{"Al"}
+                           << QStringList{"10|Al|5|Z|3|3/2|3|W|3"};
+    QTest::newRow("higher compares numbers")
+        << QueryId::PlayerGamesHigher << NightId::Monday << QStringList{"Bo"}
+        << QStringList{"9|Bo|4|Y|6|3/4|0|L|3"};
+    QTest::newRow("player without rows")
+        << QueryId::PlayerGames << NightId::Monday << QStringList{"Cy"} << QStringList{};
+    QTest::newRow("roster table and column Players")
+        << QueryId::RosterAll << NightId::Monday << QStringList{} << QStringList{"Al", "Bo", "Cy"};
+}
+
+void DataTest::queriesSelectTheRightRows() {
+    QFETCH(QueryId, id);
+    QFETCH(NightId, night);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, expected);
+
+    LeagueFolder league;
+    for (const char* name : {"Al", "Bo", "Cy"})
+        league.exec(SessionId::Summer, "INSERT INTO Players VALUES (?)", {name});
+    for (const auto& [week, opponent, score] :
+         {std::tuple{"3", "Sharks", 12}, {"03", "Jets", 9}, {"4 ", "Cues", 7}})
+        league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES (?,?,?)",
+                    {week, opponent, score});
+    addMatch(league, "Monday", {10, "Al", 5, "Z", 3, "3/2", 3, "W", "3"});
+    addMatch(league, "Monday", {2, "Al", 5, "X", 5, "3/3", 2, "W", "3"});
+    addMatch(league, "Monday", {9, "Bo", 4, "Y", 6, "3/4", 0, "L", "3"});
+    addMatch(league, "Sunday", {1, "Al", 5, "Q", 5, "3/3", 1, "L", "1"});
+
+    BoundSource source(QStringLiteral("Data1"));
+    source.setDatabaseName(league.sessionPath(SessionId::Summer));
+    source.setRecordSource(buildQuery(id, night, values));
+    QVERIFY2(source.refresh().ok(), qPrintable(source.refresh().error()));
+    QStringList rows = sourceRows(source);
+    if (id == QueryId::PlayerGames || id == QueryId::WeeklyAll || id == QueryId::RosterAll) {
+        rows.sort(); // no order is asked for
+        expected.sort();
+    }
+    QCOMPARE(rows, expected);
+}
+
+void DataTest::hostileValuesAreJustText_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("apostrophe") << QStringLiteral("O'Neil");
+    QTest::newRow("double quote") << QStringLiteral("Al \"Cue\" Ray");
+    QTest::newRow("sql fragment") << QStringLiteral("'); DROP TABLE Players;--");
+    QTest::newRow("or always") << QStringLiteral("x' Or '1'='1");
+    QTest::newRow("like wildcards") << QStringLiteral("%_");
+}
+
+void DataTest::hostileValuesAreJustText() {
+    QFETCH(QString, value);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES (?)", {value});
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Other')");
+    addMatch(league, "Monday", {1, value, 5, "X", 5, "3/3", 2, "W", value});
+    addMatch(league, "Monday", {2, "Other", 5, "X", 5, "3/3", 2, "W", "1"});
+    const QByteArray before = fileBytes(league.sessionPath(SessionId::Summer));
+
+    BoundSource source(QStringLiteral("Data2"));
+    source.setDatabaseName(league.sessionPath(SessionId::Summer));
+    for (QueryId id : {QueryId::PlayerGames, QueryId::PlayerGamesEqual}) {
+        source.setRecordSource(buildQuery(id, NightId::Monday, {value}));
+        QVERIFY(source.refresh().ok());
+        QCOMPARE(source.recordCount(), 1);
+        QCOMPARE(source.fieldText(QStringLiteral("Player")), value);
+    }
+    source.setRecordSource(buildQuery(QueryId::PlayerGameOfWeek, NightId::Monday, {value, value}));
+    QVERIFY(source.refresh().ok());
+    QCOMPARE(source.recordCount(), 1);
+    source.setRecordSource(buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {value}));
+    QVERIFY(source.refresh().ok());
+    QCOMPARE(source.recordCount(), 1);
+    source.close();
+    QCOMPARE(fileBytes(league.sessionPath(SessionId::Summer)), before);
+}
+
+void DataTest::editThenMoveWritesThatFieldOnly() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',12)");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2','Jets',9)");
+    BoundSource source(QStringLiteral("Data1"));
+    source.setDatabaseName(league.sessionPath(SessionId::Summer));
+    source.setRecordSource(buildQuery(QueryId::WeeklyAll, NightId::Monday));
+    QVERIFY(source.refresh().ok());
+    // Somebody else changes the score meanwhile: writing the opponent must not undo that.
+    league.exec(SessionId::Summer, "UPDATE WeeklyMon SET Score = 15 WHERE Week = '1'");
+    QVERIFY(source.setFieldText(QStringLiteral("opponent"), QStringLiteral("O'Neil's Cues")));
+    QCOMPARE(source.fieldText(QStringLiteral("Opponent")), QStringLiteral("O'Neil's Cues"));
+    QVERIFY(league.rows(SessionId::Summer, "SELECT Opponent FROM WeeklyMon WHERE Week='1'")
+                .contains("Sharks"));
+    QVERIFY(source.moveNext().ok());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY Week"),
+             (QStringList{"1|O'Neil's Cues|15", "2|Jets|9"}));
+    QVERIFY(!source.hasPendingEdit());
+    QVERIFY(source.moveNext().ok());
+    QVERIFY(source.eof());
+    QVERIFY(!source.moveNext().ok()); // past the end there is no record
+    QVERIFY(!source.setFieldText(QStringLiteral("Week"), QStringLiteral("9")));
+}
+
+void DataTest::addNewIsWrittenByRefreshAndDeleteRemovesTheRow() {
+    LeagueFolder league;
+    BoundSource source(QStringLiteral("Data3"));
+    source.setDatabaseName(league.sessionPath(SessionId::Summer));
+    source.setRecordSource(QStringLiteral("Players"));
+    QVERIFY(source.refresh().ok());
+    QVERIFY(source.eof() && source.bof());
+
+    QVERIFY(source.addNew().ok());
+    QVERIFY(source.setFieldText(QStringLiteral("Players"), QStringLiteral("Renée O'Neil")));
+    QVERIFY(source.refresh().ok());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"Renée O'Neil"});
+    QCOMPARE(source.recordCount(), 1);
+
+    // A new row nobody typed into is not worth a record.
+    QVERIFY(source.addNew().ok());
+    QVERIFY(source.refresh().ok());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM Players"), QStringList{"1"});
+
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Bo')");
+    QVERIFY(source.refresh().ok());
+    QVERIFY(source.moveLast().ok());
+    QCOMPARE(source.fieldText(QStringLiteral("Players")), QStringLiteral("Bo"));
+    QVERIFY(source.deleteCurrent().ok());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"Renée O'Neil"});
+}
+
+void DataTest::failingWriteIsReportedAndTheEditKept() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    BoundSource source(QStringLiteral("Data3"));
+    source.setDatabaseName(league.sessionPath(SessionId::Summer));
+    source.setRecordSource(QStringLiteral("Players"));
+    QVERIFY(source.refresh().ok());
+    QVERIFY(source.setFieldText(QStringLiteral("Players"), QStringLiteral("Alan")));
+
+    // Another program holds the file locked.
+    QSqlDatabase locker =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    locker.setDatabaseName(league.sessionPath(SessionId::Summer));
+    QVERIFY(locker.open());
+    QSqlQuery(locker).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    const Status failed = source.refresh();
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.error().contains(QStringLiteral("locked")), qPrintable(failed.error()));
+    QVERIFY(source.hasPendingEdit());
+    QCOMPARE(source.fieldText(QStringLiteral("Players")), QStringLiteral("Alan"));
+    QVERIFY(!source.moveNext().ok());
+    QCOMPARE(source.position(), 0);
+
+    QSqlQuery(locker).exec(QStringLiteral("ROLLBACK"));
+    locker.close();
+    locker = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    QVERIFY(source.refresh().ok());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"Alan"});
+}
+
+void DataTest::fileProblemsGiveTheirMessageAndCreateNothing_data() {
+    QTest::addColumn<QByteArray>("content"); // "-" for no file at all
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing") << QByteArray("-") << QString() << "was not found in the folder";
+    QTest::newRow("zero length") << QByteArray() << QString() << "is empty";
+    QTest::newRow("text") << QByteArray("Week,Opponent\n1,Sharks\n") << QString()
+                          << "is not a Tallowby session file";
+    QTest::newRow("access format") << QByteArray() << "old-format/SummerSession.mdb"
+                                   << "tallowby-sessions import";
+    QTest::newRow("other sqlite") << QByteArray("other") << QString()
+                                  << "is not a Tallowby session file";
+    QTest::newRow("missing tables")
+        << QByteArray("partial") << QString() << "lacks the tables WeeklySun, Sunday";
+}
+
+void DataTest::fileProblemsGiveTheirMessageAndCreateNothing() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, fixture);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SummerSession.mdb"));
+    if (!fixture.isEmpty()) {
+        if (!QFile::exists(fixturesDir() + QLatin1Char('/') + fixture))
+            QSKIP("the shared fixtures are not beside the repository");
+        QVERIFY(QFile::copy(fixturesDir() + QLatin1Char('/') + fixture, path));
+    } else if (content == "other" || content == "partial") {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mk"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        if (content == "other") {
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE Accounts (Id INTEGER)"));
+        } else {
+            for (const QString& statement : schema::createStatements()) {
+                if (!statement.contains(QStringLiteral("Sun")))
+                    QSqlQuery(db).exec(statement);
+            }
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("mk"));
+    } else if (content != "-") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QByteArray before = fileBytes(path);
+
+    Status status;
+    auto db = Engine::instance().openDatabase(path, &status);
+    QVERIFY(!db);
+    QVERIFY2(status.error().contains(expected), qPrintable(status.error()));
+    QVERIFY(status.error().contains(QStringLiteral("SummerSession.mdb")));
+    QVERIFY(status.error().contains(QDir::toNativeSeparators(dir.path())));
+    QCOMPARE(QFile::exists(path), content != "-");
+    QCOMPARE(fileBytes(path), before);
+}
+
+void DataTest::closeAllFreesTheFile() {
+    LeagueFolder league(SessionContent::Demo);
+    const QString path = league.sessionPath(SessionId::Summer);
+    BoundSource a(QStringLiteral("Data1")), b(QStringLiteral("Data3"));
+    for (BoundSource* s : {&a, &b}) {
+        s->setDatabaseName(path);
+        s->setRecordSource(QStringLiteral("Players"));
+        QVERIFY(s->refresh().ok());
+    }
+    QCOMPARE(Engine::instance().openDatabaseCount(), 2);
+    Engine::instance().closeAllEngineObjects();
+    QCOMPARE(Engine::instance().openDatabaseCount(), 0);
+    QVERIFY(!a.isOpen());
+    QVERIFY(!a.moveNext().ok());
+    QVERIFY(!a.refresh().ok()); // not usable until the window is loaded again
+    QVERIFY(!a.setFieldText(QStringLiteral("Players"), QStringLiteral("x")));
+
+    QVERIFY(QFile::copy(path, league.filePath(QStringLiteral("copy.mdb"))));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::copy(league.sessionPath(SessionId::Fall), path));
+    BoundSource c(QStringLiteral("Data1"));
+    c.setDatabaseName(path);
+    c.setRecordSource(QStringLiteral("Players"));
+    QVERIFY(c.refresh().ok());
+    QCOMPARE(c.recordCount(), 8);
+}
+
+void DataTest::toolMakesFilesTheShellOpens_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("mondayMatches");
+    QTest::newRow("init") << QStringList{"init"} << "0";
+    QTest::newRow("demo") << QStringList{"demo"} << "80";
+    QTest::newRow("stress") << QStringList{"stress", "--matches", "1000"} << "1000";
+}
+
+void DataTest::toolMakesFilesTheShellOpens() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, mondayMatches);
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.start(QStringLiteral(TALLOWBY_SESSIONS_TOOL),
+               QStringList{arguments.first(), dir.path()} + arguments.mid(1));
+    QVERIFY(tool.waitForFinished());
+    QCOMPARE(tool.exitCode(), 0);
+
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {dir.filePath(QStringLiteral("SummerSession.mdb")), QStringLiteral(".tables"),
+                 QStringLiteral("SELECT count(*) FROM Monday")});
+    QVERIFY(shell.waitForFinished());
+    const QStringList words =
+        QString::fromUtf8(shell.readAllStandardOutput())
+            .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString& table : schema::tableNames())
+        QVERIFY2(words.contains(table), qPrintable(table));
+    QCOMPARE(words.last(), mondayMatches);
+
+    // A second run never overwrites.
+    const QByteArray before = fileBytes(dir.filePath(QStringLiteral("SummerSession.mdb")));
+    tool.start(QStringLiteral(TALLOWBY_SESSIONS_TOOL), {QStringLiteral("init"), dir.path()});
+    QVERIFY(tool.waitForFinished());
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY(tool.readAllStandardError().contains("already exists"));
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("SummerSession.mdb"))), before);
+}
+
+QTEST_MAIN(DataTest)
+#include "test_data.moc"
