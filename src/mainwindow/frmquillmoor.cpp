@@ -7,6 +7,7 @@
 #include "mainwindow/fieldbindings.h"
 #include "mainwindow/linecontrol.h"
 #include "mainwindow/opendialog.h"
+#include "mainwindow/resize.h"
 #include "mainwindow/twips.h"
 #include "platform/prompts.h"
 
@@ -28,9 +29,12 @@ const char* const kStatisticsLabels[] = {"Label16", "Label17", "Label18", "Label
                                          "Label25", "Label26", "Label27", "Label28"};
 const char* const kPointsLabels[] = {"Label30", "Label31", "Label32", "Label33"};
 
+// The design's 8.25-point dialog font. Its captions were laid out for a narrower face than the
+// sans-serif fonts found here, so the face is narrowed a little to keep them inside their places.
 QFont dialogFont(bool bold) {
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(8.25);
+    f.setStretch(90);
     f.setBold(bold);
     return f;
 }
@@ -53,6 +57,7 @@ frmQuillmoor::frmQuillmoor() {
     bindFields();
     buildMenus();
     buildToolbar();
+    Resize::startFromDesign(this);
 }
 
 frmQuillmoor::~frmQuillmoor() {
@@ -67,7 +72,7 @@ void frmQuillmoor::buildControls() {
     client->setObjectName(QStringLiteral("client"));
     client->setFont(dialogFont(false));
     setCentralWidget(client);
-    client->setFixedSize(twipsToPixels(8865), twipsToPixels(5775));
+    client->resize(twipsToPixels(8865), twipsToPixels(5775));
 
     QList<QWidget*> panels;
     for (const ControlDesign& d : mainWindowDesign()) {
@@ -91,7 +96,7 @@ void frmQuillmoor::buildControls() {
         }
         case ControlKind::Label: {
             auto* label = new QLabel(caption, parent);
-            label->setWordWrap(true);
+            label->setWordWrap(d.height >= 400); // only labels more than one line high wrap
             label->setAlignment((d.flags & Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
                                 Qt::AlignTop);
             w = label;
@@ -264,6 +269,8 @@ Status frmQuillmoor::weeklyView() {
     if (!n)
         return Status::failure(QStringLiteral("No league night is selected."));
     text("Text18")->setText(QString::fromLatin1(night(*n).dayName));
+    if (Status s = saveEdits(data1_); !s)
+        return s;
     data1_->setRecordSource(buildQuery(QueryId::WeeklyAll, *n));
     if (Status s = data1_->refresh(); !s)
         return s;
@@ -286,11 +293,15 @@ Status frmQuillmoor::gridClick(const QString& cellText) {
         control("Frame2")->show();
         combo2->addItem(QStringLiteral("W"));
         combo2->addItem(QStringLiteral("L"));
+        if (Status s = saveEdits(data2_); !s)
+            return s;
         data2_->setRecordSource(
             buildQuery(QueryId::PlayerGameOfWeek, *n, {cellText, text("Text11")->text()}));
         return data2_->refresh();
     }
     control("fmWeekly")->show();
+    if (Status s = saveEdits(data1_); !s)
+        return s;
     data1_->setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {cellText}));
     return data1_->refresh();
 }
@@ -305,6 +316,8 @@ Status frmQuillmoor::gridDoubleClick() {
     const std::optional<NightId> n = currentNight();
     if (!n)
         return {};
+    if (Status s = saveEdits(data1_); !s)
+        return s;
     data1_->setRecordSource(buildQuery(QueryId::MatchesOfWeek, *n, {lastClickedText_}));
     if (Status s = data1_->refresh(); !s)
         return s;
@@ -365,7 +378,7 @@ bool frmQuillmoor::writePendingEdits() {
 }
 
 void frmQuillmoor::reportFailure(const Status& status) {
-    if (status.ok())
+    if (status.ok() || status.error().isEmpty())
         return;
     prompts().message({status.error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
 }

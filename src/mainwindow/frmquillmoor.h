@@ -108,8 +108,12 @@ public:
     // the window because an edit could not be written.
     bool writePendingEdits();
 
-    // Runs a command reached through the menu: a failure is shown with its reason.
+    // Shows a failure with its reason; a failure without a reason was already shown.
     void reportFailure(const Status& status);
+
+    // Writes the source's pending edit; a failure is shown at once (the typed text stays), and
+    // the result is then a failure without a reason.
+    Status saveEdits(BoundSource* source);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,335 @@
+// The edit panels and the roster: add, save, delete, browse and copy, with nothing lost.
+#include "support/appdriver.h"
+#include "support/scriptedprompts.h"
+#include "support/sessionfixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+// Types into a field as the user does, one key event per character.
+void type(QWidget* field, const QString& text) {
+    auto* line = qobject_cast<QLineEdit*>(field);
+    if (!line)
+        line = qobject_cast<QComboBox*>(field)->lineEdit();
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, line, Qt::Key_unknown, QString(c), {});
+}
+
+void press(frmQuillmoor* w, const char* toolbar, const char* key) {
+    auto* bar = w->control<QToolBar>(toolbar);
+    auto* button = bar->findChild<QToolButton*>(QLatin1String(key));
+    QVERIFY2(button, key);
+    button->click();
+}
+
+const MessageBoxSpec kDeleteSpec{QString(), QStringLiteral("Delete"), Buttons::OkCancel,
+                                 Icon::Critical, DefaultButton::Second};
+
+} // namespace
+
+class PanelsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void panelToolbarsHaveTheirButtons();
+    void addThenSaveWritesOneRowInEachPanel();
+    void saveWithoutAWeekWritesNothing();
+    void deleteAskedAndAnswered_data();
+    void deleteAskedAndAnswered();
+    void deleteWithoutARecordAsksNothing();
+    void gamesSaveAnsweredNoWritesNothing();
+    void rosterBrowsingWrapsAround();
+    void copyAndRosterRefill();
+    void editWeeklyInWeekMatchesModeEditsTheMatchRow();
+    void failingWriteIsShownAndTheTextKept();
+};
+
+void PanelsTest::panelToolbarsHaveTheirButtons() {
+    LeagueFolder league;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    for (const char* name : {"Toolbar2", "Toolbar3", "Toolbar4"}) {
+        QStringList items;
+        for (QAction* a : w->control<QToolBar>(name)->actions())
+            items << (a->isSeparator() ? QStringLiteral("|")
+                                       : a->objectName() + "/" + a->toolTip());
+        QString expected = "Add/Add,|,Save/Save,|,Delete/Delete,|,Hide/Hide";
+        if (QLatin1String(name) == QLatin1String("Toolbar2"))
+            expected.prepend("|,");
+        QCOMPARE(items.join(','), expected);
+    }
+    QCOMPARE(platformStyle({{}, {}, Buttons::OkCancel, Icon::Critical, DefaultButton::Second}),
+             273);
+    QCOMPARE(platformStyle({{}, {}, Buttons::YesNo, Icon::Question, DefaultButton::Second}), 292);
+    QCOMPARE(platformStyle({{}, {}, Buttons::Ok, Icon::Exclamation, DefaultButton::First}), 48);
+}
+
+void PanelsTest::addThenSaveWritesOneRowInEachPanel() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'Opp',4,'3/3',2,'W','1')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+
+    w->editWeekly();
+    press(w, "Toolbar2", "Add");
+    type(w->text("Text1"), "2");
+    type(w->text("Text2"), "O'Neil's \"Cues\"");
+    type(w->text("Text3"), "9");
+    press(w, "Toolbar2", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY Week"),
+             (QStringList{"1|Sharks|10", "2|O'Neil's \"Cues\"|9"}));
+    QCOMPARE(app.gridRows().size(), 2);
+
+    app.doubleClickCell(0, 0);
+    app.clickCell(0, 1); // Al's match of week 1
+    press(w, "Toolbar3", "Add");
+    type(w->text("Text4"), "2");
+    type(w->text("Text5"), "Bo");
+    type(w->control("Combo2"), "L");
+    type(w->text("Text12"), "1");
+    prompts.expectMessage(Answer::Yes);
+    press(w, "Toolbar3", "Save");
+    QCOMPARE(prompts.messages.last(),
+             (MessageBoxSpec{"You entered Week number 1 is this correct?", "Save", Buttons::YesNo,
+                             Icon::Question, DefaultButton::Second}));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Match, Player, WinLose, Week FROM Monday "
+                                            "ORDER BY Match"),
+             (QStringList{"1|Al|W|1", "2|Bo|L|1"}));
+
+    w->addEditPlayers();
+    press(w, "Toolbar4", "Add");
+    type(w->text("Text14"), "José Núñez");
+    press(w, "Toolbar4", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"José Núñez"});
+    QVERIFY(prompts.allAnswered());
+
+    // Editing one field and moving on writes that field only.
+    league.exec(SessionId::Summer, "UPDATE Players SET Players = Players"); // no change
+    type(w->text("Text14"), "José Nuñez");
+    w->cmdNextClick();
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"José Nuñez"});
+}
+
+void PanelsTest::saveWithoutAWeekWritesNothing() {
+    LeagueFolder league;
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->editWeekly();
+    press(w, "Toolbar2", "Add");
+    type(w->text("Text2"), "Sharks");
+    type(w->text("Text3"), "12");
+    prompts.expectMessage(Answer::Ok);
+    press(w, "Toolbar2", "Save");
+    QCOMPARE(prompts.messages.last(),
+             (MessageBoxSpec{"A Week Number must be entered!", "Week Number", Buttons::Ok,
+                             Icon::Exclamation, DefaultButton::First}));
+    QCOMPARE(w->text("Text2")->text(), QString());
+    QCOMPARE(w->text("Text3")->text(), QString());
+    QVERIFY(w->weeklyView().ok());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyMon"), QStringList{"0"});
+
+    // A week of spaces is a week.
+    press(w, "Toolbar2", "Add");
+    type(w->text("Text1"), "  ");
+    press(w, "Toolbar2", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT '[' || Week || ']' FROM WeeklyMon"),
+             QStringList{"[  ]"});
+}
+
+void PanelsTest::deleteAskedAndAnswered_data() {
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("answer"); // 0 OK, 1 Cancel, 2 Enter (the default, Cancel)
+    for (const char* panel : {"weekly", "games", "players"}) {
+        QTest::newRow(qPrintable(QString(panel) + " ok")) << panel << 0;
+        QTest::newRow(qPrintable(QString(panel) + " cancel")) << panel << 1;
+    }
+}
+
+void PanelsTest::deleteAskedAndAnswered() {
+    QFETCH(QString, panel);
+    QFETCH(int, answer);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2','Jets',9)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (2,'Bo',5,'Y',4,'3/3',2,'W','1')");
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('O''Neil')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+
+    QString table, expectedText;
+    QStringList kept, removed;
+    if (panel == QLatin1String("weekly")) {
+        app.clickCell(1, 0);
+        table = "SELECT Week FROM WeeklyMon ORDER BY Week";
+        expectedText = "Are you sure you want to delete week 2 ?";
+        kept = {"1", "2"}, removed = {"1"};
+    } else if (panel == QLatin1String("games")) {
+        app.doubleClickCell(0, 0);
+        app.clickCell(1, 1); // Bo
+        table = "SELECT Player FROM Monday ORDER BY Match";
+        expectedText = "Are you sure you want to delete Bo ?";
+        kept = {"Al", "Bo"}, removed = {"Al"};
+    } else {
+        w->addEditPlayers();
+        w->cmdNextClick();
+        table = "SELECT Players FROM Players ORDER BY rowid";
+        expectedText = "Are you sure you want to delete O'Neil ?";
+        kept = {"Al", "O'Neil"}, removed = {"Al"};
+    }
+    prompts.expectMessage(answer == 0 ? Answer::Ok : Answer::Cancel);
+    const char* bar = panel == QLatin1String("weekly")  ? "Toolbar2"
+                      : panel == QLatin1String("games") ? "Toolbar3"
+                                                        : "Toolbar4";
+    press(w, bar, "Delete");
+    MessageBoxSpec expected = kDeleteSpec;
+    expected.text = expectedText;
+    QCOMPARE(prompts.messages.last(), expected);
+    QCOMPARE(league.rows(SessionId::Summer, table), answer == 0 ? removed : kept);
+}
+
+void PanelsTest::deleteWithoutARecordAsksNothing() {
+    LeagueFolder league;
+    ScriptedPrompts prompts; // any prompt would fail the test
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->editWeekly();
+    w->addEditPlayers();
+    press(w, "Toolbar2", "Delete");
+    press(w, "Toolbar4", "Delete");
+    w->cmdNextClick(); // an empty roster: nothing happens
+    w->cmdPrevClick();
+    QCOMPARE(prompts.messages.size(), 0);
+}
+
+void PanelsTest::gamesSaveAnsweredNoWritesNothing() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    app.doubleClickCell(0, 0);
+    app.clickCell(0, 1);
+    type(w->text("Text10"), "3");
+    prompts.expectMessage(Answer::No);
+    press(w, "Toolbar3", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Score FROM Monday"), QStringList{"2"});
+    QCOMPARE(w->focusWidget(), w->control("Text12"));
+    QCOMPARE(w->text("Text10")->text(), QStringLiteral("3")); // still there to be saved
+}
+
+void PanelsTest::rosterBrowsingWrapsAround() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->addEditPlayers();
+    const QStringList roster = demoRoster();
+    QCOMPARE(w->text("Text14")->text(), roster.first());
+    w->cmdPrevClick();
+    QCOMPARE(w->text("Text14")->text(), roster.last());
+    w->cmdNextClick();
+    QCOMPARE(w->text("Text14")->text(), roster.first());
+    w->cmdNextClick();
+    QCOMPARE(w->text("Text14")->text(), roster.at(1));
+}
+
+void PanelsTest::copyAndRosterRefill() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    app.doubleClickCell(0, 0);
+    app.clickCell(0, 1);
+    type(w->control("Combo1"), "Newcomer Not On Roster");
+    AppDriver::click(w, "Command2");
+    QCOMPARE(w->text("Text5")->text(), QStringLiteral("Newcomer Not On Roster"));
+    QCOMPARE(w->focusWidget(), w->control("Text6"));
+    prompts.expectMessage(Answer::Yes);
+    press(w, "Toolbar3", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Player FROM Monday"),
+             QStringList{"Newcomer Not On Roster"});
+
+    auto* roster = w->control<QComboBox>("Combo1");
+    w->addEditPlayers();
+    press(w, "Toolbar4", "Add");
+    type(w->text("Text14"), "Bo");
+    press(w, "Toolbar4", "Save");
+    QCOMPARE(roster->count(), 1); // not in the list until Hide
+    press(w, "Toolbar4", "Hide");
+    QCOMPARE(roster->count(), 2);
+    QCOMPARE(roster->itemText(1), QStringLiteral("Bo"));
+}
+
+void PanelsTest::editWeeklyInWeekMatchesModeEditsTheMatchRow() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    app.doubleClickCell(0, 0);
+    w->editWeekly();
+    QCOMPARE(w->text("Text2")->text(), QStringLiteral("X"));
+    type(w->text("Text3"), "3");
+    press(w, "Toolbar2", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Opponent, Score FROM Monday"),
+             QStringList{"X|3"});
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Score FROM WeeklyMon"), QStringList{"10"});
+}
+
+void PanelsTest::failingWriteIsShownAndTheTextKept() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    Engine::instance().setBusyTimeout(50);
+    w->addEditPlayers();
+    type(w->text("Text14"), "Alan");
+
+    // Another program holds the session file locked while the user saves.
+    QProcess locker;
+    locker.start(QStringLiteral("sqlite3"), {league.sessionPath(SessionId::Summer)});
+    QVERIFY(locker.waitForStarted());
+    locker.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+    QVERIFY(locker.waitForReadyRead());
+    prompts.expectMessage(Answer::Ok);
+    press(w, "Toolbar4", "Save");
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("could not be saved")) &&
+                 prompts.messages[0].text.contains(QStringLiteral("locked")),
+             qPrintable(prompts.messages[0].text));
+    QCOMPARE(w->text("Text14")->text(), QStringLiteral("Alan"));
+    locker.write("ROLLBACK;\n.quit\n");
+    locker.closeWriteChannel();
+    QVERIFY(locker.waitForFinished());
+
+    press(w, "Toolbar4", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"Alan"});
+    Engine::instance().setBusyTimeout(3000);
+}
+
+QTEST_MAIN(PanelsTest)
+#include "test_panels.moc"
