@@ -1,0 +1,415 @@
+// Team Points, Player Stats and Player Points on real session files, through the main window.
+#include "support/appdriver.h"
+#include "support/scriptedprompts.h"
+#include "support/sessionfixture.h"
+
+#include "data/engine.h"
+#include "data/querycatalogue.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+const char* const kStatsValueLabels[] = {"Label23", "Label24", "Label25",
+                                         "Label26", "Label27", "Label28"};
+const char* const kStatsLabels[] = {"Label16", "Label17", "Label18", "Label19",
+                                    "Label20", "Label21", "Label23", "Label24",
+                                    "Label25", "Label26", "Label27", "Label28"};
+const char* const kPointsLabels[] = {"Label30", "Label31", "Label32", "Label33"};
+
+void addWeek(const LeagueFolder& league, const QString& week, const QVariant& score) {
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES (?,?,?)",
+                {week, "Sharks", score});
+}
+
+struct Match {
+    QString player;
+    int rating = 5;
+    int opRating = 5;
+    QVariant score;
+    QVariant winLose;
+    QString week = "1";
+    QString table = "Monday";
+};
+
+void addMatch(const LeagueFolder& league, const Match& m) {
+    static int number = 0;
+    league.exec(
+        SessionId::Summer,
+        QStringLiteral("INSERT INTO %1 (Match, Player, Rating, Opponent, OPRating, Race, "
+                       "Score, WinLose, Week) VALUES (?,?,?,?,?,?,?,?,?)")
+            .arg(m.table),
+        {++number, m.player, m.rating, "Opp", m.opRating, "5-5", m.score, m.winLose, m.week});
+}
+
+// Matches that must never reach Ann's Monday figures: another player, another night.
+void addOtherMatches(const LeagueFolder& league) {
+    addMatch(league, {"Bob", 5, 5, 9, "W"});
+    addMatch(league, {"Bob", 5, 4, 9, "W"});
+    addMatch(league, {"Ann", 5, 5, 9, "L", "1", "Tuesday"});
+}
+
+QStringList captions(frmQuillmoor* w, const QList<const char*>& names) {
+    QStringList out;
+    for (const char* n : names)
+        out << w->label(n)->text();
+    return out;
+}
+
+bool allVisible(frmQuillmoor* w, const QList<const char*>& names, bool visible) {
+    for (const char* n : names) {
+        if (w->control(n)->isVisibleTo(w) != visible)
+            return false;
+    }
+    return true;
+}
+
+void choosePlayer(frmQuillmoor* w, const QString& name) {
+    w->control<QComboBox>("Combo1")->setEditText(name);
+}
+
+} // namespace
+
+class StatsCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void teamPointsOverWeeklyScores_data();
+    void teamPointsOverWeeklyScores();
+    void teamPointsTotalsWhatTheGridShows();
+    void teamPointsWritesAPendingEditFirst();
+    void teamPointsTellsOfAnEditThatCannotBeWritten();
+    void playerStats_data();
+    void playerStats();
+    void playerPoints_data();
+    void playerPoints();
+    void nameWithApostropheGetsRealFigures();
+    void statisticsModeIgnoresTheGridUntilWeeklyView();
+    void pointsAndStatisticsLabelsTogether();
+    void commandsEndWhenEveryEngineObjectIsClosed();
+};
+
+void StatsCommandsTest::teamPointsOverWeeklyScores_data() {
+    QTest::addColumn<QVariantList>("scores"); // null: no score
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("average");
+    const QVariant none;
+    QTest::newRow("plain") << QVariantList{12, 10, 15} << "37"
+                           << "12.333";
+    QTest::newRow("empty counts 0 but divides") << QVariantList{12, none, 6} << "18"
+                                                << "6";
+    QTest::newRow("empty text") << QVariantList{12, "", 6} << "18"
+                                << "6";
+    QTest::newRow("not a number repeats") << QVariantList{8, "xx", 4} << "20"
+                                          << "6.667";
+    QTest::newRow("not a number first") << QVariantList{"xx", 5} << "5"
+                                        << "2.5";
+    QTest::newRow("no records") << QVariantList{} << "0"
+                                << "0";
+    QTest::newRow("all empty") << QVariantList{none, none} << "0"
+                               << "0";
+    QTest::newRow("halves to even") << QVariantList{7.5, 6.5} << "14"
+                                    << "7";
+    QTest::newRow("out of range repeats") << QVariantList{10, 40000} << "20"
+                                          << "10";
+    QTest::newRow("overflow skipped") << QVariantList{30000, 30000, 5} << "30005"
+                                      << "10001.667";
+    QTest::newRow("negative") << QVariantList{10, -4, 0} << "6"
+                              << "2";
+}
+
+void StatsCommandsTest::teamPointsOverWeeklyScores() {
+    QFETCH(QVariantList, scores);
+    QFETCH(QString, total);
+    QFETCH(QString, average);
+    LeagueFolder league;
+    for (qsizetype i = 0; i < scores.size(); ++i)
+        addWeek(league, QString::number(i + 1), scores[i]);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+
+    w->teamPoints();
+    QCOMPARE(w->label("Label5")->text(), total);
+    QCOMPARE(w->label("Label29")->text(), average);
+    QVERIFY(w->data1()->eof());
+    QCOMPARE(w->label("Label6")->text(), QString());
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::teamPointsTotalsWhatTheGridShows() {
+    LeagueFolder league;
+    addWeek(league, "1", 50);
+    addWeek(league, "2", 60);
+    addMatch(league, {"Ann", 5, 5, 3, "W", "1"});
+    addMatch(league, {"Bob", 5, 5, 4, "L", "1"});
+    addMatch(league, {"Cy", 5, 5, 2, "W", "1"});
+    addMatch(league, {"Ann", 5, 5, 10, "W", "2"});
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+
+    app.doubleClickCell(0, 0); // week 1's matches
+    QCOMPARE(app.gridRows().size(), 3);
+    w->teamPoints();
+    QCOMPARE(captions(w, {"Label5", "Label29"}), (QStringList{"9", "3"}));
+
+    QVERIFY(w->weeklyView().ok());
+    app.clickCell(1, 0); // week 2's row alone
+    w->teamPoints();
+    QCOMPARE(captions(w, {"Label5", "Label29"}), (QStringList{"60", "60"}));
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::teamPointsWritesAPendingEditFirst() {
+    LeagueFolder league;
+    addWeek(league, "1", 12);
+    addWeek(league, "2", 10);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+
+    app.clickCell(0, 0); // Edit Weekly on week 1
+    QLineEdit* score = w->text("Text3");
+    score->selectAll();
+    QTest::keyClicks(score, "20");
+    QVERIFY(w->data1()->hasPendingEdit());
+
+    w->teamPoints();
+    QCOMPARE(captions(w, {"Label5", "Label29"}), (QStringList{"20", "20"}));
+    QVERIFY(!w->data1()->hasPendingEdit());
+    QVERIFY(w->data1()->eof());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Score FROM WeeklyMon ORDER BY Week"),
+             (QStringList{"20", "10"}));
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::teamPointsTellsOfAnEditThatCannotBeWritten() {
+    LeagueFolder league;
+    addWeek(league, "1", 12);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+
+    app.clickCell(0, 0);
+    QLineEdit* score = w->text("Text3");
+    score->selectAll();
+    QTest::keyClicks(score, "20");
+    league.exec(SessionId::Summer, "DROP TABLE WeeklyMon");
+
+    prompts.expectMessage(Answer::Ok);
+    w->teamPoints();
+    QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(prompts.messages.first().icon, Icon::Critical);
+    // The edit is kept where the user can still see it and save it.
+    QVERIFY(w->data1()->hasPendingEdit());
+    QVERIFY(w->data1()->hasCurrentRecord());
+    QCOMPARE(score->text(), QStringLiteral("20"));
+    QVERIFY(prompts.unexpected.isEmpty());
+    w->data1()->cancelPending(); // the window may close without asking
+}
+
+void StatsCommandsTest::playerStats_data() {
+    // Ann's Monday matches as rating/opponent's rating/result; an empty result stores no value.
+    QTest::addColumn<QStringList>("matches");
+    QTest::addColumn<QStringList>("figures"); // Win, Lose, Percent, % Equal, % Higher, % Lower
+
+    QTest::newRow("W W L") << QStringList{"5/5/W", "5/5/W", "5/5/L"}
+                           << QStringList{"2", "1", "66.667", "66.667", "0", "0"};
+    QTest::newRow("W L L") << QStringList{"5/5/W", "5/5/L", "5/5/L"}
+                           << QStringList{"1", "2", "33.333", "33.333", "0", "0"};
+    QStringList elevenLosses{"5/6/W"};
+    for (int i = 0; i < 11; ++i)
+        elevenLosses << "5/6/L";
+    QTest::newRow("one win, eleven losses")
+        << elevenLosses << QStringList{"1", "11", "8.333", "0", "8.333", "0"};
+    QTest::newRow("only wins") << QStringList{"5/5/W", "5/6/W"}
+                               << QStringList{"2", "0", "100", "100", "100", "0"};
+    QTest::newRow("each pass to its label")
+        << QStringList{"5/5/W", "5/4/W", "5/4/W", "5/4/L", "5/6/L"}
+        << QStringList{"3", "2", "60", "100", "0", "66.667"};
+    QTest::newRow("lower case and blanks count neither")
+        << QStringList{"5/5/W", "5/5/w", "5/5/ ", "5/5/", "5/5/W ", "5/5/L"}
+        << QStringList{"1", "1", "50", "50", "0", "0"};
+    QTest::newRow("no matches") << QStringList{} << QStringList{"0", "0", "0", "0", "0", "0"};
+}
+
+void StatsCommandsTest::playerStats() {
+    QFETCH(QStringList, matches);
+    QFETCH(QStringList, figures);
+    LeagueFolder league;
+    addWeek(league, "1", 12);
+    addOtherMatches(league);
+    for (const QString& m : matches) {
+        const QStringList p = m.split(QLatin1Char('/'));
+        addMatch(league, {"Ann", p[0].toInt(), p[1].toInt(), 1,
+                          p[2].isEmpty() ? QVariant() : QVariant(p[2])});
+    }
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    choosePlayer(w, "Ann");
+
+    AppDriver::click(w, "Command1");
+    QCOMPARE(captions(w, {std::begin(kStatsValueLabels), std::end(kStatsValueLabels)}), figures);
+    QVERIFY(allVisible(w, {std::begin(kStatsLabels), std::end(kStatsLabels)}, true));
+    QVERIFY(allVisible(w, {std::begin(kPointsLabels), std::end(kPointsLabels)}, false));
+    QVERIFY(w->state().playerStats);
+    // Both sources end on all of the player's games of the night, on the first of them.
+    const Query games = buildQuery(QueryId::PlayerGames, NightId::Monday, {"Ann"});
+    QCOMPARE(w->data1()->recordSource(), games);
+    QCOMPARE(w->data2()->recordSource(), games);
+    QCOMPARE(app.gridRows().size(), matches.size());
+    QCOMPARE(w->data2()->eof(), matches.isEmpty());
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::playerPoints_data() {
+    QTest::addColumn<QVariantList>("scores"); // of Ann's Monday matches; null: no score
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("perMatch");
+    const QVariant none;
+    QTest::newRow("empty score is a match") << QVariantList{5, none, 7} << "12"
+                                            << "4";
+    QTest::newRow("rounded to 4 places") << QVariantList{10, 12, 15} << "37"
+                                         << "12.3333";
+    QTest::newRow("fractions add") << QVariantList{5.5, 7} << "12.5"
+                                   << "6.25";
+    QTest::newRow("not a number is a match") << QVariantList{"x", 3} << "3"
+                                             << "1.5";
+    QTest::newRow("two of three") << QVariantList{2, 0, 0} << "2"
+                                  << "0.6667";
+    QTest::newRow("no matches") << QVariantList{} << "0"
+                                << "0";
+}
+
+void StatsCommandsTest::playerPoints() {
+    QFETCH(QVariantList, scores);
+    QFETCH(QString, total);
+    QFETCH(QString, perMatch);
+    LeagueFolder league;
+    addWeek(league, "1", 12);
+    addOtherMatches(league);
+    for (const QVariant& s : scores)
+        addMatch(league, {"Ann", 5, 5, s, "W"});
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    choosePlayer(w, "Ann");
+
+    AppDriver::click(w, "cmdPoints");
+    QCOMPARE(captions(w, {"Label33", "Label31"}), (QStringList{total, perMatch}));
+    QVERIFY(allVisible(w, {std::begin(kPointsLabels), std::end(kPointsLabels)}, true));
+    QVERIFY(allVisible(w, {std::begin(kStatsLabels), std::end(kStatsLabels)}, false));
+    QVERIFY(!w->state().playerStats);
+    const Query games = buildQuery(QueryId::PlayerGames, NightId::Monday, {"Ann"});
+    QCOMPARE(w->data1()->recordSource(), games);
+    QCOMPARE(w->data2()->recordSource(), games);
+    QCOMPARE(app.gridRows().size(), scores.size());
+    QVERIFY(w->data2()->eof());
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::nameWithApostropheGetsRealFigures() {
+    LeagueFolder league;
+    addMatch(league, {"O'Neil", 5, 5, 4, "W"});
+    addMatch(league, {"O'Neil", 5, 6, 6, "L"});
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    choosePlayer(w, "O'Neil");
+
+    AppDriver::click(w, "Command1");
+    QCOMPARE(captions(w, {std::begin(kStatsValueLabels), std::end(kStatsValueLabels)}),
+             (QStringList{"1", "1", "50", "100", "0", "0"}));
+    AppDriver::click(w, "cmdPoints");
+    QCOMPARE(captions(w, {"Label33", "Label31"}), (QStringList{"10", "5"}));
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::statisticsModeIgnoresTheGridUntilWeeklyView() {
+    LeagueFolder league;
+    addWeek(league, "1", 12);
+    addWeek(league, "2", 10);
+    addMatch(league, {"Ann", 5, 5, 3, "W", "1"});
+    addMatch(league, {"Ann", 5, 5, 4, "L", "2"});
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    choosePlayer(w, "Ann");
+
+    AppDriver::click(w, "Command1");
+    const QStringList annsGames = app.gridRows();
+    QCOMPARE(annsGames.size(), 2);
+    app.clickCell(0, 0);
+    app.doubleClickCell(1, 0);
+    QCOMPARE(app.gridRows(), annsGames);
+    QVERIFY(!w->control("fmWeekly")->isVisibleTo(w));
+    QVERIFY(!w->state().weekMatches);
+
+    // Team Points now totals the player's match scores.
+    w->teamPoints();
+    QCOMPARE(captions(w, {"Label5", "Label29"}), (QStringList{"7", "3.5"}));
+
+    QVERIFY(w->weeklyView().ok());
+    QVERIFY(!w->state().playerStats);
+    QCOMPARE(app.gridRows(), (QStringList{"1|Sharks|12", "2|Sharks|10"}));
+    app.clickCell(0, 0);
+    QVERIFY(w->control("fmWeekly")->isVisibleTo(w));
+    QCOMPARE(app.gridRows(), QStringList{"1|Sharks|12"});
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::pointsAndStatisticsLabelsTogether() {
+    LeagueFolder league;
+    addMatch(league, {"Ann", 5, 5, 3, "W"});
+    addMatch(league, {"Ann", 5, 5, 5, "L"});
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    choosePlayer(w, "Ann");
+    const QList<const char*> stats(std::begin(kStatsLabels), std::end(kStatsLabels));
+    const QList<const char*> points(std::begin(kPointsLabels), std::end(kPointsLabels));
+
+    AppDriver::click(w, "Command1");
+    AppDriver::click(w, "cmdPoints");
+    QVERIFY(allVisible(w, stats, true));
+    QVERIFY(allVisible(w, points, true));
+    QVERIFY(w->state().playerStats);
+    QCOMPARE(captions(w, {"Label23", "Label24", "Label25"}), (QStringList{"1", "1", "50"}));
+    QCOMPARE(captions(w, {"Label33", "Label31"}), (QStringList{"8", "4"}));
+
+    AppDriver::click(w, "Command1");
+    QVERIFY(allVisible(w, stats, true));
+    QVERIFY(allVisible(w, points, false));
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::commandsEndWhenEveryEngineObjectIsClosed() {
+    LeagueFolder league;
+    addWeek(league, "1", 12);
+    addMatch(league, {"Ann", 5, 5, 3, "W"});
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    choosePlayer(w, "Ann");
+    AppDriver::click(w, "cmdPoints"); // every source has had its cursor
+    Engine::instance().closeAllEngineObjects();
+
+    w->teamPoints();
+    QCOMPARE(captions(w, {"Label5", "Label29"}), (QStringList{"0", "0"}));
+    AppDriver::click(w, "Command1");
+    QCOMPARE(captions(w, {std::begin(kStatsValueLabels), std::end(kStatsValueLabels)}),
+             (QStringList{"0", "0", "0", "0", "0", "0"}));
+    AppDriver::click(w, "cmdPoints");
+    QCOMPARE(captions(w, {"Label33", "Label31"}), (QStringList{"0", "0"}));
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+QTEST_MAIN(StatsCommandsTest)
+#include "test_statscommands.moc"
