@@ -1,10 +1,150 @@
 // Backup, Restore and Clear Session, started from the main window.
 #include "mainwindow/frmquillmoor.h"
 
+#include "maintenance/backup.h"
+#include "mainwindow/app.h"
+#include "mainwindow/cleardialog.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+
 namespace tallowby {
 
-void frmQuillmoor::backupSession() {}
-void frmQuillmoor::restoreSession() {}
-void frmQuillmoor::clearSession() {}
+namespace {
+
+struct CopyCommand {
+    const char* confirmation;
+    const char* confirmationTitle; // followed by the display name
+    const char* inputPrompt;       // followed by the default path
+    const char* inputTitle;        // followed by the display name
+    const char* success;
+    const char* successTitle;
+    const char* failure;
+    const char* failureTitle;
+    bool restore;
+};
+
+const CopyCommand kBackup{
+    "This will make a backup of the session you are currently working with only (Shown in Title "
+    "bar). To make backups of the other sessions they must be opened first. After a successfull "
+    "backup you will be prompted to change sessions or continue working in the current session. "
+    "Click cancel if you do not want to make a backup at this time.",
+    "Backup Info - ",
+    "Enter the pathname for the backup copy. Example: ",
+    "Backup - ",
+    "Backup was successfull",
+    "Backup",
+    "Backup Failed, be sure a disk is installed in the selected drive.",
+    "Backup Failed",
+    false,
+};
+
+const CopyCommand kRestore{
+    "This will restore the last backup of the session you are currently working with only (Shown "
+    "in Title bar). To restore other sessions they must be opened first. After a successfull "
+    "restore you will be prompted to change sessions or continue working in the current session. "
+    "Click cancel if you do not want to restore this session at this time.",
+    "Restore Info - ",
+    "Enter the pathname for the backup you wish to restore. Example: ",
+    "Restore - ",
+    "Restore was successfull",
+    "Restore",
+    "Restore Failed, be sure a disk is installed in the selected drive.",
+    "Restore Failed",
+    true,
+};
+
+// Where a drive-letter system would offer its floppy drive, the user's home folder.
+QString defaultCopyPath(const QString& fileName) {
+    QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (!home.endsWith(QDir::separator()))
+        home += QDir::separator();
+    return home + fileName;
+}
+
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { end(); }
+    void end() {
+        if (shown_)
+            QApplication::restoreOverrideCursor();
+        shown_ = false;
+    }
+
+private:
+    bool shown_ = true;
+};
+
+void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
+    const QString displayName = window.text("Text15")->text();
+    if (prompts().message({QString::fromLatin1(command.confirmation),
+                           QString::fromLatin1(command.confirmationTitle) + displayName,
+                           Buttons::OkCancel, Icon::None, DefaultButton::First}) != Answer::Ok)
+        return;
+
+    auto fail = [&](const QString& reason) {
+        prompts().message({QString::fromLatin1(command.failure) + QLatin1Char('\n') + reason,
+                           QString::fromLatin1(command.failureTitle), Buttons::Ok, Icon::Critical});
+    };
+
+    const std::optional<SessionId> open = window.currentSession();
+    if (!open) {
+        fail(QStringLiteral("No session is open."));
+        return;
+    }
+    const QString sessionFile = workingDirectoryPath(session(*open));
+
+    const QString example = defaultCopyPath(window.text("Text17")->text());
+    const QString typed =
+        prompts().input({QString::fromLatin1(command.inputPrompt) + example,
+                         QString::fromLatin1(command.inputTitle) + displayName, example});
+    if (typed.isEmpty())
+        return;
+
+    // A file that is no session file is refused while the window still works.
+    if (command.restore) {
+        if (const SessionFileCheck check = checkBackupFile(typed); !check.ok()) {
+            fail(check.message);
+            return;
+        }
+    }
+    if (!window.writePendingEdits())
+        return;
+
+    Hourglass hourglass;
+    Engine::instance().closeAllEngineObjects();
+    const Status status = command.restore ? restoreSessionFile(typed, sessionFile)
+                                          : backupSessionFile(sessionFile, typed);
+    hourglass.end();
+    if (!status) {
+        fail(status.error());
+        return;
+    }
+    prompts().message({QString::fromLatin1(command.success),
+                       QString::fromLatin1(command.successTitle), Buttons::Ok, Icon::Exclamation});
+    Application::instance().showSelectSession();
+}
+
+} // namespace
+
+void frmQuillmoor::backupSession() {
+    runCopyCommand(*this, kBackup);
+}
+
+void frmQuillmoor::restoreSession() {
+    runCopyCommand(*this, kRestore);
+}
+
+void frmQuillmoor::clearSession() {
+    ClearDialog* dialog = ClearDialog::of(this);
+    if (!dialog)
+        dialog = new ClearDialog(this);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
 
 } // namespace tallowby

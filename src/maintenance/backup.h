@@ -1,0 +1,21 @@
+// Backup and restore of a session file: a checked byte-for-byte copy either way.
+#pragma once
+
+#include "data/sessionfile.h"
+#include "data/status.h"
+
+#include <QString>
+
+namespace tallowby {
+
+// Whether a file may replace a session file; if not, the message names the file and says why.
+SessionFileCheck checkBackupFile(const QString& path);
+
+// Copies the session file to the backup path; a file already there is replaced.
+Status backupSessionFile(const QString& sessionFile, const QString& backup);
+
+// Copies the backup over the session file, but only a backup that passes checkBackupFile: any
+// other file would cost the season's records.
+Status restoreSessionFile(const QString& backup, const QString& sessionFile);
+
+} // namespace tallowby

@@ -1,0 +1,155 @@
+#include "maintenance/safecopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace tallowby {
+
+namespace {
+
+constexpr qint64 kChunkSize = 64 * 1024;
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString systemMessage(int error) {
+    return QString::fromLocal8Bit(std::generic_category().message(error));
+}
+
+// A written file can still sit in the system's cache; a power cut then loses it after the rename.
+bool forceToDisk(QFile& file, QString* reason) {
+#ifdef Q_OS_WIN
+    const bool ok = ::_commit(file.handle()) == 0;
+#else
+    const bool ok = ::fsync(file.handle()) == 0;
+#endif
+    if (!ok)
+        *reason = systemMessage(errno);
+    return ok;
+}
+
+// Makes the rename itself durable. Some file systems refuse this; the copy is complete anyway.
+void forceFolderToDisk(const QString& folder) {
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+class TemporaryCopy {
+public:
+    explicit TemporaryCopy(const QString& folder)
+        : file_(QDir(folder).filePath(QStringLiteral(".tallowby-copy-%1.tmp")
+                                          .arg(QUuid::createUuid().toString(QUuid::Id128)))) {}
+    ~TemporaryCopy() {
+        if (!kept_) {
+            file_.close();
+            QFile::remove(file_.fileName());
+        }
+    }
+    QFile& file() { return file_; }
+    void keep() { kept_ = true; }
+
+private:
+    QFile file_;
+    bool kept_ = false;
+};
+
+} // namespace
+
+Status copyFileReplacing(const QString& source, const QString& destination) {
+    QString target = destination;
+    if (const QFileInfo link(destination); link.isSymLink())
+        target = link.symLinkTarget(); // the link stays, its file gets the copy
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir())
+        return Status::failure(
+            QStringLiteral("\"%1\" is a folder, not a file.").arg(native(target)));
+    const QString folder = targetInfo.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return Status::failure(
+            QStringLiteral("The folder \"%1\" does not exist.").arg(native(folder)));
+
+    if (QFileInfo(source).isDir())
+        return Status::failure(
+            QStringLiteral("\"%1\" is a folder, not a file.").arg(native(source)));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
+                                   .arg(native(source), in.errorString()));
+
+    TemporaryCopy temp(folder);
+    QFile& out = temp.file();
+    // Unbuffered, so that a full disk shows at the write that hit it rather than at some later
+    // flush.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return Status::failure(QStringLiteral("No file can be written in the folder \"%1\": %2")
+                                   .arg(native(folder), out.errorString()));
+    auto writeFailure = [&](const QString& reason) {
+        return Status::failure(
+            QStringLiteral("Writing \"%1\" failed: %2").arg(native(target), reason));
+    };
+
+    QByteArray chunk(kChunkSize, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = in.read(chunk.data(), kChunkSize);
+        if (got < 0)
+            return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
+                                       .arg(native(source), in.errorString()));
+        if (got == 0)
+            break;
+        qint64 done = 0;
+        while (done < got) {
+            const qint64 put = out.write(chunk.constData() + done, got - done);
+            if (put <= 0)
+                return writeFailure(out.error() != QFileDevice::NoError
+                                        ? out.errorString()
+                                        : QStringLiteral("the disk took only part of the file."));
+            done += put;
+        }
+        total += got;
+    }
+    if (!out.flush())
+        return writeFailure(out.errorString());
+    if (QString reason; !forceToDisk(out, &reason))
+        return writeFailure(reason);
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return writeFailure(out.errorString());
+    if (QFileInfo(out.fileName()).size() != total)
+        return writeFailure(QStringLiteral("the disk took only part of the file."));
+
+    if (targetInfo.exists())
+        (void)out.setPermissions(targetInfo.permissions());
+
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(out.fileName()).filesystemAbsoluteFilePath(),
+                            targetInfo.filesystemAbsoluteFilePath(), error);
+    if (error)
+        return writeFailure(QString::fromLocal8Bit(error.message()));
+    temp.keep();
+    forceFolderToDisk(folder);
+    return {};
+}
+
+} // namespace tallowby

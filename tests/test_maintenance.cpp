@@ -1,0 +1,743 @@
+// Backup, Restore and Clear Session: the copies on disk, the prompts and the Clear Records dialog.
+#include "data/schema.h"
+#include "maintenance/backup.h"
+#include "maintenance/clearnight.h"
+#include "maintenance/safecopy.h"
+#include "mainwindow/cleardialog.h"
+#include "support/appdriver.h"
+#include "support/scriptedprompts.h"
+#include "support/sessionfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+const QString kBackupFailed =
+    QStringLiteral("Backup Failed, be sure a disk is installed in the selected drive.");
+const QString kRestoreFailed =
+    QStringLiteral("Restore Failed, be sure a disk is installed in the selected drive.");
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed) {
+    QRandomGenerator gen(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = static_cast<char>(gen.bounded(256));
+    return bytes;
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// A tmpfs mounted on a temporary folder for as long as the object lives; needs root.
+class Mount {
+public:
+    explicit Mount(const QString& options) {
+#ifdef Q_OS_UNIX
+        if (::geteuid() != 0) {
+            why_ = QStringLiteral("mounting a file system needs root");
+            return;
+        }
+#endif
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               options, QStringLiteral("tmpfs"), dir_.path()}) != 0) {
+            why_ = QStringLiteral("mount -t tmpfs failed");
+            return;
+        }
+        mounted_ = true;
+    }
+    ~Mount() {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+    }
+    bool mounted() const {
+        return mounted_;
+    }
+    const QString& why() const {
+        return why_;
+    }
+    QString path() const {
+        return dir_.path();
+    }
+    QString filePath(const QString& name) const {
+        return dir_.filePath(name);
+    }
+    bool makeReadOnly() {
+        return QProcess::execute(
+                   QStringLiteral("mount"),
+                   {QStringLiteral("-o"), QStringLiteral("remount,ro"), dir_.path()}) == 0;
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+    QString why_;
+};
+
+// Puts one row into every night's two tables of a session, so a clear shows what it touched.
+void fillEveryNight(const LeagueFolder& league, SessionId id) {
+    for (const LeagueNight& n : kNights) {
+        league.exec(
+            id, QStringLiteral("INSERT INTO \"%1\" (Week, Opponent, Score) VALUES ('99', 'X', 1)")
+                    .arg(QLatin1String(n.weeklyTable)));
+        league.exec(id,
+                    QStringLiteral("INSERT INTO \"%1\" (Match, Player, Week) VALUES (1, 'P', '99')")
+                        .arg(QLatin1String(n.matchTable)));
+    }
+}
+
+// Rows per table, for the eleven tables of a session file.
+QMap<QString, int> rowCounts(const LeagueFolder& league, SessionId id) {
+    QMap<QString, int> counts;
+    QStringList tables{QStringLiteral("Players")};
+    for (const LeagueNight& n : kNights)
+        tables << QLatin1String(n.weeklyTable) << QLatin1String(n.matchTable);
+    for (const QString& t : tables)
+        counts[t] =
+            league.rows(id, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t)).value(0).toInt();
+    return counts;
+}
+
+// What a failure box must look like: the fixed text, then the reason on a line of its own.
+void verifyFailureBox(const MessageBoxSpec& box, const QString& text, const QString& title,
+                      const QString& reasonPart) {
+    const QStringList lines = box.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), text);
+    QVERIFY2(lines.size() >= 2 && box.text.contains(reasonPart, Qt::CaseInsensitive),
+             qPrintable(box.text));
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.buttons, Buttons::Ok);
+    QCOMPARE(box.icon, Icon::Critical);
+}
+
+enum class Command { Backup, Restore };
+
+void run(frmQuillmoor* w, Command c) {
+    if (c == Command::Backup)
+        w->backupSession();
+    else
+        w->restoreSession();
+}
+
+} // namespace
+
+class MaintenanceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void copyIsByteForByte_data();
+    void copyIsByteForByte();
+    void failedCopyLeavesDestinationAlone_data();
+    void failedCopyLeavesDestinationAlone();
+    void copyOntoReadOnlyOrFullDisk_data();
+    void copyOntoReadOnlyOrFullDisk();
+
+    void backupCopiesTheSessionFile_data();
+    void backupCopiesTheSessionFile();
+    void cancelClosesAndCopiesNothing_data();
+    void cancelClosesAndCopiesNothing();
+    void failedBackupTellsWhyAndLeavesNoFile_data();
+    void failedBackupTellsWhyAndLeavesNoFile();
+    void restoreRefusesWhatIsNoSessionFile_data();
+    void restoreRefusesWhatIsNoSessionFile();
+    void restoreBringsBackTheBackup();
+
+    void clearEmptiesOnlyTheNight_data();
+    void clearEmptiesOnlyTheNight();
+    void clearDialogTextAndOk();
+    void clearDialogKeepsItsTextUntilOk();
+    void failedClearKeepsBothTables_data();
+    void failedClearKeepsBothTables();
+
+private:
+    QByteArray home_;
+};
+
+void MaintenanceTest::init() {
+    home_ = qgetenv("HOME");
+    qputenv("HOME", "/home/keeper");
+}
+
+void MaintenanceTest::cleanup() {
+    qputenv("HOME", home_);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MaintenanceTest::copyIsByteForByte_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("olderSize"); // a file already at the destination; -1 for none
+    QTest::newRow("empty file") << 0 << -1;
+    QTest::newRow("one byte") << 1 << -1;
+    QTest::newRow("exactly one chunk") << 65536 << -1;
+    QTest::newRow("one chunk and a byte") << 65537 << -1;
+    QTest::newRow("over a longer older file") << 200000 << 300000;
+    QTest::newRow("over a shorter older file") << 150001 << 10;
+}
+
+void MaintenanceTest::copyIsByteForByte() {
+    QFETCH(int, size);
+    QFETCH(int, olderSize);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.mdb"));
+    const QString destination = dir.filePath(QStringLiteral("copy.mdb"));
+    const QByteArray bytes = randomBytes(size, 7);
+    writeFile(source, bytes);
+    if (olderSize >= 0)
+        writeFile(destination, randomBytes(olderSize, 8));
+
+    const Status s = copyFileReplacing(source, destination);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QVERIFY(bytesOf(destination) == bytes);
+    QVERIFY(bytesOf(source) == bytes);
+    QCOMPARE(entries(dir.path()), (QStringList{"copy.mdb", "source.mdb"}));
+}
+
+void MaintenanceTest::failedCopyLeavesDestinationAlone_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("folder missing") << "source.mdb"
+                                    << "no such folder/copy.mdb"
+                                    << "no such folder";
+    QTest::newRow("destination is a folder") << "source.mdb"
+                                             << "sub"
+                                             << "is a folder";
+    QTest::newRow("source missing") << "gone.mdb"
+                                    << "older.mdb"
+                                    << "gone.mdb";
+    QTest::newRow("source is a folder") << "sub"
+                                        << "older.mdb"
+                                        << "is a folder";
+}
+
+void MaintenanceTest::failedCopyLeavesDestinationAlone() {
+    QFETCH(QString, source);
+    QFETCH(QString, destination);
+    QFETCH(QString, reasonPart);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("source.mdb")), randomBytes(1000, 1));
+    const QByteArray older = randomBytes(500, 2);
+    writeFile(dir.filePath(QStringLiteral("older.mdb")), older);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QStringList before = entries(dir.path());
+
+    const Status s = copyFileReplacing(dir.filePath(source), dir.filePath(destination));
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().contains(reasonPart), qPrintable(s.error()));
+    QCOMPARE(entries(dir.path()), before);
+    QVERIFY(entries(dir.filePath(QStringLiteral("sub"))).isEmpty());
+    QVERIFY(bytesOf(dir.filePath(QStringLiteral("older.mdb"))) == older);
+}
+
+void MaintenanceTest::copyOntoReadOnlyOrFullDisk_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("read-only file system") << true << "read-only file system";
+    QTest::newRow("disk full") << false << "no space left";
+}
+
+void MaintenanceTest::copyOntoReadOnlyOrFullDisk() {
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reasonPart);
+    Mount disk(QStringLiteral("size=64k"));
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.why()));
+    const QByteArray older = randomBytes(1000, 3);
+    writeFile(disk.filePath(QStringLiteral("copy.mdb")), older);
+    if (readOnly && !disk.makeReadOnly())
+        QSKIP("cannot remount read-only");
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.mdb"));
+    writeFile(source, randomBytes(256 * 1024, 4)); // more than the disk holds
+
+    const Status s = copyFileReplacing(source, disk.filePath(QStringLiteral("copy.mdb")));
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().contains(reasonPart, Qt::CaseInsensitive), qPrintable(s.error()));
+    QCOMPARE(entries(disk.path()), QStringList{"copy.mdb"});
+    QVERIFY(bytesOf(disk.filePath(QStringLiteral("copy.mdb"))) == older);
+}
+
+void MaintenanceTest::backupCopiesTheSessionFile_data() {
+    QTest::addColumn<bool>("olderBackup");
+    QTest::newRow("new file") << false;
+    QTest::newRow("replaces an older backup") << true;
+}
+
+void MaintenanceTest::backupCopiesTheSessionFile() {
+    QFETCH(bool, olderBackup);
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString target = media.filePath(QStringLiteral("SummerSession.mdb"));
+    if (olderBackup)
+        writeFile(target, randomBytes(300000, 5));
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    QVERIFY(!app.dialog());
+
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectInput(target);
+    answers.expectMessage(Answer::Ok);
+    w->backupSession();
+    QVERIFY(answers.allAnswered());
+
+    QCOMPARE(answers.messages.size(), 2);
+    const MessageBoxSpec confirmation{
+        QStringLiteral(
+            "This will make a backup of the session you are currently working with only (Shown "
+            "in Title bar). To make backups of the other sessions they must be opened first. "
+            "After a successfull backup you will be prompted to change sessions or continue "
+            "working in the current session. Click cancel if you do not want to make a backup at "
+            "this time."),
+        QStringLiteral("Backup Info - Summer Session"), Buttons::OkCancel, Icon::None,
+        DefaultButton::First};
+    QCOMPARE(answers.messages[0], confirmation);
+    QCOMPARE(platformStyle(answers.messages[0]), 1);
+    QCOMPARE(answers.inputs.size(), 1);
+    QCOMPARE(answers.inputs[0].prompt,
+             QStringLiteral("Enter the pathname for the backup copy. Example: "
+                            "/home/keeper/SummerSession.mdb"));
+    QCOMPARE(answers.inputs[0].title, QStringLiteral("Backup - Summer Session"));
+    QCOMPARE(answers.inputs[0].defaultText, QStringLiteral("/home/keeper/SummerSession.mdb"));
+    const MessageBoxSpec success{QStringLiteral("Backup was successfull"), QStringLiteral("Backup"),
+                                 Buttons::Ok, Icon::Exclamation, DefaultButton::First};
+    QCOMPARE(answers.messages[1], success);
+    QCOMPARE(platformStyle(answers.messages[1]), 48);
+
+    const QByteArray session = bytesOf(league.sessionPath(SessionId::Summer));
+    QVERIFY(!session.isEmpty());
+    QVERIFY(bytesOf(target) == session);
+    QCOMPARE(entries(media.path()), QStringList{"SummerSession.mdb"});
+    QCOMPARE(Engine::instance().openDatabaseCount(), 0);
+    QVERIFY(app.dialog() && app.dialog()->isVisible());
+    QCOMPARE(app.window(), w);
+    QVERIFY(w->isVisible());
+}
+
+void MaintenanceTest::cancelClosesAndCopiesNothing_data() {
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("backup, Cancel in the confirmation") << Command::Backup << false;
+    QTest::newRow("backup, empty path") << Command::Backup << true;
+    QTest::newRow("restore, Cancel in the confirmation") << Command::Restore << false;
+    QTest::newRow("restore, empty path") << Command::Restore << true;
+}
+
+void MaintenanceTest::cancelClosesAndCopiesNothing() {
+    QFETCH(Command, command);
+    QFETCH(bool, confirm);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    const QStringList before = entries(league.path());
+    const QByteArray session = bytesOf(league.sessionPath(SessionId::Summer));
+    const int open = Engine::instance().openDatabaseCount();
+    QVERIFY(open > 0);
+
+    ScriptedPrompts answers;
+    answers.expectMessage(confirm ? Answer::Ok : Answer::Cancel);
+    if (confirm)
+        answers.expectInput(QString()); // Cancel, or a field the user emptied
+    run(w, command);
+
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(answers.inputs.size(), confirm ? 1 : 0);
+    QCOMPARE(Engine::instance().openDatabaseCount(), open);
+    QVERIFY(w->data1()->isOpen());
+    QVERIFY(!app.dialog());
+    QCOMPARE(entries(league.path()), before);
+    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
+    QVERIFY(w->weeklyView().ok());
+    QCOMPARE(app.gridRows().size(), 16);
+}
+
+void MaintenanceTest::failedBackupTellsWhyAndLeavesNoFile_data() {
+    QTest::addColumn<bool>("readOnlyMount");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("folder that does not exist") << false << "does not exist";
+    QTest::newRow("read-only location") << true << "read-only file system";
+}
+
+void MaintenanceTest::failedBackupTellsWhyAndLeavesNoFile() {
+    QFETCH(bool, readOnlyMount);
+    QFETCH(QString, reasonPart);
+    std::unique_ptr<Mount> mount;
+    QTemporaryDir media;
+    QString folder = media.filePath(QStringLiteral("missing"));
+    if (readOnlyMount) {
+        mount = std::make_unique<Mount>(QStringLiteral("ro,size=64k"));
+        if (!mount->mounted())
+            QSKIP(qPrintable(mount->why()));
+        folder = mount->path();
+    }
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    const QByteArray session = bytesOf(league.sessionPath(SessionId::Summer));
+    const QStringList leagueBefore = entries(league.path());
+
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectInput(folder + QStringLiteral("/SummerSession.mdb"));
+    answers.expectMessage(Answer::Ok);
+    w->backupSession();
+
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages.size(), 2);
+    verifyFailureBox(answers.messages[1], kBackupFailed, QStringLiteral("Backup Failed"),
+                     reasonPart);
+    QCOMPARE(platformStyle(answers.messages[1]), 16);
+    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
+    QCOMPARE(entries(league.path()), leagueBefore);
+    QVERIFY(!QFileInfo::exists(folder) || entries(folder).isEmpty());
+    QVERIFY(entries(media.path()).isEmpty());
+    QVERIFY(!app.dialog());
+
+    // The window's sources stay closed until a session is chosen again; using them only fails.
+    QCOMPARE(Engine::instance().openDatabaseCount(), 0);
+    QVERIFY(!w->weeklyView().ok());
+    QVERIFY(!w->gridClick(QStringLiteral("1")).ok());
+    QVERIFY(!w->gridDoubleClick().ok());
+    QVERIFY(!w->data1()->moveNext().ok());
+    QVERIFY(!w->data3()->moveLast().ok());
+    QVERIFY(!w->data1()->addNew().ok());
+    QVERIFY(!w->data1()->deleteCurrent().ok());
+    QVERIFY(!w->data1()->setFieldText(QStringLiteral("Week"), QStringLiteral("2")));
+    QVERIFY(w->writePendingEdits());
+    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
+
+    w->changeSession();
+    frmQuillmoor* again = app.openSession(SessionId::Summer);
+    QVERIFY(again);
+    QCOMPARE(app.gridRows().size(), 16);
+}
+
+void MaintenanceTest::restoreRefusesWhatIsNoSessionFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("text file") << "text"
+                               << "is not a Tallowby session file";
+    QTest::newRow("empty file") << "empty"
+                                << "is empty";
+    QTest::newRow("Access format") << "access"
+                                   << "older Access format";
+    QTest::newRow("Access format, other tables") << "access3"
+                                                 << "older Access format";
+    QTest::newRow("truncated session file") << "truncated"
+                                            << "damaged";
+    QTest::newRow("database without the tables") << "foreign"
+                                                 << "is not a Tallowby session file";
+    QTest::newRow("session file lacking a table") << "partial"
+                                                  << "lacks the tables WeeklySun";
+    QTest::newRow("missing path") << "missing"
+                                  << "was not found";
+    QTest::newRow("a folder") << "folder"
+                              << "is not a Tallowby session file";
+}
+
+void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reasonPart);
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString backup = media.filePath(QStringLiteral("backup.mdb"));
+    const QByteArray good = bytesOf(league.sessionPath(SessionId::Spring));
+    if (kind == QLatin1String("text")) {
+        writeFile(backup, "Week,Opponent,Score\n1,Sharks,12\n");
+    } else if (kind == QLatin1String("empty")) {
+        writeFile(backup, {});
+    } else if (kind == QLatin1String("access")) {
+        writeFile(backup, bytesOf(fixturesDir() + QStringLiteral("/old-format/SummerSession.mdb")));
+    } else if (kind == QLatin1String("access3")) {
+        writeFile(backup,
+                  bytesOf(fixturesDir() + QStringLiteral("/old-format/OtherTables-Jet3.mdb")));
+    } else if (kind == QLatin1String("truncated")) {
+        writeFile(backup, good.left(good.size() / 2));
+    } else if (kind == QLatin1String("foreign") || kind == QLatin1String("partial")) {
+        writeFile(backup, good);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kind);
+        db.setDatabaseName(backup);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QStringList drop{QStringLiteral("WeeklySun")};
+        if (kind == QLatin1String("foreign"))
+            drop = schema::tableNames();
+        for (const QString& t : drop)
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE \"%1\"").arg(t)));
+        if (kind == QLatin1String("foreign"))
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Recipes (Name TEXT)")));
+        q.finish();
+        db.close();
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(media.path()).mkdir(QStringLiteral("backup.mdb")));
+    }
+    QSqlDatabase::removeDatabase(kind);
+    QVERIFY(QFileInfo::exists(backup) == (kind != QLatin1String("missing")));
+
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    const QByteArray session = bytesOf(league.sessionPath(SessionId::Summer));
+    const QStringList before = entries(league.path());
+
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectInput(backup);
+    answers.expectMessage(Answer::Ok);
+    w->restoreSession();
+
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages.size(), 2);
+    verifyFailureBox(answers.messages[1], kRestoreFailed, QStringLiteral("Restore Failed"),
+                     reasonPart);
+    QVERIFY2(answers.messages[1].text.contains(QStringLiteral("backup.mdb")),
+             qPrintable(answers.messages[1].text));
+    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
+    QCOMPARE(entries(league.path()), before);
+    QVERIFY(!app.dialog());
+    // Refused before anything was closed: the window goes on working.
+    QVERIFY(w->data1()->isOpen());
+    QVERIFY(w->weeklyView().ok());
+    QCOMPARE(app.gridRows().size(), 16);
+
+    // The restore itself refuses too, whoever calls it.
+    QVERIFY(!restoreSessionFile(backup, league.sessionPath(SessionId::Summer)).ok());
+    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
+}
+
+void MaintenanceTest::restoreBringsBackTheBackup() {
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString backup = media.filePath(QStringLiteral("Summer backup.mdb"));
+    QVERIFY(backupSessionFile(league.sessionPath(SessionId::Summer), backup).ok());
+    const QByteArray saved = bytesOf(backup);
+    league.exec(SessionId::Summer, QStringLiteral("DELETE FROM WeeklyMon"));
+    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) != saved);
+
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    QCOMPARE(app.gridRows().size(), 0);
+
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectInput(backup);
+    answers.expectMessage(Answer::Ok);
+    w->restoreSession();
+
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages[0].title, QStringLiteral("Restore Info - Summer Session"));
+    QVERIFY(answers.messages[0].text.startsWith(
+        QStringLiteral("This will restore the last backup of the session you are currently")));
+    QCOMPARE(answers.messages[0].buttons, Buttons::OkCancel);
+    QCOMPARE(answers.inputs[0].title, QStringLiteral("Restore - Summer Session"));
+    QCOMPARE(answers.inputs[0].prompt,
+             QStringLiteral("Enter the pathname for the backup you wish to restore. Example: "
+                            "/home/keeper/SummerSession.mdb"));
+    QCOMPARE(answers.inputs[0].defaultText, QStringLiteral("/home/keeper/SummerSession.mdb"));
+    QCOMPARE(answers.messages[1],
+             (MessageBoxSpec{QStringLiteral("Restore was successfull"), QStringLiteral("Restore"),
+                             Buttons::Ok, Icon::Exclamation, DefaultButton::First}));
+    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == saved);
+    QVERIFY(bytesOf(backup) == saved);
+    QCOMPARE(entries(league.path()),
+             (QStringList{"FallSession.mdb", "SpringSession.mdb", "SummerSession.mdb"}));
+
+    // The old window keeps its last contents until the session is chosen again.
+    QCOMPARE(app.gridRows().size(), 0);
+    QVERIFY(app.dialog() && app.dialog()->isVisible());
+    QVERIFY(app.openSession(SessionId::Summer));
+    QCOMPARE(app.gridRows().size(), 16);
+}
+
+void MaintenanceTest::clearEmptiesOnlyTheNight_data() {
+    QTest::addColumn<NightId>("night");
+    QTest::addColumn<QStringList>("emptied");
+    QTest::newRow("Monday") << NightId::Monday << QStringList{"WeeklyMon", "Monday"};
+    QTest::newRow("Tuesday") << NightId::Tuesday << QStringList{"WeeklyTues", "Tuesday"};
+    QTest::newRow("Wednesday") << NightId::Wednesday << QStringList{"WeeklyWed", "Wednesday"};
+    QTest::newRow("Thursday") << NightId::Thursday << QStringList{"WeeklyThur", "Thursday"};
+    QTest::newRow("Sunday") << NightId::Sunday << QStringList{"WeeklySun", "Sunday"};
+}
+
+void MaintenanceTest::clearEmptiesOnlyTheNight() {
+    QFETCH(NightId, night);
+    QFETCH(QStringList, emptied);
+    LeagueFolder league(SessionContent::Demo);
+    fillEveryNight(league, SessionId::Spring);
+    QMap<QString, int> expected = rowCounts(league, SessionId::Spring);
+    for (const QString& t : emptied) {
+        QVERIFY(expected[t] > 0);
+        expected[t] = 0;
+    }
+    const QMap<QString, int> summer = rowCounts(league, SessionId::Summer);
+
+    const Status s = clearNight(league.sessionPath(SessionId::Spring), night);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QCOMPARE(rowCounts(league, SessionId::Spring), expected);
+    QCOMPARE(rowCounts(league, SessionId::Summer), summer);
+    QCOMPARE(Engine::instance().openDatabaseCount(), 0);
+
+    // A night already empty clears without complaint.
+    QVERIFY(clearNight(league.sessionPath(SessionId::Spring), night).ok());
+    QCOMPARE(rowCounts(league, SessionId::Spring), expected);
+}
+
+void MaintenanceTest::clearDialogTextAndOk() {
+    LeagueFolder league(SessionContent::Demo);
+    fillEveryNight(league, SessionId::Fall);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Fall);
+    QVERIFY(w);
+    AppDriver::click(w, "Option3"); // Wed
+    w->clearSession();
+
+    ClearDialog* dialog = ClearDialog::of(w);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Clear Records"));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("This will permanently remove all records on Wednesday of Fall "
+                            "Session. It is recommended you have a current backup before "
+                            "proceeding."));
+
+    // The night is read when OK is pressed: Thursday, chosen with the dialog open.
+    AppDriver::click(w, "Option4");
+    QMap<QString, int> expected = rowCounts(league, SessionId::Fall);
+    expected[QStringLiteral("WeeklyThur")] = 0;
+    expected[QStringLiteral("Thursday")] = 0;
+    const QStringList grid = app.gridRows();
+    QVERIFY(!grid.isEmpty());
+    ScriptedPrompts answers; // no prompt expected
+    AppDriver::click(dialog, "OKButton");
+
+    QCOMPARE(rowCounts(league, SessionId::Fall), expected);
+    QVERIFY(!ClearDialog::of(w));
+    QCOMPARE(app.gridRows(), grid); // not refreshed until a view asks
+    QVERIFY(w->data1()->isOpen());
+}
+
+void MaintenanceTest::clearDialogKeepsItsTextUntilOk() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Fall);
+    QVERIFY(w);
+    const auto textOf = [](ClearDialog* d) {
+        return d->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+    };
+    AppDriver::click(w, "Option3"); // Wed
+    w->clearSession();
+    ClearDialog* first = ClearDialog::of(w);
+    QVERIFY(first);
+    const QString wednesdayText = textOf(first);
+    QVERIFY(wednesdayText.contains(QStringLiteral(" on Wednesday of Fall Session.")));
+    AppDriver::click(first, "CancelButton");
+    QVERIFY(!first->isVisible());
+
+    AppDriver::click(w, "Option1"); // Mon, the night shown in the grid
+    w->clearSession();
+    QCOMPARE(ClearDialog::of(w), first);
+    QVERIFY(first->isVisible());
+    QCOMPARE(textOf(first), wednesdayText);
+
+    const int wednesdayWeeks = rowCounts(league, SessionId::Fall)[QStringLiteral("WeeklyWed")];
+    QVERIFY(wednesdayWeeks > 0);
+    const QStringList grid = app.gridRows();
+    QCOMPARE(grid.size(), 16);
+    AppDriver::click(first, "OKButton");
+    const QMap<QString, int> counts = rowCounts(league, SessionId::Fall);
+    QCOMPARE(counts[QStringLiteral("WeeklyMon")], 0);
+    QCOMPARE(counts[QStringLiteral("Monday")], 0);
+    QCOMPARE(counts[QStringLiteral("WeeklyWed")], wednesdayWeeks);
+    QCOMPARE(app.gridRows(), grid);
+    QVERIFY(w->weeklyView().ok());
+    QCOMPARE(app.gridRows().size(), 0);
+
+    // Unloaded by OK: the next Clear Session builds the text anew.
+    w->clearSession();
+    ClearDialog* second = ClearDialog::of(w);
+    QVERIFY(second);
+    QVERIFY(second != first);
+    QVERIFY(textOf(second).contains(QStringLiteral(" on Monday of Fall Session.")));
+}
+
+void MaintenanceTest::failedClearKeepsBothTables_data() {
+    QTest::addColumn<QString>("guarded");
+    QTest::newRow("weekly table refuses") << "WeeklyThur";
+    QTest::newRow("match table refuses, after the weekly rows went") << "Thursday";
+}
+
+void MaintenanceTest::failedClearKeepsBothTables() {
+    QFETCH(QString, guarded);
+    LeagueFolder league(SessionContent::Demo);
+    fillEveryNight(league, SessionId::Fall);
+    league.exec(SessionId::Fall,
+                QStringLiteral("CREATE TRIGGER guard BEFORE DELETE ON \"%1\" "
+                               "BEGIN SELECT RAISE(ABORT, 'these rows are guarded'); END")
+                    .arg(guarded));
+    const QMap<QString, int> before = rowCounts(league, SessionId::Fall);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Fall);
+    QVERIFY(w);
+    AppDriver::click(w, "Option4"); // Thurs
+    w->clearSession();
+    ClearDialog* dialog = ClearDialog::of(w);
+    QVERIFY(dialog);
+
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    AppDriver::click(dialog, "OKButton");
+
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages.size(), 1);
+    const MessageBoxSpec& box = answers.messages[0];
+    QCOMPARE(box.title, QStringLiteral("Clear Records"));
+    QCOMPARE(box.icon, Icon::Critical);
+    QVERIFY2(box.text.contains(QStringLiteral("Thursday")) &&
+                 box.text.contains(QStringLiteral("\nthese rows are guarded")),
+             qPrintable(box.text));
+    QCOMPARE(rowCounts(league, SessionId::Fall), before);
+    QVERIFY(!ClearDialog::of(w));
+}
+
+QTEST_MAIN(MaintenanceTest)
+#include "test_maintenance.moc"
