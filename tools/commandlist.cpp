@@ -5,9 +5,10 @@ namespace tallowby::tool {
 extern const Command kInitCommand;
 extern const Command kDemoCommand;
 extern const Command kStressCommand;
+extern const Command kImportCommand;
 
 const QList<Command>& commands() {
-    static const QList<Command> all{kInitCommand, kDemoCommand, kStressCommand};
+    static const QList<Command> all{kInitCommand, kDemoCommand, kStressCommand, kImportCommand};
     return all;
 }
 

@@ -1,0 +1,360 @@
+// tallowby-sessions import: session files of the older Access format brought over to SQLite.
+#include "support/appdriver.h"
+#include "support/sessionfixture.h"
+
+#include "data/engine.h"
+#include "data/schema.h"
+#include "data/sessionfile.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QMap>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUuid>
+
+#include <algorithm>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(TALLOWBY_SESSIONS_TOOL), args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString oldFormat(const QString& name) {
+    return fixturesDir() + QStringLiteral("/old-format/") + name;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Every file of a folder (hidden ones too, so a left-over temporary file shows) with its bytes.
+QMap<QString, QByteArray> folderState(const QString& dir) {
+    QMap<QString, QByteArray> state;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        state.insert(it.fileName(), bytesOf(it.filePath()));
+    }
+    return state;
+}
+
+// A field of mdb-export's output: its text, and whether it was quoted (text) or bare (number).
+struct Field {
+    QString text;
+    bool quoted = false;
+};
+
+QList<QList<Field>> parseCsv(const QString& csv) {
+    QList<QList<Field>> rows;
+    QList<Field> row;
+    Field field;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const QChar c = csv[i];
+        if (inQuotes) {
+            if (c == QLatin1Char('"') && i + 1 < csv.size() && csv[i + 1] == QLatin1Char('"')) {
+                field.text += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                inQuotes = false;
+            } else {
+                field.text += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            inQuotes = true;
+            field.quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << field;
+            field = {};
+        } else if (c == QLatin1Char('\n')) {
+            row << field;
+            rows << row;
+            row.clear();
+            field = {};
+        } else {
+            field.text += c;
+        }
+    }
+    if (!row.isEmpty() || !field.text.isEmpty())
+        rows << (row << field);
+    return rows;
+}
+
+QList<QList<Field>> mdbExport(const QString& file, const QString& table) {
+    QProcess p;
+    p.start(QStringLiteral("mdb-export"), {file, table});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return {};
+    return parseCsv(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+// The columns a session file keeps as text whatever they hold.
+const QStringList kTextColumns{"Players", "Week", "Opponent", "Player", "Race", "WinLose"};
+
+// A table of a session file in stored order, each value with the type SQLite keeps it as.
+struct Cell {
+    QVariant value;
+    QString type;
+};
+
+QList<QList<Cell>> sqliteTable(const QString& file, const QString& table,
+                               const QStringList& columns) {
+    QList<QList<Cell>> rows;
+    const QString name = QStringLiteral("import-test-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QStringList select;
+            for (const QString& c : columns)
+                select << c << QStringLiteral("typeof(%1)").arg(c);
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                            .arg(select.join(','), table)))
+                qWarning("%s", qPrintable(q.lastError().text()));
+            while (q.next()) {
+                QList<Cell> row;
+                for (int i = 0; i < columns.size(); ++i)
+                    row << Cell{q.value(2 * i), q.value(2 * i + 1).toString()};
+                rows << row;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+} // namespace
+
+class ImportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void convertedTablesEqualWhatTheOldFileHolds();
+    void programOpensAndShowsTheConvertedFile();
+    void refusesWhatIsNotASessionFile_data();
+    void refusesWhatIsNotASessionFile();
+    void neverWritesOverAnExistingFile();
+    void folderFormConvertsOnceAndKeepsOriginals();
+    void commandInTheProgramsMessageConvertsTheFolder();
+
+private:
+    QTemporaryDir converted_;
+    QString convertedFile_;
+};
+
+void ImportTest::initTestCase() {
+    if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
+        QSKIP("mdb-export (package mdbtools) is needed to read the old format independently");
+    QVERIFY(converted_.isValid());
+    convertedFile_ = converted_.filePath(QStringLiteral("SummerSession.mdb"));
+    const ToolRun run =
+        runTool({"import", oldFormat(QStringLiteral("SummerSession.mdb")), convertedFile_});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(verifySessionFile(convertedFile_).ok());
+    QCOMPARE(folderState(converted_.path()).keys(), QStringList{"SummerSession.mdb"});
+}
+
+void ImportTest::convertedTablesEqualWhatTheOldFileHolds() {
+    const QString old = oldFormat(QStringLiteral("SummerSession.mdb"));
+    // The roster must hold the names that are awkward to carry over, or the test proves little.
+    QStringList names;
+    for (const QList<Field>& row : mdbExport(old, QStringLiteral("Players")).mid(1))
+        names << row.value(0).text;
+    QVERIFY(
+        std::any_of(names.begin(), names.end(), [](const QString& n) { return n.contains('\''); }));
+    QVERIFY(
+        std::any_of(names.begin(), names.end(), [](const QString& n) { return n.contains('"'); }));
+    QVERIFY(std::any_of(names.begin(), names.end(), [](const QString& n) {
+        return std::any_of(n.begin(), n.end(), [](QChar c) { return c.unicode() > 127; });
+    }));
+
+    for (const QString& table : schema::tableNames()) {
+        const QList<QList<Field>> exported = mdbExport(old, table);
+        QVERIFY2(!exported.isEmpty(), qPrintable(table));
+        QStringList columns;
+        for (const Field& f : exported.first())
+            columns << f.text;
+        const QList<QList<Cell>> stored = sqliteTable(convertedFile_, table, columns);
+        QCOMPARE(stored.size(), exported.size() - 1);
+        for (qsizetype r = 0; r < stored.size(); ++r) {
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                const Field& want = exported[r + 1][c];
+                const Cell& got = stored[r][c];
+                const QString where =
+                    QStringLiteral("%1 row %2 %3").arg(table).arg(r).arg(columns[c]);
+                QVERIFY2(got.value.toString() == want.text,
+                         qPrintable(where + ": " + got.value.toString() + " != " + want.text));
+                if (want.text.isEmpty())
+                    QVERIFY2(got.type == QLatin1String("null"), qPrintable(where));
+                else if (!want.quoted)
+                    QVERIFY2(got.type == QLatin1String("integer"),
+                             qPrintable(where + " " + got.type));
+                else if (kTextColumns.contains(columns[c], Qt::CaseInsensitive))
+                    QVERIFY2(got.type == QLatin1String("text"), qPrintable(where + " " + got.type));
+            }
+        }
+    }
+}
+
+void ImportTest::programOpensAndShowsTheConvertedFile() {
+    LeagueFolder league;
+    const QString summer = league.sessionPath(SessionId::Summer);
+    QVERIFY(QFile::remove(summer));
+    QVERIFY(QFile::copy(convertedFile_, summer));
+
+    Status st;
+    QVERIFY(Engine::instance().openDatabase(summer, &st));
+    QVERIFY2(st.ok(), qPrintable(st.error()));
+    Engine::instance().closeAllEngineObjects();
+
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    const QStringList rows = app.gridRows();
+    QCOMPARE(rows.size(), 16);
+    QCOMPARE(rows.first(), QStringLiteral("1|Eight Ballers|9"));
+    auto* roster = w->control<QComboBox>("Combo1");
+    QCOMPARE(roster->count(), 8);
+    QVERIFY(roster->findText(QStringLiteral("Bob O'Neil")) >= 0);
+    QVERIFY(roster->findText(QStringLiteral("Eddie \"Fast\" Lee")) >= 0);
+    QVERIFY(roster->findText(QString::fromUtf8("Zoë Ñúñez")) >= 0);
+}
+
+void ImportTest::refusesWhatIsNotASessionFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    const QByteArray session = bytesOf(oldFormat(QStringLiteral("SummerSession.mdb")));
+    QVERIFY(session.size() % 4096 == 0 && session.size() > 8 * 4096);
+    QTest::newRow("old format, other tables")
+        << bytesOf(oldFormat(QStringLiteral("OtherTables-Jet3.mdb")))
+        << QStringLiteral("is not a Tallowby session file");
+    QTest::newRow("text file") << QByteArray("Week,Opponent,Score\n1,Sharks,9\n")
+                               << QStringLiteral("is not in the Access format");
+    QTest::newRow("cut inside the first page") << session.left(2000) << QStringLiteral("damaged");
+    QTest::newRow("cut inside a page") << session.left(200000) << QStringLiteral("damaged");
+    // Whole pages only: the file looks well formed, but rows are gone.
+    QTest::newRow("last pages cut off")
+        << session.left(session.size() - 2 * 4096) << QStringLiteral("damaged");
+}
+
+void ImportTest::refusesWhatIsNotASessionFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("Old.mdb"));
+    QVERIFY(writeFile(old, content));
+    const auto before = folderState(dir.path());
+
+    ToolRun run = runTool({"import", old, dir.filePath(QStringLiteral("New.mdb"))});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(old)) && run.err.contains(reason),
+             qPrintable(run.err));
+    QCOMPARE(folderState(dir.path()), before);
+
+    // The folder form refuses it alike and leaves it where it is, under its own name.
+    const QString summer = dir.filePath(QStringLiteral("SummerSession.mdb"));
+    QVERIFY(QFile::rename(old, summer));
+    const auto renamed = folderState(dir.path());
+    run = runTool({"import", dir.path()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(summer)) && run.err.contains(reason),
+             qPrintable(run.err));
+    QCOMPARE(folderState(dir.path()), renamed);
+}
+
+void ImportTest::neverWritesOverAnExistingFile() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("New.mdb"));
+    QVERIFY(writeFile(target, "keep me"));
+    const ToolRun run = runTool({"import", oldFormat(QStringLiteral("SummerSession.mdb")), target});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("already exists")), qPrintable(run.err));
+    QCOMPARE(folderState(dir.path()), (QMap<QString, QByteArray>{{"New.mdb", "keep me"}}));
+}
+
+void ImportTest::folderFormConvertsOnceAndKeepsOriginals() {
+    QTemporaryDir dir;
+    const QByteArray old = bytesOf(oldFormat(QStringLiteral("SummerSession.mdb")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("SummerSession.mdb")), old));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("FallSession.mdb")), old));
+    // Spring is already a file of this version and must stay exactly as it is.
+    QVERIFY(createSessionFile(dir.filePath(QStringLiteral("SpringSession.mdb")),
+                              {SessionContent::Demo, 0, 2}));
+    const QByteArray spring = bytesOf(dir.filePath(QStringLiteral("SpringSession.mdb")));
+
+    ToolRun run = runTool({"import", dir.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const auto after = folderState(dir.path());
+    QCOMPARE(after.keys(),
+             (QStringList{"FallSession.access.mdb", "FallSession.mdb", "SpringSession.mdb",
+                          "SummerSession.access.mdb", "SummerSession.mdb"}));
+    QVERIFY(after.value("SummerSession.access.mdb") == old);
+    QVERIFY(after.value("FallSession.access.mdb") == old);
+    QVERIFY(after.value("SpringSession.mdb") == spring);
+    for (const char* name : {"SummerSession.mdb", "FallSession.mdb"}) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QVERIFY2(verifySessionFile(path).ok(), name);
+        QCOMPARE(sqliteTable(path, "Monday", {"Player"}).size(),
+                 sqliteTable(convertedFile_, "Monday", {"Player"}).size());
+    }
+
+    run = runTool({"import", dir.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(folderState(dir.path()), after);
+}
+
+void ImportTest::commandInTheProgramsMessageConvertsTheFolder() {
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("League Records"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString summer = QDir(folder).filePath(QStringLiteral("SummerSession.mdb"));
+    QVERIFY(QFile::copy(oldFormat(QStringLiteral("SummerSession.mdb")), summer));
+
+    const SessionFileCheck check = checkSessionFileHeader(summer);
+    QCOMPARE(check.problem, SessionFileProblem::AccessFormat);
+    const QStringList lines = check.message.split('\n');
+    const auto command = std::find_if(lines.begin(), lines.end(), [](const QString& l) {
+        return l.startsWith(QLatin1String("tallowby-sessions "));
+    });
+    QVERIFY2(command != lines.end(), qPrintable(check.message));
+    const QStringList args = QProcess::splitCommand(*command).mid(1);
+
+    const ToolRun run = runTool(args);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(checkSessionFileHeader(summer).ok());
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("SummerSession.access.mdb"))));
+}
+
+QTEST_MAIN(ImportTest)
+#include "test_import.moc"
