@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "catalogue/catalogue.h"
+#include "data/scoringsheet.h"
 #include "data/sessionfactory.h"
 
 #include <QDir>
@@ -33,6 +34,22 @@ int createAll(const QString& dir, const std::function<SessionFileSpec(const Sess
     return failures == 0 ? 0 : 1;
 }
 
+// Adds the blank scoring sheet beside the session files; one already there is kept.
+int withScoringSheet(const QString& dir, int exitCode) {
+    if (!QFileInfo(dir).isDir())
+        return exitCode;
+    SheetWrite outcome = SheetWrite::Kept;
+    if (Status st = writeScoringSheet(dir, &outcome); !st) {
+        printError(st.error());
+        return 1;
+    }
+    const QString path =
+        QDir::toNativeSeparators(QDir(dir).filePath(QLatin1String(kScoringSheetName)));
+    printLine(outcome == SheetWrite::Created ? QStringLiteral("Created %1").arg(path)
+                                             : QStringLiteral("Kept %1 as it is").arg(path));
+    return exitCode;
+}
+
 bool oneDirectory(const QStringList& args, const char* command) {
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
         printError(QStringLiteral("%1 takes one folder. Run 'tallowby-sessions %1 --help'.")
@@ -45,15 +62,17 @@ bool oneDirectory(const QStringList& args, const char* command) {
 int runInit(const QStringList& args) {
     if (!oneDirectory(args, "init"))
         return 2;
-    return createAll(args.first(), [](const Session&) { return SessionFileSpec{}; });
+    return withScoringSheet(
+        args.first(), createAll(args.first(), [](const Session&) { return SessionFileSpec{}; }));
 }
 
 int runDemo(const QStringList& args) {
     if (!oneDirectory(args, "demo"))
         return 2;
-    return createAll(args.first(), [](const Session& s) {
-        return SessionFileSpec{SessionContent::Demo, 0, static_cast<unsigned>(s.id) + 1};
-    });
+    return withScoringSheet(
+        args.first(), createAll(args.first(), [](const Session& s) {
+            return SessionFileSpec{SessionContent::Demo, 0, static_cast<unsigned>(s.id) + 1};
+        }));
 }
 
 int runStress(const QStringList& args) {
@@ -92,14 +111,16 @@ extern const Command kInitCommand{
     "init", "DIR", "Create the three session files in DIR, with no records.",
     "Creates SummerSession.mdb, SpringSession.mdb and FallSession.mdb in the folder DIR, each\n"
     "with the roster table and the weekly and match tables of the five league nights, all\n"
-    "empty. A file that already exists is left as it is and reported; the exit code is then 1.",
+    "empty. A file that already exists is left as it is and reported; the exit code is then 1.\n"
+    "Also writes SCORING.html, a blank scoring form to print, unless the folder has one.",
     runInit};
 
 extern const Command kDemoCommand{
     "demo", "DIR", "Create the three session files in DIR, with a demo season.",
     "Like init, but each session holds a demo season: a roster of eight players and sixteen\n"
     "weeks on two league nights, five matches a week, with weekly results that match the\n"
-    "matches. A file that already exists is left as it is and reported; the exit code is then 1.",
+    "matches. A file that already exists is left as it is and reported; the exit code is then 1.\n"
+    "Also writes SCORING.html, a blank scoring form to print, unless the folder has one.",
     runDemo};
 
 extern const Command kStressCommand{

@@ -1,6 +1,7 @@
 #include "mainwindow/start.h"
 
 #include "data/engine.h"
+#include "dialogs/helpwindow.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/opendialog.h"
@@ -13,6 +14,7 @@
 namespace tallowby {
 
 void start() {
+    installHelpKey();
     Application::instance().start();
 }
 

@@ -1,0 +1,152 @@
+#include "dialogs/helpwindow.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The pages sit in the widgets library, which the linker would drop unless something names them.
+static void initHelpPages() {
+    Q_INIT_RESOURCE(help);
+}
+
+namespace tallowby {
+
+namespace {
+
+const char* const kContents = "qrc:/help/index.html";
+
+QPointer<HelpWindow> g_loaded;
+
+bool isHelpKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_F1 && !key->isAutoRepeat() &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+class HelpKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A key press reaches the window first and then its focus widget: answer it once, at
+        // the first widget that sees it.
+        if (watched->isWidgetType() && isHelpKey(event)) {
+            HelpWindow::showHelp();
+            return true;
+        }
+        return false;
+    }
+};
+
+QToolButton* navigationButton(QWidget* parent, const char* name, const QString& text,
+                              QStyle::StandardPixmap icon) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(text);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+HelpWindow* HelpWindow::showHelp() {
+    if (!g_loaded) {
+        g_loaded = new HelpWindow;
+        g_loaded->browser_->setSource(QUrl(QLatin1String(kContents)));
+    }
+    if (g_loaded->isMinimized())
+        g_loaded->showNormal();
+    g_loaded->show();
+    g_loaded->raise();
+    g_loaded->activateWindow();
+    return g_loaded;
+}
+
+HelpWindow* HelpWindow::loaded() {
+    return g_loaded;
+}
+
+HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
+    initHelpPages();
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Tallowby Help"));
+    resize(760, 600);
+
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setOpenExternalLinks(true);
+
+    QToolButton* contents =
+        navigationButton(this, "helpContents", QStringLiteral("Contents"), QStyle::SP_DirHomeIcon);
+    QToolButton* back =
+        navigationButton(this, "helpBack", QStringLiteral("Back"), QStyle::SP_ArrowBack);
+    QToolButton* forward =
+        navigationButton(this, "helpForward", QStringLiteral("Forward"), QStyle::SP_ArrowForward);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(contents, &QToolButton::clicked, browser_,
+            [this] { browser_->setSource(QUrl(QLatin1String(kContents))); });
+    connect(back, &QToolButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward, &QToolButton::clicked, browser_, &QTextBrowser::forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = browser_->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Tallowby Help")
+                                       : QStringLiteral("Tallowby Help - ") + title);
+    });
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(contents);
+    bar->addWidget(back);
+    bar->addWidget(forward);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(browser_);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void installHelpKey() {
+    static QPointer<HelpKeyFilter> filter;
+    if (!filter)
+        filter = new HelpKeyFilter(qApp);
+    qApp->removeEventFilter(filter);
+    qApp->installEventFilter(filter);
+}
+
+void pressHelpKey(QWidget* fallback) {
+    QWidget* target = QApplication::activeWindow();
+    if (target && target->focusWidget())
+        target = target->focusWidget();
+    if (!target)
+        target = fallback;
+    if (!target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+} // namespace tallowby

@@ -1,0 +1,362 @@
+// Reading the registered owner from the settings store, and the About window that shows it.
+#include "support/scriptedprompts.h"
+
+#include "dialogs/frmsplash.h"
+#include "dialogs/registry.h"
+#include "platform/settingsstore.h"
+
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+const QString kOwnerKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\"
+                                         "CurrentVersion");
+const QString kCurrentVersion = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+
+// Keys and string values held in memory; names matched without regard to case, as the platform
+// does. Counts every call so that a test can tell when the store was read.
+class MapSettingsStore : public SettingsStore {
+public:
+    MapSettingsStore() { setSettingsStore(this); }
+    ~MapSettingsStore() override { setSettingsStore(nullptr); }
+
+    void addKey(KeyHandle root, const QString& subKey) { keys_[path(root, subKey)]; }
+    void setValue(KeyHandle root, const QString& subKey, const QString& name,
+                  const QByteArray& value) {
+        keys_[path(root, subKey)][name.toLower()] = value;
+    }
+
+    long openKey(KeyHandle root, const QString& subKey, KeyHandle* key) override {
+        ++opens;
+        const auto it = keys_.constFind(path(root, subKey));
+        if (it == keys_.constEnd())
+            return settingsresult::FileNotFound;
+        *key = next_++;
+        open_.insert(*key, it.key());
+        return settingsresult::Success;
+    }
+    long queryValue(KeyHandle key, const QString& name, quint32* type, QByteArray* buffer,
+                    quint32* length) override {
+        const auto values = keys_.value(open_.value(key));
+        const auto it = values.constFind(name.toLower());
+        if (it == values.constEnd())
+            return settingsresult::FileNotFound;
+        return copyStringValue(it.value(), type, buffer, length);
+    }
+    long closeKey(KeyHandle key) override {
+        return open_.remove(key) ? settingsresult::Success : settingsresult::InvalidHandle;
+    }
+
+    int opens = 0;
+    bool allClosed() const { return open_.isEmpty(); }
+
+private:
+    static QString path(KeyHandle root, const QString& subKey) {
+        return QString::number(root) + QLatin1Char(':') + subKey.toLower();
+    }
+    QMap<QString, QMap<QString, QByteArray>> keys_;
+    QMap<KeyHandle, QString> open_;
+    KeyHandle next_ = 1;
+};
+
+MessageBoxSpec incorrectFormat(const QString& path) {
+    return {QStringLiteral("Incorrect Format:\n\n") + path, QString(), Buttons::Ok, Icon::None};
+}
+
+} // namespace
+
+class RegistryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void rootKeyHandleKnowsTheSevenExactNames_data();
+    void rootKeyHandleKnowsTheSevenExactNames();
+    void splitKeyPath_data();
+    void splitKeyPath();
+    void getStringValue_data();
+    void getStringValue();
+    void fullNameIsTheFirstFieldOfTheComment_data();
+    void fullNameIsTheFirstFieldOfTheComment();
+    void platformStoreGivesTheAccountsFullName();
+
+    void aboutShowsTheWindowAsDesigned();
+    void aboutShowsTheOwnerInRedOrError_data();
+    void aboutShowsTheOwnerInRedOrError();
+    void aboutReadsTheOwnerOncePerRun();
+};
+
+void RegistryTest::init() {
+    delete frmSplash::loaded();
+}
+
+void RegistryTest::cleanup() {
+    delete frmSplash::loaded();
+}
+
+void RegistryTest::rootKeyHandleKnowsTheSevenExactNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<quintptr>("handle");
+    QTest::newRow("classes root") << "HKEY_CLASSES_ROOT" << rootkey::ClassesRoot;
+    QTest::newRow("current user") << "HKEY_CURRENT_USER" << rootkey::CurrentUser;
+    QTest::newRow("local machine") << "HKEY_LOCAL_MACHINE" << rootkey::LocalMachine;
+    QTest::newRow("users") << "HKEY_USERS" << rootkey::Users;
+    QTest::newRow("performance data") << "HKEY_PERFORMANCE_DATA" << rootkey::PerformanceData;
+    QTest::newRow("current config") << "HKEY_CURRENT_CONFIG" << rootkey::CurrentConfig;
+    QTest::newRow("dyn data") << "HKEY_DYN_DATA" << rootkey::DynData;
+    QTest::newRow("one letter off by case") << "HKEY_LOCAL_MACHINe" << quintptr(0);
+    QTest::newRow("lower case") << "hkey_users" << quintptr(0);
+    QTest::newRow("trailing blank") << "HKEY_USERS " << quintptr(0);
+    QTest::newRow("short form") << "HKLM" << quintptr(0);
+    QTest::newRow("prefix only") << "HKEY_" << quintptr(0);
+    QTest::newRow("empty") << "" << quintptr(0);
+}
+
+void RegistryTest::rootKeyHandleKnowsTheSevenExactNames() {
+    QFETCH(QString, name);
+    QFETCH(quintptr, handle);
+    QCOMPARE(Registry::RootKeyHandle(name), handle);
+}
+
+void RegistryTest::splitKeyPath_data() {
+    QTest::addColumn<QString>("keyPath");
+    QTest::addColumn<quintptr>("root");
+    QTest::addColumn<QString>("subKey");
+    QTest::addColumn<bool>("malformed");
+    QTest::newRow("root and sub-key")
+        << kOwnerKey << rootkey::LocalMachine << kCurrentVersion << false;
+    QTest::newRow("split at the first separator")
+        << "HKEY_CURRENT_USER\\a\\b" << rootkey::CurrentUser << "a\\b" << false;
+    QTest::newRow("root only") << "HKEY_USERS" << rootkey::Users << "" << false;
+    QTest::newRow("ends with a separator")
+        << "HKEY_LOCAL_MACHINE\\SOFTWARE\\" << quintptr(0) << "" << true;
+    QTest::newRow("root and separator only")
+        << "HKEY_CURRENT_CONFIG\\" << quintptr(0) << "" << true;
+    QTest::newRow("lower-case root") << "hkey_local_machine\\SOFTWARE" << quintptr(0) << "" << true;
+    QTest::newRow("no root name") << "SOFTWARE\\Microsoft" << quintptr(0) << "" << true;
+    QTest::newRow("empty") << "" << quintptr(0) << "" << true;
+    QTest::newRow("root off by case, no message")
+        << "HKEY_Local_Machine\\SOFTWARE" << quintptr(0) << "SOFTWARE" << false;
+    QTest::newRow("unknown root, no message")
+        << "HKEY_LOCAL\\SOFTWARE" << quintptr(0) << "SOFTWARE" << false;
+}
+
+void RegistryTest::splitKeyPath() {
+    QFETCH(QString, keyPath);
+    QFETCH(quintptr, root);
+    QFETCH(QString, subKey);
+    QFETCH(bool, malformed);
+    ScriptedPrompts prompts;
+    if (malformed)
+        prompts.expectMessage(Answer::Ok);
+
+    const Registry::KeyPath split = Registry::SplitKeyPath(keyPath);
+
+    QCOMPARE(split.root, root);
+    QCOMPARE(split.subKey, subKey);
+    QCOMPARE(prompts.messages,
+             malformed ? QList<MessageBoxSpec>{incorrectFormat(keyPath)} : QList<MessageBoxSpec>{});
+}
+
+void RegistryTest::getStringValue_data() {
+    QTest::addColumn<QString>("keyPath");
+    QTest::addColumn<QByteArray>("owner"); // stored under CurrentVersion; null: no value
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("malformed");
+    QTest::addColumn<bool>("asksStore"); // false: the path names no root
+
+    const QByteArray none;
+    QTest::newRow("owner") << kOwnerKey << QByteArray("Pat Lee") << "Pat Lee" << false << true;
+    QTest::newRow("254 characters fit whole")
+        << kOwnerKey << QByteArray(254, 'x') << QString(254, QLatin1Char('x')) << false << true;
+    QTest::newRow("255 characters leave no room for the zero")
+        << kOwnerKey << QByteArray(255, 'x') << "Error" << false << true;
+    QTest::newRow("leading blanks trimmed")
+        << kOwnerKey << QByteArray("   Pat Lee") << "Pat Lee" << false << true;
+    QTest::newRow("trailing blanks kept")
+        << kOwnerKey << QByteArray("Pat Lee  ") << "Pat Lee  " << false << true;
+    QTest::newRow("empty owner") << kOwnerKey << QByteArray("") << "" << false << true;
+    QTest::newRow("only blanks") << kOwnerKey << QByteArray("    ") << "" << false << true;
+    QTest::newRow("accented name")
+        << kOwnerKey << QByteArray("Jos\xc3\xa9 N\xc3\xba\xc3\xb1\x65z")
+        << QString::fromUtf8("Jos\xc3\xa9 N\xc3\xba\xc3\xb1\x65z") << false << true;
+    QTest::newRow("no owner value") << kOwnerKey << none << "Error" << false << true;
+    QTest::newRow("key that does not exist") << "HKEY_LOCAL_MACHINE\\SOFTWARE\\Nowhere"
+                                             << QByteArray("Pat Lee") << "Error" << false << true;
+    QTest::newRow("sub-key names are not case-sensitive")
+        << "HKEY_LOCAL_MACHINE\\software\\microsoft\\windows\\currentversion"
+        << QByteArray("Pat Lee") << "Pat Lee" << false << true;
+    QTest::newRow("path ending in a separator")
+        << kOwnerKey + QLatin1Char('\\') << QByteArray("Pat Lee") << "" << true << false;
+    QTest::newRow("lower-case root")
+        << "hkey_local_machine\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion"
+        << QByteArray("Pat Lee") << "" << true << false;
+    QTest::newRow("root off by case: empty, no message")
+        << "HKEY_LOCAL_MACHINe\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion"
+        << QByteArray("Pat Lee") << "" << false << false;
+}
+
+void RegistryTest::getStringValue() {
+    QFETCH(QString, keyPath);
+    QFETCH(QByteArray, owner);
+    QFETCH(QString, expected);
+    QFETCH(bool, malformed);
+    QFETCH(bool, asksStore);
+    ScriptedPrompts prompts;
+    if (malformed)
+        prompts.expectMessage(Answer::Ok);
+    MapSettingsStore store;
+    store.addKey(rootkey::LocalMachine, kCurrentVersion);
+    if (!owner.isNull())
+        store.setValue(rootkey::LocalMachine, kCurrentVersion, QStringLiteral("RegisteredOwner"),
+                       owner);
+
+    QCOMPARE(Registry::GetStringValue(keyPath, QStringLiteral("RegisteredOwner")), expected);
+    QCOMPARE(prompts.messages,
+             malformed ? QList<MessageBoxSpec>{incorrectFormat(keyPath)} : QList<MessageBoxSpec>{});
+    QCOMPARE(store.opens, asksStore ? 1 : 0);
+    QVERIFY(store.allClosed());
+}
+
+void RegistryTest::fullNameIsTheFirstFieldOfTheComment_data() {
+    QTest::addColumn<QByteArray>("comment");
+    QTest::addColumn<QByteArray>("fullName"); // null: none
+    QTest::newRow("full comment") << QByteArray("Pat Lee,Room 4,555-1234,,")
+                                  << QByteArray("Pat Lee");
+    QTest::newRow("name only") << QByteArray("Pat Lee") << QByteArray("Pat Lee");
+    QTest::newRow("empty") << QByteArray("") << QByteArray();
+    QTest::newRow("empty first field") << QByteArray(",Room 4,,") << QByteArray();
+    QTest::newRow("accented") << QByteArray("Jos\xc3\xa9,,,") << QByteArray("Jos\xc3\xa9");
+}
+
+void RegistryTest::fullNameIsTheFirstFieldOfTheComment() {
+    QFETCH(QByteArray, comment);
+    QFETCH(QByteArray, fullName);
+    const std::optional<QByteArray> got = fullNameFromComment(comment);
+    QCOMPARE(got.has_value(), !fullName.isNull());
+    if (got)
+        QCOMPARE(*got, fullName);
+}
+
+void RegistryTest::platformStoreGivesTheAccountsFullName() {
+#if defined(Q_OS_UNIX)
+    const passwd* entry = getpwuid(getuid());
+    QVERIFY(entry);
+    const QByteArray name = QByteArray(entry->pw_gecos ? entry->pw_gecos : "").split(',').first();
+    // The name with its terminating zero has to fit the reader's 255 characters.
+    const QString expected = !name.isEmpty() && name.size() < 255 ? QString::fromLocal8Bit(name)
+                                                                  : QStringLiteral("Error");
+    ScriptedPrompts prompts;
+    QCOMPARE(Registry::GetStringValue(kOwnerKey, QStringLiteral("RegisteredOwner")), expected);
+    // Anything else is not there.
+    QCOMPARE(Registry::GetStringValue(kOwnerKey, QStringLiteral("ProductId")),
+             QStringLiteral("Error"));
+    QCOMPARE(Registry::GetStringValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Tallowby"),
+                                      QStringLiteral("RegisteredOwner")),
+             QStringLiteral("Error"));
+#else
+    QSKIP("the platform's own registry answers here");
+#endif
+}
+
+void RegistryTest::aboutShowsTheWindowAsDesigned() {
+    ScriptedPrompts prompts;
+    MapSettingsStore store;
+    frmSplash* about = frmSplash::showWindow();
+    QVERIFY(about->isVisible());
+    QVERIFY(about->windowTitle().isEmpty());
+    QVERIFY(!(about->windowFlags() & Qt::WindowTitleHint));
+
+    struct Expected {
+        const char* name;
+        const char* text;
+    };
+    for (const Expected& e :
+         {Expected{"lblProductName", "Tallowby"}, Expected{"lblPlatform", "Windows All"},
+          Expected{"Label2", "Version 1.0"}, Expected{"Label5", "UserName"}}) {
+        auto* l = about->findChild<QLabel*>(QLatin1String(e.name));
+        QVERIFY2(l, e.name);
+        QCOMPARE(l->text(), QLatin1String(e.text));
+    }
+    const QFont product = about->findChild<QLabel*>(QStringLiteral("lblProductName"))->font();
+    QCOMPARE(product.pointSizeF(), 27.75);
+    QVERIFY(product.bold() && product.underline());
+    const QFont platform = about->findChild<QLabel*>(QStringLiteral("lblPlatform"))->font();
+    QCOMPARE(platform.pointSizeF(), 13.5);
+    QVERIFY(platform.bold());
+    QVERIFY(about->findChild<QLabel*>(QStringLiteral("lblPlatform"))->alignment() & Qt::AlignRight);
+
+    auto* frame = about->findChild<QWidget*>(QStringLiteral("fraMainFrame"));
+    QVERIFY(frame);
+    QCOMPARE(frame->palette().color(QPalette::Window), QColor(0, 128, 0));
+    QVERIFY(!about->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
+    QVERIFY(!about->findChild<QLabel*>(QStringLiteral("Label1"))->text().isEmpty());
+    auto* close = about->findChild<QPushButton*>(QStringLiteral("Command1"));
+    QVERIFY(close);
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QCOMPARE(close->parentWidget(), about); // on the window, not in the frame
+}
+
+void RegistryTest::aboutShowsTheOwnerInRedOrError_data() {
+    QTest::addColumn<QByteArray>("owner");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("owner") << QByteArray("Pat Lee") << "Pat Lee";
+    QTest::newRow("no owner") << QByteArray() << "Error";
+    QTest::newRow("owner too long") << QByteArray(300, 'x') << "Error";
+}
+
+void RegistryTest::aboutShowsTheOwnerInRedOrError() {
+    QFETCH(QByteArray, owner);
+    QFETCH(QString, shown);
+    ScriptedPrompts prompts;
+    MapSettingsStore store;
+    store.addKey(rootkey::LocalMachine, kCurrentVersion);
+    if (!owner.isNull())
+        store.setValue(rootkey::LocalMachine, kCurrentVersion, QStringLiteral("RegisteredOwner"),
+                       owner);
+
+    frmSplash* about = frmSplash::showWindow();
+    auto* label = about->findChild<QLabel*>(QStringLiteral("Label6"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), shown);
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+void RegistryTest::aboutReadsTheOwnerOncePerRun() {
+    ScriptedPrompts prompts;
+    MapSettingsStore store;
+    store.setValue(rootkey::LocalMachine, kCurrentVersion, QStringLiteral("RegisteredOwner"),
+                   "Pat Lee");
+
+    frmSplash* first = frmSplash::showWindow();
+    const QPoint place = first->pos();
+    QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(!first->isVisible());
+    QCOMPARE(frmSplash::loaded(), first);
+
+    store.setValue(rootkey::LocalMachine, kCurrentVersion, QStringLiteral("RegisteredOwner"),
+                   "Sam Ray");
+    frmSplash* second = frmSplash::showWindow();
+    QCOMPARE(second, first);
+    QVERIFY(second->isVisible());
+    QCOMPARE(second->pos(), place);
+    QCOMPARE(second->findChild<QLabel*>(QStringLiteral("Label6"))->text(),
+             QStringLiteral("Pat Lee"));
+    QCOMPARE(store.opens, 1);
+}
+
+QTEST_MAIN(RegistryTest)
+#include "test_registry.moc"
