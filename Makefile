@@ -33,8 +33,12 @@ test-sanitize: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@command -v hyperfine >/dev/null || scripts/install-deps hyperfine
 	cmake --build $(BUILD) -j $(JOBS) --target tallowby-bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench
+	@echo; echo "Start-up to a shown Select Session dialog, beside a bare window:"
+	QT_QPA_PLATFORM=offscreen hyperfine -N --warmup 3 --runs 30 \
+	  $(BUILD)/bench/tallowby-startup $(BUILD)/bench/bare-window
 
 format:
 	find src tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,0 +1,236 @@
+// Times every command on the real windows against raw SQLite doing the same reads.
+// Run with `make bench`; prints a table. Not a test: nothing here asserts anything.
+#include "catalogue/catalogue.h"
+#include "data/engine.h"
+#include "data/querycatalogue.h"
+#include "data/sessionfactory.h"
+#include "mainwindow/app.h"
+#include "mainwindow/frmquillmoor.h"
+#include "mainwindow/opendialog.h"
+#include "mainwindow/start.h"
+#include "platform/prompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace tallowby;
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& before, const std::function<void()>& f) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        before();
+        QElapsedTimer t;
+        t.start();
+        f();
+        QCoreApplication::processEvents(); // the grid shows what changed
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Raw SQLite: prepare each query, bind its values, step to the end reading every column.
+class Raw {
+public:
+    explicit Raw(const QString& path) : path_(path.toUtf8()) { open(); }
+    ~Raw() { sqlite3_close(db_); }
+    void open() { sqlite3_open_v2(path_.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+    void reopen() {
+        sqlite3_close(db_);
+        open();
+    }
+    void read(const Query& q) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = q.text.toUtf8();
+        sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr);
+        for (int i = 0; i < q.values.size(); ++i) {
+            const QByteArray v = q.values[i].toUtf8();
+            sqlite3_bind_text(st, i + 1, v.constData(), static_cast<int>(v.size()),
+                              SQLITE_TRANSIENT);
+        }
+        const int n = sqlite3_column_count(st);
+        size_t sink = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < n; ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                sink += t ? t[0] : 0;
+            }
+        }
+        sqlite3_finalize(st);
+        sink_ += sink;
+    }
+    size_t sink() const { return sink_; }
+
+private:
+    QByteArray path_;
+    sqlite3* db_ = nullptr;
+    size_t sink_ = 0; // keeps the reads from being optimised away
+};
+
+class NoPrompts : public Prompts {
+public:
+    Answer message(const MessageBoxSpec& spec) override {
+        return spec.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+    QString input(const InputBoxSpec&) override { return QStringLiteral("1"); }
+};
+
+void click(QWidget* w, const char* name) {
+    w->findChild<QAbstractButton*>(QLatin1String(name))->click();
+}
+
+struct Row {
+    int records;
+    const char* command;
+    double ours;
+    double raw;
+};
+
+long maxRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication qapp(argc, argv);
+    QWidget bare;
+    bare.show();
+    QCoreApplication::processEvents();
+    const long baselineKb = maxRssKb();
+
+    NoPrompts answers;
+    setPrompts(&answers);
+    Application& app = Application::instance();
+    app.setQuitHandler([] {});
+
+    std::vector<Row> rows;
+    qint64 largestFile = 0;
+    for (int records : {1000, 10000, 100000}) {
+        QTemporaryDir dir;
+        if (Status s = createSessionFile(dir.filePath("SummerSession.mdb"),
+                                         {SessionContent::Stress, records, 1});
+            !s) {
+            std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+            return 1;
+        }
+        for (const char* f : {"SpringSession.mdb", "FallSession.mdb"})
+            (void)createSessionFile(dir.filePath(f), {});
+        largestFile = QFileInfo(dir.filePath("SummerSession.mdb")).size();
+        QDir::setCurrent(dir.path());
+        const QString path = workingDirectoryPath(session(SessionId::Summer));
+        Raw raw(path);
+        const int runs = records >= 100000 ? 5 : 9;
+        const QString player = demoRoster().first();
+
+        start();
+        auto load = [&] {
+            if (app.mainWindow())
+                app.mainWindow()->changeSession();
+            click(app.openDialog(), "Option1");
+        };
+        const double loadMs = medianMs(runs, load, [&] { click(app.openDialog(), "OKButton"); });
+        const double loadRaw = medianMs(
+            runs, [] {},
+            [&] {
+                raw.reopen();
+                raw.read(buildQuery(QueryId::RosterAll, NightId::Monday));
+                raw.read(buildQuery(QueryId::WeeklyAll, NightId::Monday));
+                raw.read(tableQuery("Players"));
+            });
+        rows.push_back({records, "session load", loadMs, loadRaw});
+
+        frmQuillmoor* w = app.mainWindow();
+        const auto q = [](QueryId id, const QStringList& v = {}) {
+            return buildQuery(id, NightId::Monday, v);
+        };
+        rows.push_back({records, "Weekly View",
+                        medianMs(
+                            runs, [] {}, [&] { (void)w->weeklyView(); }),
+                        medianMs(
+                            runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
+        rows.push_back({records, "week drill-down",
+                        medianMs(
+                            runs, [&] { (void)w->weeklyView(); },
+                            [&] {
+                                (void)w->gridClick(QStringLiteral("26"));
+                                (void)w->gridDoubleClick();
+                            }),
+                        medianMs(
+                            runs, [] {},
+                            [&] {
+                                raw.read(q(QueryId::WeeklyOfWeek, {"26"}));
+                                raw.read(q(QueryId::MatchesOfWeek, {"26"}));
+                            })});
+        rows.push_back({records, "player's match",
+                        medianMs(
+                            runs, [] {}, [&] { (void)w->gridClick(player); }),
+                        medianMs(
+                            runs, [] {},
+                            [&] {
+                                raw.read(q(QueryId::PlayerGameOfWeek, {player, "26"}));
+                            })});
+        (void)w->weeklyView();
+        rows.push_back({records, "Team Points",
+                        medianMs(
+                            runs, [] {}, [&] { w->teamPoints(); }),
+                        medianMs(
+                            runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
+        w->control<QComboBox>("Combo1")->setEditText(player);
+        rows.push_back({records, "Player Stats",
+                        medianMs(
+                            runs, [&] { (void)w->weeklyView(); }, [&] { w->playerStats(); }),
+                        medianMs(
+                            runs, [] {},
+                            [&] {
+                                for (QueryId id :
+                                     {QueryId::PlayerGamesEqual, QueryId::PlayerGamesLower,
+                                      QueryId::PlayerGamesHigher, QueryId::PlayerGames})
+                                    for (int twice = 0; twice < 2; ++twice)
+                                        raw.read(q(id, {player}));
+                                raw.read(q(QueryId::PlayerGames, {player}));
+                                raw.read(q(QueryId::PlayerGames, {player}));
+                            })});
+        rows.push_back({records, "Player Points",
+                        medianMs(
+                            runs, [] {}, [&] { w->playerPoints(); }),
+                        medianMs(
+                            runs, [] {},
+                            [&] {
+                                raw.read(q(QueryId::PlayerGames, {player}));
+                                raw.read(q(QueryId::PlayerGames, {player}));
+                            })});
+        app.reset();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    std::printf("%-8s %-18s %10s %10s %7s\n", "records", "command", "ours ms", "raw ms", "ratio");
+    for (const Row& r : rows)
+        std::printf("%-8d %-18s %10.2f %10.2f %7.2f\n", r.records, r.command, r.ours, r.raw,
+                    r.raw > 0 ? r.ours / r.raw : 0.0);
+    const long peakKb = maxRssKb();
+    std::printf("\npeak memory above a bare window: %.1f MiB; largest session file: %.1f MiB "
+                "(ratio %.2f)\n",
+                (peakKb - baselineKb) / 1024.0, largestFile / 1048576.0,
+                (peakKb - baselineKb) * 1024.0 / static_cast<double>(largestFile));
+    return 0;
+}
