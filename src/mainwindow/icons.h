@@ -5,7 +5,9 @@
 
 namespace tallowby {
 
-QIcon toolbarImage(int oneBasedIndex); // the main toolbar's twelve images
-QIcon panelImage(int oneBasedIndex);   // add, save, delete, hide
+// The main toolbar's twelve images and the panel toolbars' four (add, save, delete, hide), by
+// their 1-based place in their image list; a null icon for a place the list does not have.
+QIcon toolbarImage(int oneBasedIndex);
+QIcon panelImage(int oneBasedIndex);
 
 } // namespace tallowby

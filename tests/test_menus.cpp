@@ -1,0 +1,333 @@
+// The menu bar, the main toolbar, their dispatch to the commands, and the toolbar images.
+#include "mainwindow/icons.h"
+#include "mainwindow/menus.h"
+#include "support/appdriver.h"
+#include "support/scriptedprompts.h"
+#include "support/sessionfixture.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+// A menu tree read back as "depth|objectName|caption"; a separator's caption is "-".
+void readMenu(const QList<QAction*>& actions, int depth, QStringList* out) {
+    for (const QAction* a : actions) {
+        out->append(QStringLiteral("%1|%2|%3")
+                        .arg(depth)
+                        .arg(a->objectName(), a->isSeparator() ? QStringLiteral("-") : a->text()));
+        if (a->menu())
+            readMenu(a->menu()->actions(), depth + 1, out);
+    }
+}
+
+QList<QAction*> allMenuActions(const QList<QAction*>& actions) {
+    QList<QAction*> out;
+    for (QAction* a : actions) {
+        out << a;
+        if (a->menu())
+            out << allMenuActions(a->menu()->actions());
+    }
+    return out;
+}
+
+QImage render(const QIcon& icon, int size) {
+    return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Every command a click reaches, instead of the command itself.
+struct Recorder {
+    Recorder() {
+        setCommandRecorder([this](const QString& item, Caller caller) {
+            reached << item + (caller == Caller::Menu ? QStringLiteral(" (menu)")
+                                                      : QStringLiteral(" (quiet)"));
+        });
+    }
+    ~Recorder() { setCommandRecorder({}); }
+    QStringList reached;
+};
+
+QToolBar* toolbar(frmQuillmoor* w) {
+    return w->control<QToolBar>("Toolbar1");
+}
+
+} // namespace
+
+class MenusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuTreeReadsBackAsDesigned();
+    void menuItemsHaveNoKeysAndAreAllAvailable();
+    void toolbarHoldsItsItemsInOrder();
+    void toolbarButton_data();
+    void toolbarButton();
+    void toolbarKeyRunsTheMenuItemsCommand_data();
+    void toolbarKeyRunsTheMenuItemsCommand();
+    void separatorsAndOtherKeysDoNothing();
+    void weeklyViewFailureIsQuietOnlyFromTheToolbar();
+    void weeklyFromTheToolbarShowsAllWeeksAgain();
+    void changeSessionFromMenuAndToolbarShowsTheDialog();
+    void imagesAreDistinctAndSharpAtAnySize();
+};
+
+void MenusTest::menuTreeReadsBackAsDesigned() {
+    frmQuillmoor w;
+    QStringList tree;
+    readMenu(w.menuBar()->actions(), 0, &tree);
+    const QStringList expected{
+        "0|mnuFile|File",
+        "1|mainPrint|Print",
+        "2|mnuPrint|Print Weekly Report",
+        "2|mnuPrintPlayer|Print Player Report",
+        "2|mnuMatch|Print Match Results",
+        "2|mnuData|Scoring Form",
+        "1|Sep1|-",
+        "1|mnuExit|Exit",
+        "0|mnuOptions|Options",
+        "1|mnuWeeklyView|Weekly View",
+        "1|mnuEditWeekly|Edit Weekly",
+        "1|Sep2|-",
+        "1|mnuPoints|Team Points",
+        "1|Sep3|-",
+        "1|mnuBackup|Backup Session",
+        "1|mnuRestore|Restore Session",
+        "1|mnuClear|Clear Session",
+        "1|Sep4|-",
+        "1|mnuPlayers|Add/Edit Players",
+        "1|Sep5|-",
+        "1|mnuSession|Change Session",
+        "0|mnuHelp|Help",
+        "1|mnuContents|Contents",
+        "1|mnuAbout|About",
+    };
+    QCOMPARE(tree, expected);
+    // The submenus themselves carry their design names too.
+    for (const char* name : {"mnuFile", "mainPrint", "mnuOptions", "mnuHelp"})
+        QVERIFY2(w.findChild<QMenu*>(QLatin1String(name)), name);
+}
+
+void MenusTest::menuItemsHaveNoKeysAndAreAllAvailable() {
+    frmQuillmoor w;
+    const QList<QAction*> actions = allMenuActions(w.menuBar()->actions());
+    QCOMPARE(actions.size(), 24);
+    for (const QAction* a : actions) {
+        const QByteArray name = a->objectName().toLatin1();
+        QVERIFY2(a->shortcut().isEmpty(), name);
+        QVERIFY2(!a->text().contains(QLatin1Char('&')), name);
+        QVERIFY2(a->isEnabled() && a->isVisible() && !a->isCheckable(), name);
+        QVERIFY2(a->menuRole() == QAction::NoRole, name);
+    }
+}
+
+void MenusTest::toolbarHoldsItsItemsInOrder() {
+    frmQuillmoor w;
+    QStringList items;
+    for (const QAction* a : toolbar(&w)->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    const QStringList expected{
+        "-",      "Weekly", "Edit Weekly", "-",        "-", "Points", "-",       "-", "Backup",
+        "Clear",  "-",      "-",           "Add/Edit", "-", "-",      "Session", "-", "-",
+        "Print1", "Print2", "Print3",      "Scoring",  "-", "-",      "Help"};
+    QCOMPARE(items, expected);
+}
+
+void MenusTest::toolbarButton_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<int>("image");
+    QTest::newRow("Weekly") << "Weekly"
+                            << "Weekly View" << 1;
+    QTest::newRow("Edit Weekly") << "Edit Weekly"
+                                 << "Edit Weekly" << 2;
+    QTest::newRow("Points") << "Points"
+                            << "Team Points" << 6;
+    QTest::newRow("Backup") << "Backup"
+                            << "Backup Session" << 3;
+    QTest::newRow("Clear") << "Clear"
+                           << "Clear Session" << 5;
+    QTest::newRow("Add/Edit") << "Add/Edit"
+                              << "Add/Edit Players" << 4;
+    QTest::newRow("Session") << "Session"
+                             << "Change Session" << 7;
+    QTest::newRow("Print1") << "Print1"
+                            << "Print Weekly Report" << 8;
+    QTest::newRow("Print2") << "Print2"
+                            << "Print Player Report" << 9;
+    QTest::newRow("Print3") << "Print3"
+                            << "Print Match Results" << 10;
+    QTest::newRow("Scoring") << "Scoring"
+                             << "Scoring Form" << 12;
+    QTest::newRow("Help") << "Help"
+                          << "Help" << 11;
+}
+
+void MenusTest::toolbarButton() {
+    QFETCH(QString, key);
+    QFETCH(QString, toolTip);
+    QFETCH(int, image);
+    frmQuillmoor w;
+    auto* action = toolbar(&w)->findChild<QAction*>(key);
+    auto* button = toolbar(&w)->findChild<QToolButton*>(key);
+    QVERIFY(action && button);
+    QCOMPARE(button->defaultAction(), action);
+    QCOMPARE(action->toolTip(), toolTip);
+    QCOMPARE(button->toolTip(), toolTip);
+    QVERIFY(action->text().isEmpty());
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(render(action->icon(), 32), render(toolbarImage(image), 32));
+}
+
+void MenusTest::toolbarKeyRunsTheMenuItemsCommand_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("menuItem");
+    QTest::newRow("Weekly") << "Weekly"
+                            << "mnuWeeklyView";
+    QTest::newRow("Edit Weekly") << "Edit Weekly"
+                                 << "mnuEditWeekly";
+    QTest::newRow("Points") << "Points"
+                            << "mnuPoints";
+    QTest::newRow("Backup") << "Backup"
+                            << "mnuBackup";
+    QTest::newRow("Clear") << "Clear"
+                           << "mnuClear";
+    QTest::newRow("Add/Edit") << "Add/Edit"
+                              << "mnuPlayers";
+    QTest::newRow("Session") << "Session"
+                             << "mnuSession";
+    QTest::newRow("Print1") << "Print1"
+                            << "mnuPrint";
+    QTest::newRow("Print2") << "Print2"
+                            << "mnuPrintPlayer";
+    QTest::newRow("Print3") << "Print3"
+                            << "mnuMatch";
+    QTest::newRow("Scoring") << "Scoring"
+                             << "mnuData";
+    QTest::newRow("Help") << "Help"
+                          << "mnuContents";
+}
+
+void MenusTest::toolbarKeyRunsTheMenuItemsCommand() {
+    QFETCH(QString, key);
+    QFETCH(QString, menuItem);
+    frmQuillmoor w;
+    w.show();
+    Recorder recorder;
+
+    auto* button = toolbar(&w)->findChild<QToolButton*>(key);
+    QVERIFY(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(recorder.reached, QStringList{menuItem + " (quiet)"});
+
+    w.findChild<QAction*>(menuItem)->trigger();
+    QCOMPARE(recorder.reached, (QStringList{menuItem + " (quiet)", menuItem + " (menu)"}));
+}
+
+void MenusTest::separatorsAndOtherKeysDoNothing() {
+    frmQuillmoor w;
+    w.show();
+    Recorder recorder;
+    int separators = 0;
+    for (QAction* a : toolbar(&w)->actions()) {
+        if (!a->isSeparator())
+            continue;
+        ++separators;
+        QWidget* widget = toolbar(&w)->widgetForAction(a);
+        QVERIFY(widget && widget->isVisible());
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    QCOMPARE(separators, 13);
+    // Keys compare exactly: neither another case nor the commands only the menu has.
+    for (const char* key : {"", "weekly", "Weekly ", "HELP", "Restore", "Exit", "About", "Print4"})
+        toolbar1ButtonClick(w, QLatin1String(key));
+    QCOMPARE(recorder.reached, QStringList());
+    QVERIFY(w.findChild<QAction*>("mnuRestore"));
+}
+
+void MenusTest::weeklyViewFailureIsQuietOnlyFromTheToolbar() {
+    LeagueFolder league(SessionContent::Demo);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    league.exec(SessionId::Summer, "DROP TABLE WeeklyMon");
+
+    QTest::mouseClick(w->control<QToolButton>("Weekly"), Qt::LeftButton);
+    QVERIFY(prompts.messages.isEmpty());
+
+    prompts.expectMessage(Answer::Ok);
+    w->findChild<QAction*>("mnuWeeklyView")->trigger();
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages[0].text.contains("WeeklyMon"), qPrintable(prompts.messages[0].text));
+    QCOMPARE(prompts.messages[0].icon, Icon::Critical);
+}
+
+void MenusTest::weeklyFromTheToolbarShowsAllWeeksAgain() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    const QStringList allWeeks = app.gridRows();
+    QVERIFY(allWeeks.size() > 1);
+    app.clickCell(2, 0);
+    QCOMPARE(app.gridRows(), QStringList{allWeeks[2]});
+
+    QTest::mouseClick(w->control<QToolButton>("Weekly"), Qt::LeftButton);
+    QCOMPARE(app.gridRows(), allWeeks);
+}
+
+void MenusTest::changeSessionFromMenuAndToolbarShowsTheDialog() {
+    LeagueFolder league;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(!app.dialog());
+    w->findChild<QAction*>("mnuSession")->trigger();
+    QVERIFY(app.dialog() && app.dialog()->isVisible());
+    app.dialog()->hide();
+
+    QTest::mouseClick(w->control<QToolButton>("Session"), Qt::LeftButton);
+    QVERIFY(app.dialog()->isVisible());
+    QCOMPARE(app.window(), w);
+}
+
+void MenusTest::imagesAreDistinctAndSharpAtAnySize() {
+    QList<QIcon> icons;
+    for (int i = 1; i <= 12; ++i)
+        icons << toolbarImage(i);
+    for (int i = 1; i <= 4; ++i)
+        icons << panelImage(i);
+    for (int i = 0; i < icons.size(); ++i) {
+        QVERIFY(!icons[i].isNull());
+        for (int size : {16, 24, 32, 64, 128}) {
+            const QImage img = render(icons[i], size);
+            QCOMPARE(img.size(), QSize(size, size));
+            // A picture, not an empty or single-coloured square.
+            QSet<QRgb> colours;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    colours.insert(img.pixel(x, y));
+            QVERIFY(colours.size() >= 3);
+        }
+        // A screen with two device pixels to a point gets a picture drawn at twice the size.
+        const QPixmap hiDpi = icons[i].pixmap(QSize(32, 32), 2.0);
+        QCOMPARE(hiDpi.size(), QSize(64, 64));
+        QImage drawn = hiDpi.toImage().convertToFormat(QImage::Format_ARGB32);
+        drawn.setDevicePixelRatio(1);
+        QCOMPARE(drawn, render(icons[i], 64));
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(render(icons[i], 32) != render(icons[j], 32),
+                     qPrintable(QStringLiteral("images %1 and %2 are alike").arg(j).arg(i)));
+    }
+    QVERIFY(toolbarImage(0).isNull());
+    QVERIFY(toolbarImage(13).isNull());
+    QVERIFY(panelImage(5).isNull());
+}
+
+QTEST_MAIN(MenusTest)
+#include "test_menus.moc"
