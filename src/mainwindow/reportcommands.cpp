@@ -1,10 +1,66 @@
 // The three printed reports, started from the main window.
 #include "mainwindow/frmquillmoor.h"
 
+#include "reports/qtprintsetup.h"
+#include "reports/reports.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
 namespace tallowby {
 
-void frmQuillmoor::printWeeklyReport() {}
-void frmQuillmoor::printPlayerReport() {}
-void frmQuillmoor::printMatchResults() {}
+namespace {
+
+class WindowForReports : public ReportWindow {
+public:
+    explicit WindowForReports(frmQuillmoor* w) : w_(w) {}
+
+    std::optional<SessionId> session() const override { return w_->currentSession(); }
+    std::optional<NightId> night() const override { return w_->currentNight(); }
+    QString text(const char* name) const override {
+        if (auto* combo = w_->control<QComboBox>(name))
+            return combo->currentText();
+        auto* edit = w_->text(name);
+        return edit ? edit->text() : QString();
+    }
+    QString caption(const char* name) const override {
+        auto* l = w_->label(name);
+        return l ? l->text() : QString();
+    }
+    // A report goes on whatever these commands meet, as the statistics do: an edit that could
+    // not be written has been shown to the user by the command itself.
+    void weeklyView() override { (void)w_->weeklyView(); }
+    void teamPoints() override { w_->teamPoints(); }
+    void playerStats() override { w_->playerStats(); }
+    void playerPoints() override { w_->playerPoints(); }
+
+private:
+    frmQuillmoor* w_;
+};
+
+template <typename Report> void run(frmQuillmoor* w, Report report) {
+    WindowForReports window(w);
+    if (PrintSetup* setup = printSetupOverride()) {
+        report(window, *setup);
+        return;
+    }
+    QtPrintSetup setup(w);
+    report(window, setup);
+}
+
+} // namespace
+
+void frmQuillmoor::printWeeklyReport() {
+    run(this, [](ReportWindow& w, PrintSetup& s) { tallowby::printWeeklyReport(w, s); });
+}
+
+void frmQuillmoor::printPlayerReport() {
+    run(this, [](ReportWindow& w, PrintSetup& s) { tallowby::printPlayerReport(w, s); });
+}
+
+void frmQuillmoor::printMatchResults() {
+    run(this, [](ReportWindow& w, PrintSetup& s) { tallowby::printMatchResults(w, s); });
+}
 
 } // namespace tallowby

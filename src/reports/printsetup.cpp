@@ -1,0 +1,31 @@
+#include "reports/printsetup.h"
+
+#include <QFileInfo>
+
+namespace tallowby {
+
+namespace {
+PrintSetup* g_override = nullptr;
+} // namespace
+
+PrintSetup* printSetupOverride() {
+    return g_override;
+}
+
+void setPrintSetup(PrintSetup* setup) {
+    g_override = setup;
+}
+
+QString numberedCopyPath(const QString& path, int copy) {
+    if (copy <= 1 || path.isEmpty())
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    QString name = info.completeBaseName() + QLatin1Char('-') + QString::number(copy);
+    if (!suffix.isEmpty())
+        name += QLatin1Char('.') + suffix;
+    // The directory part stays exactly as given.
+    return path.left(path.size() - info.fileName().size()) + name;
+}
+
+} // namespace tallowby

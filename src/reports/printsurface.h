@@ -1,0 +1,109 @@
+// The drawing surface a report prints on: fonts, the print position and print lists, in twips.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace tallowby {
+
+// What follows an item of a print list.
+enum class Separator {
+    Zone,      // the next item starts at the next print zone
+    Joined,    // the next item starts where this one ended
+    EndOfLine, // back to the left edge, one line lower
+};
+
+// One item of a print list: a text, a field of the current record, or a move to a column.
+struct PrintItem {
+    enum class Kind { Text, Field, Column };
+    Kind kind = Kind::Text;
+    QString text; // the text, or the name of the field
+    int column = 0;
+    Separator after = Separator::EndOfLine;
+
+    static PrintItem literal(QString text, Separator after);
+    static PrintItem field(QString name, Separator after);
+    static PrintItem tab(int column, Separator after);
+
+    bool operator==(const PrintItem&) const = default;
+};
+
+using PrintList = QList<PrintItem>;
+
+// The list with every field replaced by the text of its value in the record (a field without a
+// value gives an empty text); nothing when a field names no column, so the list is not printed.
+std::optional<PrintList> resolveFields(const PrintList& list, const QStringList& columns,
+                                       const QVariantList& record);
+
+struct PrintFont {
+    QString name;
+    double size = 0; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethru = false;
+    QRgb foreColor = qRgb(0, 0, 0);
+
+    bool operator==(const PrintFont&) const = default;
+};
+
+// Print zones are this many columns wide; a column is the current font's average character width.
+inline constexpr int kColumnsPerZone = 14;
+
+// Positions are twips from the top left of the printable area. A font setting holds for all later
+// output until it is changed.
+class PrintSurface {
+public:
+    virtual ~PrintSurface();
+
+    void setFontName(const QString& name);
+    void setFontSize(double points);
+    void setFontBold(bool on);
+    void setFontItalic(bool on);
+    void setFontUnderline(bool on);
+    void setFontStrikethru(bool on);
+    void setForeColor(QRgb color);
+    const PrintFont& font() const { return font_; }
+
+    double currentX() const { return x_; }
+    double currentY() const { return y_; }
+    void setCurrentX(double x) { x_ = x; }
+    void setCurrentY(double y) { y_ = y; }
+
+    virtual double textWidth(const QString& text) const = 0;
+    virtual double scaleTop() const = 0;
+    virtual double scaleHeight() const = 0;
+    // The height of a line and the width of a column of the print zones, in the current font.
+    virtual double lineHeight() const = 0;
+    virtual double columnWidth() const = 0;
+
+    // Prints the items from the print position; fields must have been resolved.
+    void print(const PrintList& list);
+
+    // Ends the page; output goes on at the top of the next one.
+    void newPage();
+    // Ends the document and hands it to the printer; later output is ignored.
+    void endDoc();
+    bool ended() const { return ended_; }
+
+protected:
+    virtual void fontChanged() {}
+    // One laid-out print list: positions[i] is where items[i] begins.
+    virtual void output(const PrintList& items, const QList<QPointF>& positions) = 0;
+    virtual void pageEnded() = 0;
+    virtual void documentEnded() = 0;
+
+private:
+    PrintFont font_;
+    double x_ = 0;
+    double y_ = 0;
+    bool ended_ = false;
+};
+
+} // namespace tallowby

@@ -1,0 +1,32 @@
+// The print setup dialog on QPrintDialog, and the QPrinter that prints each copy.
+#pragma once
+
+#include "reports/printsetup.h"
+
+#include <QPrinter>
+
+class QWidget;
+
+namespace tallowby {
+
+class QtPrintSetup : public PrintSetup {
+public:
+    explicit QtPrintSetup(QWidget* parent = nullptr);
+    ~QtPrintSetup() override;
+
+    std::optional<int> showPrinter() override;
+    std::unique_ptr<PrintSurface> beginDocument(int copy, const QString& name) override;
+
+    QPrinter& printer() { return printer_; }
+
+protected:
+    // Shows the dialog on the printer; false on Cancel. Tests choose the destination here.
+    virtual bool runDialog(QPrinter& printer);
+
+private:
+    QWidget* parent_;
+    QPrinter printer_;
+    QString outputFile_; // the file the dialog chose, if any
+};
+
+} // namespace tallowby

@@ -1,0 +1,67 @@
+// The frame every report prints on: one document per copy with its title block, the copy's own
+// rows, the body margins and the page-break rule.
+#pragma once
+
+#include "data/engine.h"
+#include "reports/printsetup.h"
+
+#include <functional>
+
+namespace tallowby {
+
+namespace frame {
+inline constexpr double kCentringWidth = 11700; // whatever the paper
+inline constexpr double kTitleTop = 100;
+inline constexpr double kSecondTitleTop = 400;
+inline constexpr double kBodyTop = 1440; // also the top of every page after a break
+inline constexpr double kLeftMargin = 1440;
+inline constexpr double kBottomMargin = 1440;
+inline constexpr double kTitleSize = 14;
+} // namespace frame
+
+// How a copy reads its rows: on a connection of its own, opened and closed for that copy.
+using RowReader = std::function<Status(const QString& path, const Query& query, ResultSet* out)>;
+void setReportRowReader(RowReader reader); // an empty one restores the snapshot reader
+
+// One copy of a report, from the hourglass to EndDoc. No step reports a failure: a copy whose
+// rows cannot be read prints its title block and header alone.
+class ReportCopy {
+public:
+    // Shows the hourglass, lets the window system process pending events once, begins the
+    // document.
+    ReportCopy(PrintSetup& setup, int copy, const QString& documentName);
+    ~ReportCopy(); // ends the copy if end() was not called
+
+    ReportCopy(const ReportCopy&) = delete;
+    ReportCopy& operator=(const ReportCopy&) = delete;
+
+    PrintSurface& surface() { return *surface_; }
+
+    // Two lines in the title font, each centred on the centring width.
+    void printTitleBlock(const QString& title, const QString& secondTitle);
+    // Reads the copy's rows; a path or query that gives none leaves the copy without rows.
+    void openRows(const QString& path, const Query& query);
+    void closeRows();
+    // Sets the body font and takes the bottom limit of this copy.
+    void setBodyFont(double size, bool underline);
+
+    void printAtMargin(const PrintList& list);
+    void print(const PrintList& list); // from wherever the print position is
+    void emptyLine();
+
+    // One print list per row at the margin, an empty line after each when asked, and the
+    // page-break rule after each row.
+    void printRows(const PrintList& row, bool emptyLineAfterRow);
+    void applyPageBreakRule();
+
+    // EndDoc, the rows let go, the default pointer back.
+    void end();
+
+private:
+    std::unique_ptr<PrintSurface> surface_;
+    std::optional<ResultSet> rows_;
+    double bottomLimit_ = 0;
+    bool ended_ = false;
+};
+
+} // namespace tallowby

@@ -1,0 +1,239 @@
+#include "reports/reports.h"
+
+#include "data/querycatalogue.h"
+#include "platform/prompts.h"
+#include "reports/reportframe.h"
+
+namespace tallowby {
+
+namespace {
+
+constexpr auto Zone = Separator::Zone;
+constexpr auto Joined = Separator::Joined;
+constexpr auto EndOfLine = Separator::EndOfLine;
+
+PrintItem text(const char* t, Separator after) {
+    return PrintItem::literal(QString::fromUtf8(t), after);
+}
+PrintItem text(const QString& t, Separator after) {
+    return PrintItem::literal(t, after);
+}
+PrintItem field(const char* name, Separator after) {
+    return PrintItem::field(QString::fromLatin1(name), after);
+}
+
+struct SessionPrefixes {
+    SessionId session;
+    const char* weeklyAndPlayer;
+    const char* match;
+};
+
+const SessionPrefixes kPrefixes[] = {
+    {SessionId::Summer, "Summer Session - ", "Summer Session - Week "},
+    {SessionId::Spring, "Spring Session - ", "Spring Session - Week "},
+    {SessionId::Fall, "Fall Session - ", "Fall Session - Week "},
+};
+
+enum class PrefixKind { WeeklyAndPlayer, Match };
+
+QString sessionPrefix(const ReportWindow& w, PrefixKind kind) {
+    const std::optional<SessionId> open = w.session();
+    for (const SessionPrefixes& p : kPrefixes) {
+        if (open == p.session)
+            return QString::fromLatin1(kind == PrefixKind::Match ? p.match : p.weeklyAndPlayer);
+    }
+    return {};
+}
+
+// The session file the window shows and edits, so that a report prints what the user sees
+// wherever the program itself is installed.
+QString reportPath(const ReportWindow& w) {
+    const std::optional<SessionId> open = w.session();
+    return open ? workingDirectoryPath(session(*open)) : QString();
+}
+
+Query nightQuery(const ReportWindow& w, QueryId id, const QStringList& values = {},
+                 QueryUse use = QueryUse::Grid) {
+    const std::optional<NightId> n = w.night();
+    return n ? buildQuery(id, *n, values, use) : Query();
+}
+
+const char* const kWeeklyTitle = "Tallowby Weekly Report";
+const char* const kMatchTitle = "Tallowby Weekly Match Report";
+const char* const kPlayerTitle = "Player Report for ";
+
+// The header and row print lists of each report.
+PrintList weeklyHeader() {
+    return {text("Week", Zone), text("Opponent", Zone), text("Score", EndOfLine)};
+}
+
+PrintList weeklyRow() {
+    return {field("Week", Zone), field("Opponent", Zone), field("Score", EndOfLine)};
+}
+
+PrintList matchHeader() {
+    return {text("Rating", Zone),    text("Players", Zone),  text("", Zone),
+            text("OP/Rating", Zone), text("Race", Zone),     text("Score", Zone),
+            text("Win/Lose", Zone),  text("Week", EndOfLine)};
+}
+
+PrintList matchRow() {
+    return {field("Rating", Zone),
+            field("Player", Joined),
+            PrintItem::tab(30, Joined),
+            field("Opponent", Joined),
+            PrintItem::tab(20, Joined),
+            text("", Zone),
+            text("", Zone),
+            text("", Zone),
+            field("OpRating", Zone),
+            field("Race", Zone),
+            field("Score", Zone),
+            field("WinLose", Zone),
+            field("Week", EndOfLine)};
+}
+
+PrintList playerHeader() {
+    return {text("Rating", Zone),    text("Opponent", Zone), text("", Zone),
+            text("OP Rating", Zone), text("Race", Zone),     text("Score", Zone),
+            text("Win/Lose", Zone),  text("Week", EndOfLine)};
+}
+
+PrintList playerRow() {
+    return {field("Rating", Zone),
+            field("Opponent", Joined),
+            PrintItem::tab(20, Joined),
+            text("", Zone),
+            text("", Zone),
+            text("", Zone),
+            field("OpRating", Zone),
+            field("Race", Zone),
+            field("Score", Zone),
+            field("WinLose", Zone),
+            field("Week", EndOfLine)};
+}
+
+} // namespace
+
+void printWeeklyReport(ReportWindow& w, PrintSetup& setup) {
+    w.weeklyView();
+    w.teamPoints();
+    const Answer answer = prompts().message(
+        {QStringLiteral("This will print the Weekly Report currently visible. Is this correct?"),
+         QStringLiteral("Weekly Report"), Buttons::YesNo, Icon::None, DefaultButton::First});
+    if (answer != Answer::Yes)
+        return;
+    const std::optional<int> copies = setup.showPrinter();
+    if (!copies)
+        return;
+    const QString title = QString::fromLatin1(kWeeklyTitle);
+    for (int c = 1; c <= *copies; ++c) {
+        ReportCopy copy(setup, c, title);
+        copy.printTitleBlock(title,
+                             sessionPrefix(w, PrefixKind::WeeklyAndPlayer) + w.text("Text18"));
+        copy.openRows(reportPath(w), nightQuery(w, QueryId::WeeklyAll));
+        copy.setBodyFont(12, false);
+        copy.surface().setCurrentY(frame::kBodyTop);
+        copy.printAtMargin({text("Total Points", Zone), text(w.caption("Label5"), EndOfLine)});
+        copy.printAtMargin({text("Average", Zone), text(w.caption("Label29"), EndOfLine)});
+        copy.emptyLine();
+        copy.emptyLine();
+        copy.printAtMargin(weeklyHeader());
+        copy.printRows(weeklyRow(), false);
+        copy.end();
+    }
+}
+
+void printMatchResults(ReportWindow& w, PrintSetup& setup) {
+    w.weeklyView();
+    const QString week =
+        prompts().input({QStringLiteral("Enter the Week Number you would like to Print."),
+                         QStringLiteral("Print Team Results"), QString()});
+    if (week.isEmpty())
+        return;
+    const std::optional<int> copies = setup.showPrinter();
+    if (!copies)
+        return;
+    const QString title = QString::fromLatin1(kMatchTitle);
+    for (int c = 1; c <= *copies; ++c) {
+        ReportCopy copy(setup, c, title);
+        copy.printTitleBlock(title, sessionPrefix(w, PrefixKind::Match) + week);
+        copy.openRows(reportPath(w),
+                      nightQuery(w, QueryId::MatchesOfWeek, {week}, QueryUse::MatchReport));
+        copy.setBodyFont(12, false);
+        copy.surface().setCurrentY(frame::kBodyTop);
+        copy.printAtMargin(matchHeader());
+        copy.surface().setCurrentX(frame::kLeftMargin);
+        copy.emptyLine();
+        copy.printRows(matchRow(), true);
+        copy.end();
+    }
+}
+
+void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
+    const Answer answer = prompts().message(
+        {QStringLiteral("This will print the Player Report for the Player shown in the drop down "
+                        "box") +
+             QStringLiteral(" (") + w.text("Combo1") + QStringLiteral(")") +
+             QStringLiteral(" for the ") + w.text("Text15") + QStringLiteral("."),
+         QStringLiteral("Player Report"), Buttons::OkCancel, Icon::None, DefaultButton::First});
+    if (answer != Answer::Ok)
+        return;
+    const std::optional<int> copies = setup.showPrinter();
+    if (!copies)
+        return;
+    for (int c = 1; c <= *copies; ++c) {
+        w.weeklyView();
+        const QString title = QString::fromLatin1(kPlayerTitle) + w.text("Combo1");
+        ReportCopy copy(setup, c, title);
+        copy.printTitleBlock(title,
+                             sessionPrefix(w, PrefixKind::WeeklyAndPlayer) + w.text("Text18"));
+        w.playerStats();
+        copy.openRows(reportPath(w), nightQuery(w, QueryId::PlayerGames, {w.text("Combo1")}));
+        copy.setBodyFont(10, true);
+        PrintSurface& s = copy.surface();
+        s.setCurrentY(frame::kBodyTop);
+        copy.printAtMargin(playerHeader());
+        s.setFontUnderline(false);
+        s.setCurrentX(frame::kLeftMargin);
+        copy.emptyLine();
+        copy.printRows(playerRow(), true);
+        copy.closeRows();
+
+        s.setCurrentX(frame::kLeftMargin);
+        copy.emptyLine();
+        s.setCurrentX(frame::kLeftMargin);
+        copy.emptyLine();
+        s.setCurrentX(frame::kLeftMargin);
+        s.setFontSize(12);
+        s.setFontUnderline(true);
+        PrintList captions;
+        for (const char* label : {"Label16", "Label17", "Label18", "Label19", "Label20"})
+            captions << text(w.caption(label), Zone);
+        captions << text(w.caption("Label21"), EndOfLine);
+        copy.print(captions);
+        s.setCurrentX(frame::kLeftMargin);
+        s.setFontUnderline(false);
+        PrintList values;
+        for (const char* label : {"Label23", "Label24", "Label25", "Label26", "Label27"})
+            values << text(w.caption(label), Zone);
+        values << text(w.caption("Label28"), EndOfLine);
+        copy.print(values);
+
+        const Answer points = prompts().message(
+            {QStringLiteral("Do you want to print the players Points? (Usually 9-Ball only)"),
+             QStringLiteral("Players Average"), Buttons::YesNo, Icon::None, DefaultButton::First});
+        if (points == Answer::Yes) {
+            w.playerPoints();
+            copy.emptyLine();
+            copy.printAtMargin(
+                {text(w.caption("Label32"), Zone), text(w.caption("Label33"), EndOfLine)});
+            copy.printAtMargin(
+                {text(w.caption("Label30"), Zone), text(w.caption("Label31"), EndOfLine)});
+            copy.applyPageBreakRule();
+        }
+        copy.end();
+    }
+}
+
+} // namespace tallowby

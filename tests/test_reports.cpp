@@ -1,0 +1,710 @@
+// The print list layout and the three reports, printed on recording surfaces from the real window.
+#include "reports/recordingsurface.h"
+#include "reports/reportframe.h"
+#include "support/appdriver.h"
+#include "support/scriptedprompts.h"
+#include "support/sessionfixture.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+enum class Report { Weekly, Match, Player };
+
+// Puts a recording printer in place of the real one and notes every opening of the session file.
+struct ReportRun {
+    explicit ReportRun(std::optional<int> copies = 1, double scaleHeight = 14400)
+        : printer(copies, scaleHeight) {
+        setPrintSetup(&printer);
+        setReportRowReader([this](const QString& path, const Query& query, ResultSet* out) {
+            paths << path;
+            queries << query;
+            return readSnapshot(path, query, out);
+        });
+    }
+    ~ReportRun() {
+        setPrintSetup(nullptr);
+        setReportRowReader({});
+    }
+    const RecordedDocument& document(size_t i = 0) const { return *printer.documents.at(i); }
+
+    RecordingPrinter printer;
+    QStringList paths;
+    QList<Query> queries;
+};
+
+void print(frmQuillmoor* w, Report report) {
+    switch (report) {
+    case Report::Weekly:
+        w->printWeeklyReport();
+        break;
+    case Report::Match:
+        w->printMatchResults();
+        break;
+    case Report::Player:
+        w->printPlayerReport();
+        break;
+    }
+}
+
+QString caption(frmQuillmoor* w, const char* name) {
+    return w->label(name)->text();
+}
+
+// Synthetic metrics of the recording surface, in twips.
+double charWidth(double size) {
+    return size * 10;
+}
+double zoneWidth(double size) {
+    return charWidth(size) * 14;
+}
+double lineHeight(double size) {
+    return size * 24;
+}
+
+struct Item {
+    QString text;
+    Separator after;
+};
+
+void compareItems(const PrintList& actual, const QList<Item>& expected) {
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(actual[i].kind, PrintItem::Kind::Text);
+        QCOMPARE(actual[i].text, expected[i].text);
+        QCOMPARE(actual[i].after, expected[i].after);
+    }
+}
+
+PrintFont arial(double size, bool bold, bool underline) {
+    PrintFont f;
+    f.name = QStringLiteral("Arial");
+    f.size = size;
+    f.bold = bold;
+    f.underline = underline;
+    return f;
+}
+
+constexpr auto Zone = Separator::Zone;
+constexpr auto Joined = Separator::Joined;
+constexpr auto EOL = Separator::EndOfLine;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Report)
+
+class ReportsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void printListLayout_data();
+    void printListLayout();
+    void fieldsResolveToTheirTexts();
+    void numberedCopies_data();
+    void numberedCopies();
+
+    void titleBlock_data();
+    void titleBlock();
+    void weeklyReportBody();
+    void matchReportListsAndSundayQuery();
+    void playerReportFontsAndStatistics();
+    void nightWithoutRecords_data();
+    void nightWithoutRecords();
+    void pageBreaksOnlyBetweenRows_data();
+    void pageBreaksOnlyBetweenRows();
+    void everyCopyIsADocumentOfItsOwn_data();
+    void everyCopyIsADocumentOfItsOwn();
+    void pendingEventsAreProcessedOncePerCopy();
+    void declinedReportsPrintNothing_data();
+    void declinedReportsPrintNothing();
+    void pointsQuestionIsAskedInEveryCopy();
+};
+
+void ReportsTest::printListLayout_data() {
+    QTest::addColumn<PrintList>("list");
+    QTest::addColumn<QList<double>>("xs"); // where each item begins, from 1440
+    QTest::addColumn<double>("endX");
+    QTest::addColumn<double>("endY"); // from 1000
+
+    const double c = charWidth(12);
+    const double z = zoneWidth(12);
+    const double h = lineHeight(12);
+    QTest::newRow("zone after a short text")
+        << PrintList{PrintItem::literal("Week", Zone), PrintItem::literal("3", EOL)}
+        << QList<double>{1440, 1440 + z} << 0.0 << 1000 + h;
+    QTest::newRow("a text wider than a zone goes on to the zone after")
+        << PrintList{PrintItem::literal(QString(15, 'x'), Zone), PrintItem::literal("y", EOL)}
+        << QList<double>{1440, 1440 + 2 * z} << 0.0 << 1000 + h;
+    QTest::newRow("an empty text at a zone's start skips a whole zone")
+        << PrintList{PrintItem::literal("", Zone), PrintItem::literal("", Zone),
+                     PrintItem::literal("a", EOL)}
+        << QList<double>{1440, 1440 + z, 1440 + 2 * z} << 0.0 << 1000 + h;
+    QTest::newRow("joined items follow on")
+        << PrintList{PrintItem::literal("ab", Joined), PrintItem::literal("cde", EOL)}
+        << QList<double>{1440, 1440 + 2 * c} << 0.0 << 1000 + h;
+    QTest::newRow("a column ahead is tabbed to")
+        << PrintList{PrintItem::literal("ab", Joined), PrintItem::tab(30, Joined),
+                     PrintItem::literal("x", EOL)}
+        << QList<double>{1440, 1440 + 2 * c, 1440 + 29 * c} << 0.0 << 1000 + h;
+    QTest::newRow("a column behind is gone back to")
+        << PrintList{PrintItem::literal(QString(25, 'a'), Joined), PrintItem::tab(20, Joined),
+                     PrintItem::literal("", Zone), PrintItem::literal("x", EOL)}
+        << QList<double>{1440, 1440 + 25 * c, 1440 + 19 * c, 1440 + 2 * z} << 0.0 << 1000 + h;
+    QTest::newRow("a text after it does not print over the line")
+        << PrintList{PrintItem::literal(QString(25, 'a'), Joined), PrintItem::tab(20, Joined),
+                     PrintItem::literal("x", Zone), PrintItem::literal("y", EOL)}
+        << QList<double>{1440, 1440 + 25 * c, 1440 + 25 * c, 1440 + 2 * z} << 0.0 << 1000 + h;
+    QTest::newRow("a list that does not end its line stays on it")
+        << PrintList{PrintItem::literal("ab", Zone)} << QList<double>{1440} << 1440 + z << 1000.0;
+}
+
+void ReportsTest::printListLayout() {
+    QFETCH(PrintList, list);
+    QFETCH(QList<double>, xs);
+    QFETCH(double, endX);
+    QFETCH(double, endY);
+    auto doc = std::make_shared<RecordedDocument>();
+    RecordingSurface s(doc, 14400);
+    s.setFontSize(12);
+    s.setCurrentX(1440);
+    s.setCurrentY(1000);
+    s.print(list);
+    QCOMPARE(doc->lists.size(), size_t(1));
+    QList<double> actual;
+    for (const QPointF& p : doc->lists[0].positions) {
+        actual << p.x();
+        QCOMPARE(p.y(), 1000.0);
+    }
+    QCOMPARE(actual, xs);
+    QCOMPARE(s.currentX(), endX);
+    QCOMPARE(s.currentY(), endY);
+}
+
+void ReportsTest::fieldsResolveToTheirTexts() {
+    const PrintList list{PrintItem::field("OpRating", Zone), PrintItem::field("Score", Zone),
+                         PrintItem::tab(20, Joined), PrintItem::literal("W", EOL)};
+    const QStringList columns{"OPRating", "Score"};
+
+    const std::optional<PrintList> resolved = resolveFields(list, columns, {5, QVariant()});
+    QVERIFY(resolved);
+    QCOMPARE(*resolved, (PrintList{PrintItem::literal("5", Zone), PrintItem::literal("", Zone),
+                                   PrintItem::tab(20, Joined), PrintItem::literal("W", EOL)}));
+    // A field that names no column leaves the whole list unprinted.
+    QVERIFY(!resolveFields(list, {"OPRating", "Points"}, {5, 2}));
+}
+
+void ReportsTest::numberedCopies_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("copy");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first copy") << "/tmp/out/report.pdf" << 1 << "/tmp/out/report.pdf";
+    QTest::newRow("second copy") << "/tmp/out/report.pdf" << 2 << "/tmp/out/report-2.pdf";
+    QTest::newRow("dots in the name") << "/tmp/my.week.pdf" << 3 << "/tmp/my.week-3.pdf";
+    QTest::newRow("no suffix") << "/tmp/report" << 2 << "/tmp/report-2";
+    QTest::newRow("relative") << "report.pdf" << 2 << "report-2.pdf";
+}
+
+void ReportsTest::numberedCopies() {
+    QFETCH(QString, path);
+    QFETCH(int, copy);
+    QFETCH(QString, expected);
+    QCOMPARE(numberedCopyPath(path, copy), expected);
+}
+
+void ReportsTest::titleBlock_data() {
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<int>("sessionId");
+    QTest::addColumn<QString>("nightOption");
+    QTest::addColumn<QString>("typed"); // the week, or the player in the roster list
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("secondTitle");
+    QTest::newRow("weekly") << Report::Weekly << int(SessionId::Fall) << "Option3"
+                            << ""
+                            << "Tallowby Weekly Report"
+                            << "Fall Session - Wednesday";
+    QTest::newRow("match") << Report::Match << int(SessionId::Spring) << "Option2"
+                           << "7"
+                           << "Tallowby Weekly Match Report"
+                           << "Spring Session - Week 7";
+    QTest::newRow("match keeps the week as typed")
+        << Report::Match << int(SessionId::Summer) << "Option1"
+        << " 3 "
+        << "Tallowby Weekly Match Report"
+        << "Summer Session - Week  3 ";
+    QTest::newRow("player") << Report::Player << int(SessionId::Summer) << "Option5"
+                            << "Pat O'Neil"
+                            << "Player Report for Pat O'Neil"
+                            << "Summer Session - Sunday";
+    QTest::newRow("player, empty roster list")
+        << Report::Player << int(SessionId::Spring) << "Option1"
+        << ""
+        << "Player Report for "
+        << "Spring Session - Monday";
+}
+
+void ReportsTest::titleBlock() {
+    QFETCH(Report, report);
+    QFETCH(int, sessionId);
+    QFETCH(QString, nightOption);
+    QFETCH(QString, typed);
+    QFETCH(QString, title);
+    QFETCH(QString, secondTitle);
+
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId(sessionId));
+    AppDriver::click(w, nightOption.toLatin1().constData());
+    ScriptedPrompts answers;
+    if (report == Report::Weekly)
+        answers.expectMessage(Answer::Yes);
+    if (report == Report::Match)
+        answers.expectInput(typed);
+    if (report == Report::Player) {
+        w->control<QComboBox>("Combo1")->setEditText(typed);
+        answers.expectMessage(Answer::Ok);
+        answers.expectMessage(Answer::No);
+    }
+    ReportRun run;
+    print(w, report);
+
+    QCOMPARE(run.printer.documents.size(), size_t(1));
+    const RecordedDocument& doc = run.document();
+    QCOMPARE(doc.name, title);
+    QVERIFY(doc.lists.size() >= 2);
+    const std::pair<QString, double> lines[] = {{title, 100}, {secondTitle, 400}};
+    for (size_t i = 0; i < 2; ++i) {
+        const RecordedList& line = doc.lists[i];
+        compareItems(line.items, {{lines[i].first, EOL}});
+        QCOMPARE(line.font, arial(14, true, false));
+        QCOMPARE(line.positions[0],
+                 QPointF((11700 - lines[i].first.size() * charWidth(14)) / 2, lines[i].second));
+    }
+    QVERIFY(answers.allAnswered());
+}
+
+void ReportsTest::weeklyReportBody() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Yes);
+    ReportRun run;
+    w->printWeeklyReport();
+
+    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(
+        answers.messages[0],
+        (MessageBoxSpec{"This will print the Weekly Report currently visible. Is this correct?",
+                        "Weekly Report", Buttons::YesNo, Icon::None, DefaultButton::First}));
+    // Team Points ran before the question; the report prints its figures.
+    QVERIFY(!caption(w, "Label5").isEmpty());
+    QVERIFY(!caption(w, "Label29").isEmpty());
+
+    const QStringList rows = league.rows(
+        SessionId::Summer, "SELECT Week, Opponent, Score FROM WeeklyMon ORDER BY rowid");
+    QCOMPARE(rows.size(), 16);
+    QStringList expected{"Tallowby Weekly Report",
+                         "Summer Session - Monday",
+                         "Total Points|" + caption(w, "Label5"),
+                         "Average|" + caption(w, "Label29"),
+                         "",
+                         "",
+                         "Week|Opponent|Score"};
+    expected << rows;
+    const RecordedDocument& doc = run.document();
+    QCOMPARE(doc.lines(), expected);
+    QVERIFY(doc.ended);
+    QCOMPARE(doc.pages, 1);
+
+    const std::vector<RecordedList>& l = doc.lists;
+    compareItems(l[2].items, {{"Total Points", Zone}, {caption(w, "Label5"), EOL}});
+    compareItems(l[6].items, {{"Week", Zone}, {"Opponent", Zone}, {"Score", EOL}});
+    const double h = lineHeight(12);
+    // Body lines at the margin; the two empty lines are printed from where the line before left.
+    const QList<QPointF> starts{
+        {1440, 1440}, {1440, 1440 + h}, {0, 1440 + 2 * h}, {0, 1440 + 3 * h}, {1440, 1440 + 4 * h}};
+    for (int i = 0; i < starts.size(); ++i)
+        QCOMPARE(l[2 + i].positions[0], starts[i]);
+    QCOMPARE(l[6].positions[1].x(), 1440 + zoneWidth(12));
+    QCOMPARE(l[6].positions[2].x(), 1440 + 2 * zoneWidth(12));
+    for (size_t i = 2; i < l.size(); ++i)
+        QCOMPARE(l[i].font, arial(12, false, false));
+    for (size_t r = 0; r < 16; ++r) {
+        const RecordedList& row = l[7 + r];
+        QCOMPARE(row.positions[0], QPointF(1440, 1440 + (5 + r) * h));
+        QCOMPARE(row.items[0].after, Zone);
+        QCOMPARE(row.items[1].after, Zone);
+        QCOMPARE(row.items[2].after, EOL);
+    }
+}
+
+void ReportsTest::matchReportListsAndSundayQuery() {
+    LeagueFolder league(SessionContent::Demo);
+    // Sunday has no demo season; two matches of week 4, stored out of match order.
+    league.exec(SessionId::Summer,
+                "INSERT INTO Sunday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
+                "WinLose, Week) VALUES (2, 'Pat O''Neil', 4, 'Ed Pike', 5, '4/4', NULL, 'L', '4'),"
+                "(1, 'Lenny Brooks', 7, 'Fay Lund', 6, '5/5', 3, 'W', '4'),"
+                "(1, 'Tina Mayfield', 4, 'Bev Tran', 4, '4/4', 2, 'W', '5')");
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, "Option5");
+    ScriptedPrompts answers;
+    answers.expectInput("4");
+    ReportRun run;
+    w->printMatchResults();
+
+    QCOMPARE(answers.inputs.size(), 1);
+    QCOMPARE(answers.inputs[0].prompt,
+             QStringLiteral("Enter the Week Number you would like to Print."));
+    QCOMPARE(answers.inputs[0].title, QStringLiteral("Print Team Results"));
+    QCOMPARE(answers.inputs[0].defaultText, QString());
+    QCOMPARE(run.paths, QStringList{league.sessionPath(SessionId::Summer)});
+    QCOMPARE(run.queries, QList<Query>{buildQuery(QueryId::MatchesOfWeek, NightId::Sunday, {"4"},
+                                                  QueryUse::MatchReport)});
+
+    const RecordedDocument& doc = run.document();
+    QCOMPARE(doc.lines(), (QStringList{"Tallowby Weekly Match Report", "Summer Session - Week 4",
+                                       "Rating|Players||OP/Rating|Race|Score|Win/Lose|Week", "",
+                                       "7|Lenny Brooks|@30|Fay Lund|@20||||6|5/5|3|W|4", "",
+                                       "4|Pat O'Neil|@30|Ed Pike|@20||||5|4/4||L|4", ""}));
+    compareItems(doc.lists[2].items, {{"Rating", Zone},
+                                      {"Players", Zone},
+                                      {"", Zone},
+                                      {"OP/Rating", Zone},
+                                      {"Race", Zone},
+                                      {"Score", Zone},
+                                      {"Win/Lose", Zone},
+                                      {"Week", EOL}});
+    const QList<Separator> rowSeparators{Zone, Joined, Joined, Joined, Joined, Zone, Zone,
+                                         Zone, Zone,   Zone,   Zone,   Zone,   EOL};
+    QList<Separator> actual;
+    for (const PrintItem& item : doc.lists[4].items)
+        actual << item.after;
+    QCOMPARE(actual, rowSeparators);
+    QCOMPARE(doc.lists[4].items[2], PrintItem::tab(30, Joined));
+    QCOMPARE(doc.lists[4].items[4], PrintItem::tab(20, Joined));
+    const double h = lineHeight(12);
+    QCOMPARE(doc.lists[2].positions[0], QPointF(1440, 1440));
+    QCOMPARE(doc.lists[3].positions[0], QPointF(1440, 1440 + h));
+    QCOMPARE(doc.lists[4].positions[0], QPointF(1440, 1440 + 2 * h));
+    QCOMPARE(doc.lists[6].positions[0], QPointF(1440, 1440 + 4 * h));
+    for (size_t i = 2; i < doc.lists.size(); ++i)
+        QCOMPARE(doc.lists[i].font, arial(12, false, false));
+    // The window shows the weekly view of the night the report printed.
+    QCOMPARE(w->text("Text18")->text(), QStringLiteral("Sunday"));
+}
+
+void ReportsTest::playerReportFontsAndStatistics() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    const QString player = QStringLiteral("Dale Whitcombe");
+    w->control<QComboBox>("Combo1")->setEditText(player);
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectMessage(Answer::No);
+    ReportRun run;
+    w->printPlayerReport();
+
+    QCOMPARE(
+        answers.messages[0],
+        (MessageBoxSpec{"This will print the Player Report for the Player shown in the drop "
+                        "down box (Dale Whitcombe) for the Summer Session.",
+                        "Player Report", Buttons::OkCancel, Icon::None, DefaultButton::First}));
+    QCOMPARE(run.queries,
+             QList<Query>{buildQuery(QueryId::PlayerGames, NightId::Monday, {player})});
+
+    const QStringList games = league.rows(
+        SessionId::Summer,
+        "SELECT Rating, Opponent, '@20', '', '', '', OPRating, Race, Score, WinLose, Week "
+        "FROM Monday WHERE Player = ? ORDER BY rowid",
+        {player});
+    QVERIFY(!games.isEmpty());
+    QStringList expected{"Player Report for Dale Whitcombe", "Summer Session - Monday",
+                         "Rating|Opponent||OP Rating|Race|Score|Win/Lose|Week", ""};
+    for (const QString& game : games)
+        expected << game << "";
+    const QString values =
+        QStringList{caption(w, "Label23"), caption(w, "Label24"), caption(w, "Label25"),
+                    caption(w, "Label26"), caption(w, "Label27"), caption(w, "Label28")}
+            .join('|');
+    expected << ""
+             << ""
+             << "Win|Lose|Percent|% Equal|% Higher|% Lower" << values;
+    const RecordedDocument& doc = run.document();
+    QCOMPARE(doc.lines(), expected);
+    // Player Stats ran inside the copy: the wins and losses add up to the games printed.
+    QCOMPARE(caption(w, "Label23").toInt() + caption(w, "Label24").toInt(), games.size());
+
+    const std::vector<RecordedList>& l = doc.lists;
+    QCOMPARE(l[2].font, arial(10, false, true));  // header
+    QCOMPARE(l[3].font, arial(10, false, false)); // the empty line under it
+    QCOMPARE(l[4].font, arial(10, false, false)); // a row
+    const size_t n = l.size();
+    QCOMPARE(l[n - 2].font, arial(12, false, true));  // captions
+    QCOMPARE(l[n - 1].font, arial(12, false, false)); // values
+    QCOMPARE(l[n - 2].positions[0].x(), 1440.0);
+    QCOMPARE(l[n - 1].positions[0].x(), 1440.0);
+    QCOMPARE(l[n - 2].positions[1].x(), 1440 + zoneWidth(12));
+    QCOMPARE(l[4].items[2], PrintItem::tab(20, Joined));
+}
+
+void ReportsTest::nightWithoutRecords_data() {
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("body"); // after the title block
+    QTest::newRow("weekly") << Report::Weekly << ""
+                            << QStringList{"Total Points|0", "Average|0", "", "",
+                                           "Week|Opponent|Score"};
+    QTest::newRow("match") << Report::Match << "3"
+                           << QStringList{"Rating|Players||OP/Rating|Race|Score|Win/Lose|Week", ""};
+    QTest::newRow("player")
+        << Report::Player << "Dale Whitcombe"
+        << QStringList{"Rating|Opponent||OP Rating|Race|Score|Win/Lose|Week", "",           "", "",
+                       "Win|Lose|Percent|% Equal|% Higher|% Lower",           "0|0|0|0|0|0"};
+}
+
+void ReportsTest::nightWithoutRecords() {
+    QFETCH(Report, report);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, body);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, "Option2"); // the Summer demo season has no Tuesday
+    ScriptedPrompts answers;
+    if (report == Report::Weekly)
+        answers.expectMessage(Answer::Yes);
+    if (report == Report::Match)
+        answers.expectInput(typed);
+    if (report == Report::Player) {
+        w->control<QComboBox>("Combo1")->setEditText(typed);
+        answers.expectMessage(Answer::Ok);
+        answers.expectMessage(Answer::No);
+    }
+    ReportRun run;
+    print(w, report);
+    const QStringList lines = run.document().lines();
+    QCOMPARE(lines.size(), body.size() + 2);
+    QCOMPARE(lines.mid(2), body);
+    QCOMPARE(run.document().pages, 1);
+}
+
+void ReportsTest::pageBreaksOnlyBetweenRows_data() {
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<double>("scaleHeight");
+    QTest::addColumn<QList<int>>("rowsPerPage");
+    QTest::addColumn<int>("pages");
+    // Weekly rows begin at 1440 + 5 lines of 288; the bottom limit is the height less 1440.
+    QTest::newRow("weekly, a row ends on the limit")
+        << Report::Weekly << 1440 + 2880 + 3 * 288.0 << QList<int>{3, 8, 5} << 3;
+    QTest::newRow("weekly, a row ends short of it: the next runs past")
+        << Report::Weekly << 1440 + 2880 + 3 * 288.0 + 1 << QList<int>{4, 9, 3} << 3;
+    // Match records take two lines each and begin at 1440 + 2 lines; the last one fills its
+    // page, so an empty page follows before the document ends.
+    QTest::newRow("match, the test follows the empty line")
+        << Report::Match << 1440 + 2016 + 2 * 576.0 << QList<int>{2, 3, 0} << 3;
+}
+
+void ReportsTest::pageBreaksOnlyBetweenRows() {
+    QFETCH(Report, report);
+    QFETCH(double, scaleHeight);
+    QFETCH(QList<int>, rowsPerPage);
+    QFETCH(int, pages);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, "Option3");
+    ScriptedPrompts answers;
+    if (report == Report::Weekly)
+        answers.expectMessage(Answer::Yes);
+    else
+        answers.expectInput("3");
+    ReportRun run(1, scaleHeight);
+    print(w, report);
+
+    const RecordedDocument& doc = run.document();
+    QCOMPARE(doc.pages, pages);
+    const qsizetype rowItems = report == Report::Weekly ? 3 : 13;
+    const auto isRow = [&](const RecordedList& l) {
+        return l.items.size() == rowItems && l.items[0].text != QLatin1String("Week");
+    };
+    QList<int> rows;
+    for (int page = 1; page <= pages; ++page) {
+        const std::vector<RecordedList> lists = doc.onPage(page);
+        rows << int(std::count_if(lists.begin(), lists.end(), isRow));
+        if (page == 1 || lists.empty())
+            continue;
+        // Rows go on at the top of the body, with no title block or header repeated.
+        QVERIFY(isRow(lists[0]));
+        QCOMPARE(lists[0].positions[0], QPointF(1440, 1440));
+        QCOMPARE(lists[0].font, arial(12, false, false));
+        for (const RecordedList& l : lists)
+            QVERIFY(isRow(l) || (l.items.size() == 1 && l.items[0].text.isEmpty()));
+    }
+    QCOMPARE(rows, rowsPerPage);
+}
+
+void ReportsTest::everyCopyIsADocumentOfItsOwn_data() {
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<QString>("secondTitle");
+    QTest::newRow("weekly") << Report::Weekly << "Summer Session - Wednesday";
+    QTest::newRow("match") << Report::Match << "Summer Session - Week 2";
+}
+
+void ReportsTest::everyCopyIsADocumentOfItsOwn() {
+    QFETCH(Report, report);
+    QFETCH(QString, secondTitle);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, "Option3");
+    ScriptedPrompts answers;
+    if (report == Report::Weekly)
+        answers.expectMessage(Answer::Yes);
+    else
+        answers.expectInput("2"); // asked once for every copy
+    ReportRun run(3);
+    print(w, report);
+
+    QCOMPARE(run.printer.dialogsShown, 1);
+    QCOMPARE(run.printer.documents.size(), size_t(3));
+    QCOMPARE(run.paths, QStringList(3, league.sessionPath(SessionId::Summer)));
+    const QStringList first = run.document(0).lines();
+    QCOMPARE(first[1], secondTitle);
+    QVERIFY(first.size() > 10);
+    for (size_t i = 0; i < 3; ++i) {
+        QCOMPARE(run.document(i).lines(), first);
+        QVERIFY(run.document(i).ended);
+        QVERIFY(run.document(i).waitCursorAtEnd);
+    }
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(answers.allAnswered());
+}
+
+void ReportsTest::pendingEventsAreProcessedOncePerCopy() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Yes);
+    ReportRun run(3);
+
+    // A posted call that posts itself again notes how many documents had begun each time the
+    // window system got its turn.
+    QList<int> seen;
+    bool watching = true;
+    std::function<void()> watch = [&] {
+        if (!watching)
+            return;
+        seen << int(run.printer.documents.size());
+        QMetaObject::invokeMethod(qApp, watch, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, watch, Qt::QueuedConnection);
+    w->printWeeklyReport();
+    watching = false;
+    QCoreApplication::processEvents();
+    QCOMPARE(seen, (QList<int>{0, 1, 2}));
+}
+
+void ReportsTest::declinedReportsPrintNothing_data() {
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<bool>("goOn");        // the question or the week answered so as to go on
+    QTest::addColumn<bool>("viewChanged"); // Weekly View (and for the weekly report Team Points)
+    QTest::newRow("weekly, No") << Report::Weekly << false << true;
+    QTest::newRow("weekly, setup cancelled") << Report::Weekly << true << true;
+    QTest::newRow("match, empty week") << Report::Match << false << true;
+    QTest::newRow("match, setup cancelled") << Report::Match << true << true;
+    QTest::newRow("player, Cancel") << Report::Player << false << false;
+    QTest::newRow("player, setup cancelled") << Report::Player << true << false;
+}
+
+void ReportsTest::declinedReportsPrintNothing() {
+    QFETCH(Report, report);
+    QFETCH(bool, goOn);
+    QFETCH(bool, viewChanged);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    const QStringList mondayRows = app.gridRows();
+    AppDriver::click(w, "Option3"); // chosen, not yet shown
+    ScriptedPrompts answers;
+    switch (report) {
+    case Report::Weekly:
+        answers.expectMessage(goOn ? Answer::Yes : Answer::No);
+        break;
+    case Report::Match:
+        answers.expectInput(goOn ? "3" : "");
+        break;
+    case Report::Player:
+        answers.expectMessage(goOn ? Answer::Ok : Answer::Cancel);
+        break;
+    }
+    ReportRun run(std::nullopt);
+    print(w, report);
+
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(run.printer.dialogsShown, goOn ? 1 : 0);
+    QVERIFY(run.printer.documents.empty());
+    QVERIFY(run.paths.isEmpty());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    if (!viewChanged) {
+        QCOMPARE(w->text("Text18")->text(), QStringLiteral("Monday"));
+        QCOMPARE(app.gridRows(), mondayRows);
+        return;
+    }
+    QCOMPARE(w->text("Text18")->text(), QStringLiteral("Wednesday"));
+    QCOMPARE(app.gridRows(),
+             league.rows(SessionId::Summer, "SELECT Week, Opponent, Score FROM WeeklyWed"));
+    if (report == Report::Weekly) {
+        int total = 0;
+        for (const QString& score : league.rows(SessionId::Summer, "SELECT Score FROM WeeklyWed"))
+            total += score.toInt();
+        QCOMPARE(caption(w, "Label5"), QString::number(total));
+    }
+}
+
+void ReportsTest::pointsQuestionIsAskedInEveryCopy() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->control<QComboBox>("Combo1")->setEditText(QStringLiteral("Lenny Brooks"));
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectMessage(Answer::Yes);
+    answers.expectMessage(Answer::No);
+    ReportRun run(2);
+    w->printPlayerReport();
+
+    QVERIFY(answers.allAnswered());
+    const MessageBoxSpec question{"Do you want to print the players Points? (Usually 9-Ball only)",
+                                  "Players Average", Buttons::YesNo, Icon::None,
+                                  DefaultButton::First};
+    QCOMPARE(answers.messages.size(), 3);
+    QCOMPARE(answers.messages[1], question);
+    QCOMPARE(answers.messages[2], question);
+    QCOMPARE(run.printer.documents.size(), size_t(2));
+    QCOMPARE(run.paths.size(), 2);
+
+    const QStringList first = run.document(0).lines();
+    const QStringList second = run.document(1).lines();
+    QVERIFY(!caption(w, "Label33").isEmpty());
+    QCOMPARE(first.mid(first.size() - 3), (QStringList{"", "Total Points|" + caption(w, "Label33"),
+                                                       "per/Match|" + caption(w, "Label31")}));
+    QCOMPARE(first.mid(0, first.size() - 3), second);
+    QVERIFY(second.last().count('|') == 5); // the values line ends the second copy
+    const RecordedList& perMatch = run.document(0).lists.back();
+    QCOMPARE(perMatch.font, arial(12, false, false));
+    QCOMPARE(perMatch.positions[0].x(), 1440.0);
+}
+
+QTEST_MAIN(ReportsTest)
+#include "test_reports.moc"
