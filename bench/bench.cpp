@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -103,6 +104,13 @@ struct Row {
     double raw;
 };
 
+long currentRssKb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLong() * 4;
+}
+
 long maxRssKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -125,16 +133,23 @@ int main(int argc, char* argv[]) {
 
     std::vector<Row> rows;
     qint64 largestFile = 0;
-    for (int records : {1000, 10000, 100000}) {
+    long windowKb = 0; // with a season's file open
+    // Sizes may be given on the command line; by default a season, ten and a hundred times it.
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+    if (sizes.empty())
+        sizes = {1000, 10000, 100000};
+    for (int records : sizes) {
         QTemporaryDir dir;
-        if (Status s = createSessionFile(dir.filePath("SummerSession.mdb"),
-                                         {SessionContent::Stress, records, 1});
-            !s) {
-            std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+        // Made by the tool, as a user would, so that making them is not counted here.
+        QProcess tool;
+        tool.start(QCoreApplication::applicationDirPath() + "/../src/tallowby-sessions",
+                   {"stress", dir.path(), "--matches", QString::number(records)});
+        if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
+            std::fprintf(stderr, "tallowby-sessions stress failed\n");
             return 1;
         }
-        for (const char* f : {"SpringSession.mdb", "FallSession.mdb"})
-            (void)createSessionFile(dir.filePath(f), {});
         largestFile = QFileInfo(dir.filePath("SummerSession.mdb")).size();
         QDir::setCurrent(dir.path());
         const QString path = workingDirectoryPath(session(SessionId::Summer));
@@ -158,6 +173,10 @@ int main(int argc, char* argv[]) {
                 raw.read(tableQuery("Players"));
             });
         rows.push_back({records, "session load", loadMs, loadRaw});
+        if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS"))
+            std::fprintf(stderr, "rss after load %ld kB\n", currentRssKb());
+        if (records == 1000)
+            windowKb = maxRssKb();
 
         frmQuillmoor* w = app.mainWindow();
         const auto q = [](QueryId id, const QStringList& v = {}) {
@@ -210,6 +229,8 @@ int main(int argc, char* argv[]) {
                                 raw.read(q(QueryId::PlayerGames, {player}));
                                 raw.read(q(QueryId::PlayerGames, {player}));
                             })});
+        if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS"))
+            std::fprintf(stderr, "rss after stats %ld kB\n", currentRssKb());
         rows.push_back({records, "Player Points",
                         medianMs(
                             runs, [] {}, [&] { w->playerPoints(); }),
@@ -232,5 +253,8 @@ int main(int argc, char* argv[]) {
                 "(ratio %.2f)\n",
                 (peakKb - baselineKb) / 1024.0, largestFile / 1048576.0,
                 (peakKb - baselineKb) * 1024.0 / static_cast<double>(largestFile));
+    std::printf("the main window on a season's file: %.1f MiB above a bare window; the records "
+                "of the largest file: %.1f MiB above that\n",
+                (windowKb - baselineKb) / 1024.0, (peakKb - windowKb) / 1024.0);
     return 0;
 }

@@ -12,10 +12,6 @@ QString quoteName(const QString& name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-QString variantText(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 // An emptied field stores no value, as a blank field always has.
 QVariant storedValue(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
@@ -60,12 +56,10 @@ Status BoundSource::refresh() {
         return s;
     if (recordSource_.isEmpty())
         return Status::failure(QStringLiteral("The data source has no record source."));
-    ResultSet result;
-    if (Status s = db_->select(recordSource_, &result, true); !s)
+    TextTable result;
+    if (Status s = db_->selectTexts(recordSource_, &result); !s)
         return s;
-    columns_ = std::move(result.columns);
-    rows_ = std::move(result.rows);
-    rowids_ = std::move(result.rowids);
+    rows_ = std::move(result);
     table_ = recordSource_.table;
     pos_ = 0; // on the first row, or past the end of an empty result
     emit rowsReset();
@@ -78,14 +72,18 @@ bool BoundSource::isOpen() const {
 }
 
 bool BoundSource::eof() const {
-    return pos_ >= static_cast<int>(rows_.size());
+    return pos_ >= rows_.rowCount();
 }
 bool BoundSource::bof() const {
-    return pos_ < 0 || rows_.empty();
+    return pos_ < 0 || (rows_.rowCount() == 0);
 }
 
 bool BoundSource::hasCurrentRecord() const {
-    return isOpen() && pos_ >= 0 && pos_ < static_cast<int>(rows_.size());
+    return isOpen() && pos_ >= 0 && pos_ < rows_.rowCount();
+}
+
+qint64 BoundSource::currentRowid() const {
+    return hasCurrentRecord() ? rows_.rowid(pos_) : -1;
 }
 
 Status BoundSource::moveTo(const std::function<std::optional<int>()>& target) {
@@ -97,14 +95,14 @@ Status BoundSource::moveTo(const std::function<std::optional<int>()>& target) {
     const std::optional<int> pos = target();
     if (!pos)
         return Status::failure(QStringLiteral("No current record."));
-    pos_ = std::clamp(*pos, -1, static_cast<int>(rows_.size()));
+    pos_ = std::clamp(*pos, -1, rows_.rowCount());
     emit currentChanged();
     return {};
 }
 
 Status BoundSource::moveFirst() {
     return moveTo([this]() -> std::optional<int> {
-        if (rows_.empty())
+        if ((rows_.rowCount() == 0))
             return std::nullopt;
         return 0;
     });
@@ -112,9 +110,9 @@ Status BoundSource::moveFirst() {
 
 Status BoundSource::moveLast() {
     return moveTo([this]() -> std::optional<int> {
-        if (rows_.empty())
+        if ((rows_.rowCount() == 0))
             return std::nullopt;
-        return static_cast<int>(rows_.size()) - 1;
+        return rows_.rowCount() - 1;
     });
 }
 
@@ -131,7 +129,7 @@ Status BoundSource::movePrevious() {
 }
 
 void BoundSource::setPastEnd() {
-    pos_ = static_cast<int>(rows_.size());
+    pos_ = rows_.rowCount();
     emit currentChanged();
 }
 
@@ -140,9 +138,8 @@ Status BoundSource::addNew() {
         return Status::failure(QStringLiteral("There is no open cursor."));
     if (Status s = writePending(); !s)
         return s;
-    rows_.emplace_back(QVariantList(columns_.size()));
-    rowids_.push_back(-1);
-    pos_ = static_cast<int>(rows_.size()) - 1;
+    rows_.appendBlankRow(-1);
+    pos_ = rows_.rowCount() - 1;
     pending_ = Pending{true, {}};
     emit rowsReset();
     emit currentChanged();
@@ -159,34 +156,33 @@ Status BoundSource::deleteCurrent() {
         pending_.reset();
         if (Status s = db_->execute(
                 QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(table_)),
-                {rowids_[pos_]});
+                {rows_.rowid(pos_)});
             !s)
             return s;
     }
-    rows_.erase(rows_.begin() + pos_);
-    rowids_.erase(rowids_.begin() + pos_);
+    rows_.removeRow(pos_);
     emit rowsReset();
     emit currentChanged();
     return {};
 }
 
 int BoundSource::columnIndex(const QString& column) const {
-    for (int i = 0; i < columns_.size(); ++i) {
-        if (columns_.at(i).compare(column, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < rows_.columnCount(); ++i) {
+        if (rows_.columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
 }
 
 QString BoundSource::cellText(int row, int column) const {
-    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= columns_.size())
+    if (row < 0 || row >= rows_.rowCount() || column < 0 || column >= rows_.columnCount())
         return {};
     if (pending_ && row == pos_) {
         auto it = pending_->values.find(column);
         if (it != pending_->values.end())
             return it->second;
     }
-    return variantText(rows_[row].value(column));
+    return rows_.cell(row, column);
 }
 
 QString BoundSource::fieldText(const QString& column) const {
@@ -211,9 +207,8 @@ void BoundSource::cancelPending() {
         return;
     const bool wasNew = pending_->isNew;
     pending_.reset();
-    if (wasNew && pos_ >= 0 && pos_ < static_cast<int>(rows_.size())) {
-        rows_.erase(rows_.begin() + pos_);
-        rowids_.erase(rowids_.begin() + pos_);
+    if (wasNew && pos_ >= 0 && pos_ < rows_.rowCount()) {
+        rows_.removeRow(pos_);
         emit rowsReset();
     }
     emit currentChanged();
@@ -229,7 +224,7 @@ Status BoundSource::writePending() {
     QStringList names;
     QVariantList values;
     for (const auto& [column, text] : p.values) {
-        names << quoteName(columns_.at(column));
+        names << quoteName(rows_.columns.at(column));
         values << storedValue(text);
     }
     if (p.isNew) {
@@ -244,13 +239,13 @@ Status BoundSource::writePending() {
                                         values, &rowid);
                 !s)
                 return s;
-            rowids_[pos_] = rowid;
+            rows_.setRowid(pos_, rowid);
         }
     } else if (!names.isEmpty()) {
         QStringList sets;
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
-        values << rowids_[pos_];
+        values << rows_.rowid(pos_);
         if (Status s = db_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                         .arg(quoteName(table_), sets.join(QLatin1Char(','))),
                                     values);
@@ -258,13 +253,12 @@ Status BoundSource::writePending() {
             return s;
     }
     for (const auto& [column, text] : p.values)
-        rows_[pos_][column] = storedValue(text);
+        rows_.setCell(pos_, column, text);
     const bool blankNewRow = p.isNew && p.values.empty();
     pending_.reset();
     if (blankNewRow) {
         // A new row the user never typed into is not worth a record.
-        rows_.erase(rows_.begin() + pos_);
-        rowids_.erase(rowids_.begin() + pos_);
+        rows_.removeRow(pos_);
         emit rowsReset();
     }
     return {};

@@ -34,8 +34,13 @@ public:
     bool eof() const;
     bool bof() const;
     bool hasCurrentRecord() const;
-    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int recordCount() const { return rows_.rowCount(); }
     int position() const { return pos_; }
+    // The rowid of the current row in the table it was read from; -1 for a new row that is not
+    // written yet, or when there is no current row.
+    qint64 currentRowid() const;
+    // The table the rows were read from, where their edits are written.
+    const QString& table() const { return table_; }
 
     // Each move writes a pending edit first; when that fails the cursor stays where it is.
     Status moveFirst();
@@ -49,7 +54,7 @@ public:
     void setPastEnd();
 
     // The columns of the record source, as the engine names them.
-    const QStringList& columns() const { return columns_; }
+    const QStringList& columns() const { return rows_.columns; }
     int columnIndex(const QString& column) const; // without regard to case, -1 if absent
 
     // A cell of the rows read at the last refresh (pending edits shown), for the grid and walks.
@@ -86,9 +91,7 @@ private:
     std::shared_ptr<Database> db_;
     bool closed_ = false;
 
-    QStringList columns_;
-    std::vector<QVariantList> rows_;
-    std::vector<qint64> rowids_;
+    TextTable rows_;
     QString table_;
     int pos_ = -1; // -1 before the first row (BOF), rows_.size() past the last (EOF)
     std::optional<Pending> pending_;

@@ -3,22 +3,13 @@
 #include "data/boundsource.h"
 #include "data/schema.h"
 #include "data/sessionfile.h"
+#include "data/sqlitehandle.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace tallowby {
 
 namespace {
-
-QString reasonOf(const QSqlError& e) {
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty())
-        text = e.text().trimmed();
-    return text;
-}
 
 // Puts the rowid in front of the selected columns of a single-table select.
 QString withRowidColumn(const Query& query) {
@@ -30,64 +21,105 @@ QString withRowidColumn(const Query& query) {
     return QStringLiteral("Select rowid AS \"__rowid\", * From \"%1\"").arg(text);
 }
 
+// A bare table name reads the whole table.
 QString plainText(const Query& query) {
     if (query.text.trimmed().startsWith(QStringLiteral("select "), Qt::CaseInsensitive))
         return query.text;
     return QStringLiteral("Select * From \"%1\"").arg(query.text);
 }
 
+QVariantList boundValues(const Query& query) {
+    QVariantList values;
+    for (const QString& v : query.values)
+        values << v;
+    return values;
+}
+
+QStringList columnNames(sqlite3_stmt* statement, int first) {
+    QStringList names;
+    for (int i = first; i < sqlite3_column_count(statement); ++i)
+        names << QString::fromUtf8(sqlite3_column_name(statement, i));
+    return names;
+}
+
 } // namespace
 
-Database::Database(QString path, QString connection)
-    : path_(std::move(path)), connection_(std::move(connection)) {}
+Database::Database(QString path) : path_(std::move(path)) {}
 
 Database::~Database() {
     close();
 }
 
 void Database::close() {
-    if (connection_.isEmpty())
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        if (db.isValid())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(connection_);
-    connection_.clear();
+    sqlite::close(db_);
+    db_ = nullptr;
     open_ = false;
 }
 
 Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
     if (!open_)
         return Status::failure(QStringLiteral("The session file is closed."));
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(withRowids ? withRowidColumn(query) : plainText(query)))
-        return Status::failure(reasonOf(q.lastError()));
-    for (const QString& v : query.values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Status::failure(reasonOf(q.lastError()));
-
     ResultSet result;
-    const QSqlRecord record = q.record();
     const int first = withRowids ? 1 : 0;
-    for (int i = first; i < record.count(); ++i)
-        result.columns << record.fieldName(i);
-    const int n = record.count();
-    while (q.next()) {
-        if (withRowids)
-            result.rowids.push_back(q.value(0).toLongLong());
-        QVariantList row;
-        row.reserve(n - first);
-        for (int i = first; i < n; ++i)
-            row << q.value(i);
-        result.rows.push_back(std::move(row));
+    bool named = false;
+    const Status s = sqlite::run(db_, withRowids ? withRowidColumn(query) : plainText(query),
+                                 boundValues(query), [&](sqlite3_stmt* st) {
+                                     if (!named) {
+                                         result.columns = columnNames(st, first);
+                                         named = true;
+                                     }
+                                     const int n = sqlite3_column_count(st);
+                                     if (withRowids)
+                                         result.rowids.push_back(sqlite3_column_int64(st, 0));
+                                     QVariantList row;
+                                     row.reserve(n - first);
+                                     for (int i = first; i < n; ++i)
+                                         row << sqlite::columnValue(st, i);
+                                     result.rows.push_back(std::move(row));
+                                 });
+    if (!s)
+        return s;
+    if (!named) {
+        // No rows: the column names come from the statement itself.
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = (withRowids ? withRowidColumn(query) : plainText(query)).toUtf8();
+        if (sqlite3_prepare_v2(db_, text.constData(), -1, &st, nullptr) == SQLITE_OK)
+            result.columns = columnNames(st, first);
+        sqlite3_finalize(st);
     }
-    if (q.lastError().isValid())
-        return Status::failure(reasonOf(q.lastError()));
     *out = std::move(result);
+    return {};
+}
+
+Status Database::selectTexts(const Query& query, TextTable* out) {
+    if (!open_)
+        return Status::failure(QStringLiteral("The session file is closed."));
+    TextTable table;
+    bool named = false;
+    const QString sql = withRowidColumn(query);
+    const Status s = sqlite::run(db_, sql, boundValues(query), [&](sqlite3_stmt* st) {
+        if (!named) {
+            table.columns = columnNames(st, 1);
+            named = true;
+        }
+        const int n = sqlite3_column_count(st);
+        table.beginRow(sqlite3_column_int64(st, 0));
+        for (int i = 1; i < n; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            table.appendCell(text, sqlite3_column_bytes(st, i));
+        }
+    });
+    if (!s)
+        return s;
+    if (!named) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, text.constData(), -1, &st, nullptr) == SQLITE_OK)
+            table.columns = columnNames(st, 1);
+        sqlite3_finalize(st);
+    }
+    table.finish();
+    *out = std::move(table);
     return {};
 }
 
@@ -95,17 +127,12 @@ Status Database::execute(const QString& sql, const QVariantList& values, qint64*
                          int* rowsAffected) {
     if (!open_)
         return Status::failure(QStringLiteral("The session file is closed."));
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.prepare(sql))
-        return Status::failure(reasonOf(q.lastError()));
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Status::failure(reasonOf(q.lastError()));
+    if (Status s = sqlite::run(db_, sql, values); !s)
+        return s;
     if (insertedRowid)
-        *insertedRowid = q.lastInsertId().toLongLong();
+        *insertedRowid = sqlite3_last_insert_rowid(db_);
     if (rowsAffected)
-        *rowsAffected = q.numRowsAffected();
+        *rowsAffected = sqlite3_changes(db_);
     return {};
 }
 
@@ -148,24 +175,20 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
         return nullptr;
     }
 
-    const QString name = QStringLiteral("tallowby-%1").arg(++nextId_);
-    std::shared_ptr<Database> database(new Database(path, name));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
-        if (!db.open()) {
-            *status = Status::failure(
-                sessionFileMessage(SessionFileProblem::CannotOpen, path, reasonOf(db.lastError())));
-            return nullptr; // the destructor removes the connection
-        }
+    std::shared_ptr<Database> database(new Database(path));
+    // Opened without the right to create: a file that vanished meanwhile is not made anew.
+    if (Status s = sqlite::open(path, sqlite::OpenMode::ReadWrite, busyTimeoutMs_, &database->db_);
+        !s) {
+        *status =
+            Status::failure(sessionFileMessage(SessionFileProblem::CannotOpen, path, s.error()));
+        return nullptr;
     }
     database->open_ = true;
 
     ResultSet tables;
     Status s = database->select(
         {QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), {}, {}}, &tables);
-    if (!s.ok()) {
+    if (!s) {
         *status = Status::failure(sessionFileMessage(SessionFileProblem::Damaged, path, s.error()));
         return nullptr;
     }

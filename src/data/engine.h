@@ -3,12 +3,15 @@
 
 #include "data/querycatalogue.h"
 #include "data/status.h"
+#include "data/texttable.h"
 
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
 #include <vector>
+
+struct sqlite3;
 
 namespace tallowby {
 
@@ -32,6 +35,9 @@ public:
     // Runs a select and reads every row. With rowids, each row's rowid is read too.
     Status select(const Query& query, ResultSet* out, bool withRowids = false);
 
+    // The same with every cell kept as text, compactly, and each row's rowid: for bound sources.
+    Status selectTexts(const Query& query, TextTable* out);
+
     // Runs one statement that changes rows; values are bound to its placeholders.
     Status execute(const QString& sql, const QVariantList& values = {},
                    qint64* insertedRowid = nullptr, int* rowsAffected = nullptr);
@@ -44,9 +50,9 @@ public:
 
 private:
     friend class Engine;
-    Database(QString path, QString connection);
+    explicit Database(QString path);
     QString path_;
-    QString connection_;
+    sqlite3* db_ = nullptr;
     bool open_ = false;
 };
 
@@ -93,7 +99,6 @@ private:
     int busyTimeoutMs_ = 3000;
     std::vector<std::weak_ptr<Database>> databases_;
     std::vector<BoundSource*> sources_;
-    quint64 nextId_ = 0;
 };
 
 // The rows a query gives on a connection of its own, closed again at once: a read-only snapshot.

@@ -3,12 +3,11 @@
 #include "catalogue/catalogue.h"
 #include "data/schema.h"
 
+#include "data/sqlitehandle.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+
 #include <QUuid>
 
 #include <random>
@@ -46,27 +45,19 @@ QString race(int rating, int opRating) {
 
 class Writer {
 public:
-    explicit Writer(QSqlDatabase db) : db_(std::move(db)) {}
+    explicit Writer(sqlite3* db) : db_(db) {}
 
     bool exec(const QString& sql, const QVariantList& values = {}) {
-        QSqlQuery q(db_);
-        if (!q.prepare(sql)) {
-            error_ = q.lastError().text();
-            return false;
-        }
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec()) {
-            error_ = q.lastError().text();
-            return false;
-        }
-        return true;
+        const Status s = sqlite::run(db_, sql, values);
+        if (!s)
+            error_ = s.error();
+        return s.ok();
     }
 
     const QString& error() const { return error_; }
 
 private:
-    QSqlDatabase db_;
+    sqlite3* db_;
     QString error_;
 };
 
@@ -187,24 +178,19 @@ Status createSessionFile(const QString& path, const SessionFileSpec& spec) {
     const QString temp = target.absoluteDir().filePath(
         QStringLiteral(".%1.%2.tmp")
             .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
-    const QString connection = QStringLiteral("create-") + temp;
     QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(temp);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            Writer w(db);
-            const bool ok = w.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) &&
-                            w.exec(QStringLiteral("BEGIN")) && fill(w, spec) &&
-                            w.exec(QStringLiteral("COMMIT"));
-            if (!ok)
-                error = w.error();
-            db.close();
-        }
+    sqlite3* db = nullptr;
+    if (Status st = sqlite::open(temp, sqlite::OpenMode::Create, 1000, &db); !st) {
+        error = st.error();
+    } else {
+        Writer w(db);
+        const bool ok = w.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) &&
+                        w.exec(QStringLiteral("BEGIN")) && fill(w, spec) &&
+                        w.exec(QStringLiteral("COMMIT"));
+        if (!ok)
+            error = w.error();
     }
-    QSqlDatabase::removeDatabase(connection);
+    sqlite::close(db);
     if (error.isEmpty() && !QFile::rename(temp, path))
         error = QStringLiteral("it could not be put in place");
     if (!error.isEmpty()) {

@@ -2,13 +2,10 @@
 
 #include "data/schema.h"
 
+#include "data/sqlitehandle.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 
 namespace tallowby {
 
@@ -101,48 +98,38 @@ SessionFileCheck verifySessionFile(const QString& path) {
         return SessionFileCheck{p, sessionFileMessage(p, path, reason)};
     };
 
-    const QString name = QStringLiteral("verify-") + QUuid::createUuid().toString(QUuid::Id128);
+    sqlite3* db = nullptr;
+    if (Status s = sqlite::open(path, sqlite::OpenMode::ReadOnly, 1000, &db); !s)
+        return fail(SessionFileProblem::CannotOpen, s.error());
     SessionFileCheck result;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            result = fail(SessionFileProblem::CannotOpen, db.lastError().text());
-        } else {
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-                result = fail(SessionFileProblem::Damaged, q.lastError().databaseText());
-            } else {
-                QStringList problems;
-                while (q.next())
-                    problems << q.value(0).toString();
-                if (problems != QStringList{QStringLiteral("ok")}) {
-                    result = fail(SessionFileProblem::Damaged, problems.join(QLatin1Char(' ')));
-                } else {
-                    QStringList present;
-                    QSqlQuery t(db);
-                    if (!t.exec(
-                            QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'")))
-                        result = fail(SessionFileProblem::Damaged, t.lastError().databaseText());
-                    while (t.next())
-                        present << t.value(0).toString().toLower();
-                    QStringList missing;
-                    for (const QString& table : schema::tableNames()) {
-                        if (!present.contains(table.toLower()))
-                            missing << table;
-                    }
-                    if (result.ok() && missing.size() == schema::tableNames().size())
-                        result = fail(SessionFileProblem::NotSessionFile);
-                    else if (result.ok() && !missing.isEmpty())
-                        result = fail(SessionFileProblem::MissingTables,
-                                      missing.join(QStringLiteral(", ")));
-                }
-            }
+    QStringList problems;
+    QStringList present;
+    if (Status s = sqlite::run(
+            db, QStringLiteral("PRAGMA quick_check"), {},
+            [&](sqlite3_stmt* st) { problems << sqlite::columnValue(st, 0).toString(); });
+        !s) {
+        result = fail(SessionFileProblem::Damaged, s.error());
+    } else if (problems != QStringList{QStringLiteral("ok")}) {
+        result = fail(SessionFileProblem::Damaged, problems.join(QLatin1Char(' ')));
+    } else if (Status t = sqlite::run(
+                   db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), {},
+                   [&](sqlite3_stmt* st) {
+                       present << sqlite::columnValue(st, 0).toString().toLower();
+                   });
+               !t) {
+        result = fail(SessionFileProblem::Damaged, t.error());
+    } else {
+        QStringList missing;
+        for (const QString& table : schema::tableNames()) {
+            if (!present.contains(table.toLower()))
+                missing << table;
         }
-        db.close();
+        if (missing.size() == schema::tableNames().size())
+            result = fail(SessionFileProblem::NotSessionFile);
+        else if (!missing.isEmpty())
+            result = fail(SessionFileProblem::MissingTables, missing.join(QStringLiteral(", ")));
     }
-    QSqlDatabase::removeDatabase(name);
+    sqlite::close(db);
     return result;
 }
 

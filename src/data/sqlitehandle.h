@@ -1,0 +1,29 @@
+// Thin helpers over the SQLite C interface: opening a file and running one statement.
+#pragma once
+
+#include "data/status.h"
+
+#include <QVariant>
+
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tallowby::sqlite {
+
+enum class OpenMode { ReadWrite, ReadOnly, Create };
+
+// Opens a database file. ReadWrite and ReadOnly never create a missing file.
+Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db);
+void close(sqlite3* db);
+
+// Prepares sql, binds values (QString as text, whole numbers as integers, doubles as reals,
+// a null QVariant as NULL), and steps to the end, calling row for each result row.
+Status run(sqlite3* db, const QString& sql, const QVariantList& values,
+           const std::function<void(sqlite3_stmt*)>& row = {});
+
+// A column's value as Qt holds it: integer, real, text or null.
+QVariant columnValue(sqlite3_stmt* statement, int column);
+
+} // namespace tallowby::sqlite
