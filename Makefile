@@ -4,7 +4,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 LEAGUE     ?= demo-league
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-sanitize bench soak format clean
+.PHONY: deps build run test test-sanitize bench soak format clean package
 
 deps:
 	@scripts/install-deps
@@ -13,13 +13,17 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the program in a league folder holding a demo season; existing files are kept.
-run: build
+# Builds only the program and its tool, then starts it in a league folder holding a demo season;
+# existing files are kept.
+run: deps
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target tallowby tallowby-sessions
 	@mkdir -p $(LEAGUE)
 	@for f in SummerSession.mdb SpringSession.mdb FallSession.mdb; do \
-	  [ -e $(LEAGUE)/$$f ] || { $(BUILD)/src/tallowby-sessions demo $(LEAGUE) && break; }; \
-	done
-	cd $(LEAGUE) && ../$(BUILD)/src/tallowby
+	  [ -e $(LEAGUE)/$$f ] || missing=1; \
+	done; \
+	if [ -n "$$missing" ]; then $(BUILD)/src/tallowby-sessions demo $(LEAGUE) || true; fi
+	cd $(LEAGUE) && $(abspath $(BUILD))/src/tallowby
 
 test: build
 	@scripts/print-server || true
@@ -40,8 +44,24 @@ bench: build
 	QT_QPA_PLATFORM=offscreen hyperfine -N --warmup 3 --runs 30 \
 	  $(BUILD)/bench/tallowby-startup $(BUILD)/bench/bare-window
 
+# Random use against the model at length: 500 sequences from a new first seed each run
+# (SOAK_SEED=n repeats a run; a failure prints the seed of its sequence).
+SOAK_SEQUENCES ?= 500
+SOAK_SEED      ?= $(shell date +%s)
+soak: deps
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target test_drill_random
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
+	  TALLOWBY_DRILL_SEQUENCES=$(SOAK_SEQUENCES) TALLOWBY_DRILL_SEED=$(SOAK_SEED) \
+	  tests/test_drill_random
+
+# The Debian package, from a build of its own without the tests; the .deb lands in $(BUILD)-package/.
+package: deps
+	cmake -S . -B $(BUILD)-package $(CMAKE_ARGS) -DBUILD_TESTING=OFF
+	cmake --build $(BUILD)-package -j $(JOBS) --target package
+
 format:
 	find src tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-package

@@ -176,6 +176,8 @@ private:
 void ImportTest::initTestCase() {
     if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
         QSKIP("mdb-export (package mdbtools) is needed to read the old format independently");
+    if (!QFile::exists(oldFormat(QStringLiteral("SummerSession.mdb"))))
+        QSKIP("the shared fixtures of the old format are not beside the repository");
     QVERIFY(converted_.isValid());
     convertedFile_ = converted_.filePath(QStringLiteral("SummerSession.mdb"));
     const ToolRun run =
