@@ -48,6 +48,9 @@ private slots:
 void MainWindowTest::openingTheDemoSessionShowsMondaysWeeks() {
     LeagueFolder league(SessionContent::Demo);
     AppDriver app;
+    const QByteArray shot = qgetenv("TALLOWBY_SCREENSHOT");
+    if (!shot.isEmpty())
+        app.dialog()->grab().save(QString::fromLocal8Bit(shot + ".dialog.png"));
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
     QVERIFY(w->isVisible());
@@ -65,8 +68,8 @@ void MainWindowTest::openingTheDemoSessionShowsMondaysWeeks() {
     QVERIFY(!st.weekMatches && !st.playerStats);
     for (const char* hidden : {"fmWeekly", "Frame2", "fmPlayers", "Command2", "Label16", "Label30"})
         QVERIFY2(!visible(w, hidden), hidden);
-    // For the README: TALLOWBY_SCREENSHOT=path saves what the window shows.
-    if (const QByteArray shot = qgetenv("TALLOWBY_SCREENSHOT"); !shot.isEmpty())
+    // For the README: TALLOWBY_SCREENSHOT=path saves what the windows show.
+    if (!shot.isEmpty())
         w->grab().save(QString::fromLocal8Bit(shot));
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "data/querycatalogue.h"
+#include "dialogs/designfont.h"
 #include "mainwindow/app.h"
 #include "mainwindow/controltable.h"
 #include "mainwindow/datagrid.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/twips.h"
 #include "platform/prompts.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,12 +31,8 @@ const char* const kStatisticsLabels[] = {"Label16", "Label17", "Label18", "Label
                                          "Label25", "Label26", "Label27", "Label28"};
 const char* const kPointsLabels[] = {"Label30", "Label31", "Label32", "Label33"};
 
-// The design's 8.25-point dialog font. Its captions were laid out for a narrower face than the
-// sans-serif fonts found here, so the face is narrowed a little to keep them inside their places.
 QFont dialogFont(bool bold) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(8.25);
-    f.setStretch(90);
+    QFont f = designFont();
     f.setBold(bold);
     return f;
 }
@@ -151,8 +149,13 @@ void frmQuillmoor::buildControls() {
     for (QWidget* panel : panels)
         panel->raise();
 
+    // The night options are a group of their own. Left to find their group among their siblings,
+    // they would count the hidden session options inside Frame1 as members too, and a click on the
+    // night already selected would then clear it, leaving no night selected.
+    auto* nights = new QButtonGroup(this);
     for (const LeagueNight& n : kNights) {
         auto* option = control<QRadioButton>(n.option);
+        nights->addButton(option);
         const NightId id = n.id;
         connect(option, &QRadioButton::clicked, this, [this, id] { nightClicked(id); });
     }

@@ -1,5 +1,6 @@
 #include "mainwindow/opendialog.h"
 
+#include "dialogs/designfont.h"
 #include "mainwindow/app.h"
 #include "mainwindow/twips.h"
 
@@ -17,6 +18,7 @@ OpenDialog::OpenDialog() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixels(5040), twipsToPixels(2010));
+    setFont(designFont());
 
     auto* text = new QLabel(QStringLiteral("Select the Session you are working with then click "
                                            "OK. You can change sessions at any time. Click Exit "
