@@ -1,0 +1,232 @@
+// The installed program's launcher (the league folder made on first use, never a file
+// overwritten) and the desktop entry and AppStream metadata that put it in the menu.
+#include "data/sessionfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tallowby;
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+const QStringList kSessionFiles{QStringLiteral("SummerSession.mdb"),
+                                QStringLiteral("SpringSession.mdb"),
+                                QStringLiteral("FallSession.mdb")};
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+Files folderState(const QString& dir) {
+    Files state;
+    const QDir d(dir);
+    for (const QString& name : d.entryList(QDir::Files | QDir::Hidden))
+        state.insert(name, bytesOf(d.filePath(name)));
+    return state;
+}
+
+// An installed layout in a temporary folder: the launcher and the real session tool side by side
+// with a stand-in for the program, which notes where it was started and what it found there,
+// as the real one would need its session files at that moment. HOME is a folder of its own.
+class Installation {
+public:
+    Installation() {
+        QDir(root_.path()).mkpath(QStringLiteral("bin"));
+        QDir(root_.path()).mkpath(QStringLiteral("home"));
+        const QString launcher = QFINDTESTDATA("../packaging/tallowby-launcher");
+        ok_ = !launcher.isEmpty() &&
+              QFile::copy(launcher, bin(QStringLiteral("tallowby-launcher"))) &&
+              QFile::link(QStringLiteral(TALLOWBY_SESSIONS_TOOL),
+                          bin(QStringLiteral("tallowby-sessions"))) &&
+              writeFile(bin(QStringLiteral("tallowby")),
+                        "#!/bin/sh\n{ pwd; ls -A; } > \"$HOME/started\"\n") &&
+              QFile::setPermissions(bin(QStringLiteral("tallowby")),
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    bool ok() const { return ok_; }
+    QString home() const { return root_.filePath(QStringLiteral("home")); }
+    QString bin(const QString& name) const { return root_.filePath(QStringLiteral("bin/") + name); }
+
+    int launch(const QStringList& args, QString* err = nullptr) const {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(root_.path());
+        p.start(bin(QStringLiteral("tallowby-launcher")), args);
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
+            return -1;
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+
+    // The stand-in's notes: its working directory, then the names it found there.
+    QStringList started() const {
+        const QByteArray notes = bytesOf(QDir(home()).filePath(QStringLiteral("started")));
+        return notes.isEmpty() ? QStringList()
+                               : QString::fromUtf8(notes).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir root_;
+    bool ok_ = false;
+};
+
+} // namespace
+
+class TestPackaging : public QObject {
+    Q_OBJECT
+
+private slots:
+    void launcherStartsInLeagueFolder_data();
+    void launcherStartsInLeagueFolder();
+    void launcherStopsWhenFolderCannotBeMade();
+    void menuEntryFilesAreValid_data();
+    void menuEntryFilesAreValid();
+};
+
+void TestPackaging::launcherStartsInLeagueFolder_data() {
+    QTest::addColumn<QString>("folder"); // relative to HOME
+    QTest::addColumn<bool>("folderGiven");
+    QTest::addColumn<bool>("makeFolder");
+    QTest::addColumn<Files>("before");
+    QTest::addColumn<QStringList>("created");
+
+    const QStringList fresh = kSessionFiles + QStringList{QStringLiteral("SCORING.html")};
+    const QByteArray user("the secretary's own bytes");
+    const QByteArray accessFormat =
+        bytesOf(QStringLiteral(TALLOWBY_FIXTURES_DIR "/old-format/SummerSession.mdb"));
+
+    QTest::newRow("first use, no folder yet")
+        << QStringLiteral("Tallowby") << false << false << Files{} << fresh;
+    QTest::newRow("first use, empty folder")
+        << QStringLiteral("Tallowby") << false << true << Files{} << fresh;
+    QTest::newRow("folder holding other files only")
+        << QStringLiteral("Tallowby") << false << true << Files{{QStringLiteral("notes.txt"), user}}
+        << fresh;
+    QTest::newRow("own scoring sheet kept")
+        << QStringLiteral("Tallowby") << false << true
+        << Files{{QStringLiteral("SCORING.html"), user}} << kSessionFiles;
+    QTest::newRow("folder given, not made yet")
+        << QStringLiteral("leagues/Tuesday team") << true << false << Files{} << fresh;
+    QTest::newRow("one session file: nothing added")
+        << QStringLiteral("Tallowby") << false << true
+        << Files{{QStringLiteral("FallSession.mdb"), user}} << QStringList{};
+    QTest::newRow("files of an earlier version left for import")
+        << QStringLiteral("Tallowby") << false << true
+        << Files{{QStringLiteral("SummerSession.mdb"), accessFormat},
+                 {QStringLiteral("SpringSession.mdb"), user}}
+        << QStringList{};
+}
+
+void TestPackaging::launcherStartsInLeagueFolder() {
+    QFETCH(QString, folder);
+    QFETCH(bool, folderGiven);
+    QFETCH(bool, makeFolder);
+    QFETCH(Files, before);
+    QFETCH(QStringList, created);
+
+    Installation inst;
+    QVERIFY(inst.ok());
+    const QString dir = QDir(inst.home()).filePath(folder);
+    if (makeFolder)
+        QVERIFY(QDir().mkpath(dir));
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY(writeFile(QDir(dir).filePath(it.key()), it.value()));
+
+    QString err;
+    QCOMPARE(inst.launch(folderGiven ? QStringList{dir} : QStringList{}, &err), 0);
+
+    const Files after = folderState(dir);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(after.value(it.key()), it.value());
+    QStringList added = after.keys();
+    for (const QString& name : before.keys())
+        added.removeOne(name);
+    added.sort();
+    QStringList expected = created;
+    expected.sort();
+    QCOMPARE(added, expected);
+    for (const QString& name : created) {
+        if (kSessionFiles.contains(name))
+            QVERIFY2(verifySessionFile(QDir(dir).filePath(name)).ok(), qPrintable(name));
+    }
+
+    // The program runs in the league folder and finds its files already there.
+    QStringList started = inst.started();
+    QVERIFY(!started.isEmpty());
+    QCOMPARE(QFileInfo(started.takeFirst()).canonicalFilePath(),
+             QFileInfo(dir).canonicalFilePath());
+    started.sort();
+    QCOMPARE(started, after.keys());
+    if (created.isEmpty())
+        QCOMPARE(err, QString());
+}
+
+void TestPackaging::launcherStopsWhenFolderCannotBeMade() {
+    Installation inst;
+    QVERIFY(inst.ok());
+    const QString blocker = QDir(inst.home()).filePath(QStringLiteral("Tallowby"));
+    QVERIFY(writeFile(blocker, "a file where the league folder would go"));
+
+    QString err;
+    QVERIFY(inst.launch({}, &err) != 0);
+    QVERIFY2(err.contains(blocker), qPrintable(err));
+    QCOMPARE(inst.started(), QStringList{});
+    QCOMPARE(bytesOf(blocker), QByteArray("a file where the league folder would go"));
+}
+
+void TestPackaging::menuEntryFilesAreValid_data() {
+    QTest::addColumn<QString>("validator");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("desktop entry") << QStringLiteral("desktop-file-validate") << QStringList{}
+                                   << QStringLiteral("tallowby.desktop");
+    QTest::newRow("AppStream metadata")
+        << QStringLiteral("appstreamcli")
+        << QStringList{QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                       QStringLiteral("--no-net")}
+        << QStringLiteral("tallowby.metainfo.xml");
+}
+
+void TestPackaging::menuEntryFilesAreValid() {
+    QFETCH(QString, validator);
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+
+    const QString path = QFINDTESTDATA(QStringLiteral("../packaging/") + file);
+    QVERIFY(!path.isEmpty());
+    const QString program = QStandardPaths::findExecutable(validator);
+    if (program.isEmpty())
+        QSKIP(qPrintable(validator + QStringLiteral(" is not installed")));
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, options + QStringList{path});
+    QVERIFY(p.waitForFinished(-1));
+    const QString out = QString::fromUtf8(p.readAll());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(out));
+    // desktop-file-validate passes with hints; only a silent run is clean.
+    if (validator == QLatin1String("desktop-file-validate"))
+        QVERIFY2(out.trimmed().isEmpty(), qPrintable(out));
+}
+
+QTEST_MAIN(TestPackaging)
+#include "test_packaging.moc"
