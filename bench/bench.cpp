@@ -9,6 +9,7 @@
 #include "mainwindow/opendialog.h"
 #include "mainwindow/start.h"
 #include "platform/prompts.h"
+#include "reports/qtprintsetup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,6 +92,23 @@ public:
         return spec.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     }
     QString input(const InputBoxSpec&) override { return QStringLiteral("1"); }
+};
+
+// The print setup answered with one copy to a PDF file, as a user printing to a file would.
+class PdfSetup : public QtPrintSetup {
+public:
+    explicit PdfSetup(QString path) : path_(std::move(path)) {}
+
+protected:
+    bool runDialog(QPrinter& printer) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path_);
+        printer.setCopyCount(1);
+        return true;
+    }
+
+private:
+    QString path_;
 };
 
 void click(QWidget* w, const char* name) {
@@ -240,6 +258,28 @@ int main(int argc, char* argv[]) {
                                 raw.read(q(QueryId::PlayerGames, {player}));
                                 raw.read(q(QueryId::PlayerGames, {player}));
                             })});
+        PdfSetup pdf(dir.filePath("report.pdf"));
+        setPrintSetup(&pdf);
+        rows.push_back({records, "Weekly Report",
+                        medianMs(
+                            3, [] {}, [&] { w->printWeeklyReport(); }),
+                        medianMs(
+                            3, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
+        rows.push_back({records, "Match Results",
+                        medianMs(
+                            3, [] {}, [&] { w->printMatchResults(); }),
+                        medianMs(
+                            3, [] {},
+                            [&] {
+                                raw.read(buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"1"},
+                                                    QueryUse::MatchReport));
+                            })});
+        rows.push_back({records, "Player Report",
+                        medianMs(
+                            3, [] {}, [&] { w->printPlayerReport(); }),
+                        medianMs(
+                            3, [] {}, [&] { raw.read(q(QueryId::PlayerGames, {player})); })});
+        setPrintSetup(nullptr);
         app.reset();
         QDir::setCurrent(QDir::tempPath());
     }
