@@ -13,6 +13,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -55,11 +56,46 @@ void forceFolderToDisk(const QString& folder) {
 #endif
 }
 
+const QString kTemporaryPrefix = QStringLiteral(".tallowby-copy-");
+const QString kTemporarySuffix = QStringLiteral(".tmp");
+
+// A copy that was killed half-way (power cut, killed process) leaves its temporary file behind;
+// the next copy into the folder removes it. A copy still being written holds a lock on its file
+// (on Windows the open file cannot be removed), so a copy running beside this one keeps its file.
+void removeLeftoverCopies(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({kTemporaryPrefix + QLatin1Char('*') + kTemporarySuffix},
+                      QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+#ifdef Q_OS_WIN
+        QFile::remove(path);
+#else
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            (void)::unlink(QFile::encodeName(path).constData());
+        ::close(fd);
+#endif
+    }
+}
+
+// Marks the temporary file as being written, for removeLeftoverCopies() of other copies.
+void lockWhileWriting(QFile& file) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(file);
+#else
+    (void)::flock(file.handle(), LOCK_EX | LOCK_NB);
+#endif
+}
+
 class TemporaryCopy {
 public:
     explicit TemporaryCopy(const QString& folder)
-        : file_(QDir(folder).filePath(QStringLiteral(".tallowby-copy-%1.tmp")
-                                          .arg(QUuid::createUuid().toString(QUuid::Id128)))) {}
+        : file_(QDir(folder).filePath(
+              kTemporaryPrefix + QUuid::createUuid().toString(QUuid::Id128) + kTemporarySuffix)) {}
     ~TemporaryCopy() {
         if (!kept_) {
             file_.close();
@@ -97,6 +133,7 @@ Status copyFileReplacing(const QString& source, const QString& destination) {
         return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
                                    .arg(native(source), in.errorString()));
 
+    removeLeftoverCopies(folder);
     TemporaryCopy temp(folder);
     QFile& out = temp.file();
     // Unbuffered, so that a full disk shows at the write that hit it rather than at some later
@@ -104,6 +141,7 @@ Status copyFileReplacing(const QString& source, const QString& destination) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return Status::failure(QStringLiteral("No file can be written in the folder \"%1\": %2")
                                    .arg(native(folder), out.errorString()));
+    lockWhileWriting(out);
     auto writeFailure = [&](const QString& reason) {
         return Status::failure(
             QStringLiteral("Writing \"%1\" failed: %2").arg(native(target), reason));

@@ -11,11 +11,13 @@ namespace tallowby {
 FieldBindings::FieldBindings(QObject* parent) : QObject(parent) {}
 
 void FieldBindings::bind(QWidget* field, BoundSource* source, const QString& column) {
-    bindings_.append({field, source, column});
+    bindings_.append({field, source, column, fieldText(field)});
     auto edited = [this, field, source, column](const QString& text) {
         editing_ = field;
-        source->setFieldText(column, text);
+        const bool kept = source->setFieldText(column, text);
         editing_ = nullptr;
+        if (!kept)
+            refuse(field);
     };
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
         connect(line, &QLineEdit::textEdited, this, edited);
@@ -36,14 +38,44 @@ void FieldBindings::bind(QWidget* field, BoundSource* source, const QString& col
 }
 
 void FieldBindings::show(BoundSource* source) {
-    for (const Binding& b : bindings_) {
+    for (Binding& b : bindings_) {
         if (b.source == source && b.field && b.field != editing_)
             showOne(b);
     }
 }
 
-void FieldBindings::showOne(const Binding& b) {
+// A source that has no current row to take the edit, or was closed with the engine, cannot keep
+// what is typed: the field takes back the text it showed and types no more, rather than hold
+// text that would never be written.
+void FieldBindings::refuse(QWidget* field) {
+    for (const Binding& b : bindings_) {
+        if (b.field != field)
+            continue;
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            line->setText(b.shown);
+            line->setReadOnly(true);
+        } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
+            combo->setEditText(b.shown);
+            if (combo->lineEdit())
+                combo->lineEdit()->setReadOnly(true);
+        }
+        return;
+    }
+}
+
+QString FieldBindings::fieldText(const QWidget* field) {
+    if (auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(field))
+        return combo->currentText();
+    if (auto* label = qobject_cast<const QLabel*>(field))
+        return label->text();
+    return {};
+}
+
+void FieldBindings::showOne(Binding& b) {
     const QString text = b.source->fieldText(b.column);
+    b.shown = text;
     const bool editable = b.source->hasCurrentRecord();
     if (auto* line = qobject_cast<QLineEdit*>(b.field.data())) {
         if (line->text() != text)

@@ -29,8 +29,11 @@ private:
         QPointer<QWidget> field;
         BoundSource* source;
         QString column;
+        QString shown; // the text the field showed last
     };
-    void showOne(const Binding& b);
+    void showOne(Binding& b);
+    void refuse(QWidget* field);
+    static QString fieldText(const QWidget* field);
     QList<Binding> bindings_;
     QWidget* editing_ = nullptr;
 };

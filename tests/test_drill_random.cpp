@@ -1,0 +1,798 @@
+// Random use of the whole program against a plain model of the session files: after every command
+// the file holds exactly what the user's actions meant, and every file stays sound.
+//
+// TALLOWBY_DRILL_SEQUENCES sets how many sequences run (50 by default), TALLOWBY_DRILL_SEED the
+// seed of the first one; sequence i uses seed + i. A failure names its seed and its commands.
+#include "mainwindow/cleardialog.h"
+#include "mainwindow/datagrid.h"
+#include "platform/prompts.h"
+#include "reports/recordingsurface.h"
+#include "support/appdriver.h"
+#include "support/keyboard.h"
+#include "support/model.h"
+#include "support/sessionfixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+// What the process was doing, for the moment it crashes: no test output survives a crash.
+std::string g_crashNote;
+
+extern "C" void onCrash(int sig) {
+    const char head[] = "\n*** the drill crashed; ";
+    (void)!::write(2, head, sizeof head - 1);
+    (void)!::write(2, g_crashNote.data(), g_crashNote.size());
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Answers every message box at random (going ahead more often than not) and records it with its
+// answer; an input box gets the text the command prepared.
+class RandomPrompts : public Prompts {
+public:
+    explicit RandomPrompts(std::mt19937& rng) : rng_(rng) { setPrompts(this); }
+    ~RandomPrompts() override { setPrompts(nullptr); }
+
+    struct Shown {
+        MessageBoxSpec spec;
+        Answer answer;
+    };
+
+    Answer message(const MessageBoxSpec& spec) override {
+        const bool goAhead = std::bernoulli_distribution(0.7)(rng_);
+        Answer a = Answer::Ok;
+        if (spec.buttons == Buttons::OkCancel)
+            a = goAhead ? Answer::Ok : Answer::Cancel;
+        else if (spec.buttons == Buttons::YesNo)
+            a = goAhead ? Answer::Yes : Answer::No;
+        shown.push_back({spec, a});
+        return a;
+    }
+
+    QString input(const InputBoxSpec& spec) override {
+        if (!typed) {
+            unplannedInputs << spec.title;
+            return {};
+        }
+        const QString t = *typed;
+        typed.reset();
+        return t;
+    }
+
+    // The answer given to the first box with this title since the command began.
+    std::optional<Answer> answerTo(const QString& title) const {
+        for (const Shown& s : shown) {
+            if (s.spec.title == title)
+                return s.answer;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QString> typed;
+    std::vector<Shown> shown;
+    QStringList unplannedInputs;
+
+private:
+    std::mt19937& rng_;
+};
+
+// A field of the window bound to a column, and the panel it sits in.
+struct BoundField {
+    const char* name;
+    int source; // 0 Data1, 1 Data2, 2 Data3
+    const char* column;
+    const char* panel;
+};
+
+const BoundField kFields[] = {
+    {"Text1", 0, "Week", "fmWeekly"},      {"Text2", 0, "Opponent", "fmWeekly"},
+    {"Text3", 0, "Score", "fmWeekly"},     {"Text4", 1, "Match", "Frame2"},
+    {"Text5", 1, "Player", "Frame2"},      {"Text6", 1, "Rating", "Frame2"},
+    {"Text7", 1, "Opponent", "Frame2"},    {"Text8", 1, "OPRating", "Frame2"},
+    {"Text9", 1, "Race", "Frame2"},        {"Text10", 1, "Score", "Frame2"},
+    {"Combo2", 1, "WinLose", "Frame2"},    {"Text12", 1, "Week", "Frame2"},
+    {"Text14", 2, "Players", "fmPlayers"},
+};
+
+// Texts a user types, by the kind of column. Numbers are written the way the file gives them
+// back (a numeric column keeps 7 for "007", by design).
+const QStringList kWeeks{"1", "2", "3", "7", "16", "99", "", "  ", "O'Neil", "4 "};
+const QStringList kNames{"Pat O'Neil", "José Núñez", "Al", "Zed \"Z\"", "", "%_", "Ann-Marie"};
+const QStringList kNumbers{"0", "1", "3", "5", "12", "-4", "7.5", "", "x"};
+const QStringList kResults{"W", "L", "", " ", "X"};
+const QStringList kRaces{"3/3", "4/2", "", "5"};
+
+QStringList vocabularyFor(const QString& column) {
+    if (column == QLatin1String("Week"))
+        return kWeeks;
+    if (column == QLatin1String("WinLose"))
+        return kResults;
+    if (column == QLatin1String("Race"))
+        return kRaces;
+    if (column == QLatin1String("Match") || column == QLatin1String("Rating") ||
+        column == QLatin1String("OPRating") || column == QLatin1String("Score"))
+        return kNumbers;
+    return kNames;
+}
+
+struct Pending {
+    QString table;
+    qint64 rowid = -1;
+    bool isNew = false;
+    std::map<QString, QString> values;
+};
+
+class Sequence {
+public:
+    explicit Sequence(quint32 seed);
+    ~Sequence();
+
+    // Runs the commands; false with failure() set at the first divergence.
+    bool run(int commands);
+    QString failure() const { return failure_; }
+    int commandsRun() const { return log_.size(); }
+
+private:
+    frmQuillmoor* w() const { return app_.window(); }
+    BoundSource* source(int i) const {
+        return i == 0 ? w()->data1() : i == 1 ? w()->data2() : w()->data3();
+    }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    template <typename T> const T& pickFrom(const QList<T>& list) {
+        return list.at(pick(list.size()));
+    }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    bool visible(const char* name) const {
+        QWidget* c = w()->control(name);
+        return c && c->isVisibleTo(w());
+    }
+
+    // The model's side of the user's actions.
+    void commit(int i);
+    void commitAll() {
+        for (int i = 0; i < 3; ++i)
+            commit(i);
+    }
+    void discard(int i) { pending_[i].reset(); }
+    bool edit(int i, const QString& column, const QString& text);
+    SessionModel& file() { return files_.at(session_); }
+    QString displayName() const {
+        return QString::fromLatin1(tallowby::session(session_).displayName);
+    }
+
+    // The commands; each returns what it did, for the log, or an empty text when it cannot run now.
+    QString nightClick();
+    QString weeklyView();
+    QString gridClick(bool twice);
+    QString type();
+    QString openPanel();
+    QString panelButton();
+    QString browseRoster();
+    QString copy();
+    QString chooseRosterName();
+    QString figures();
+    QString report();
+    QString clearOpen();
+    QString clearAnswer();
+    QString backup();
+    QString restore();
+    QString changeSession();
+
+    void runMenu(const char* menuItem, const char* toolbarKey);
+    void pressPanel(const char* toolbar, const char* key);
+    void watchGrid();
+    void onGridClick();
+    void onGridDoubleClick();
+
+    // Compares the files with the model and the prompts shown with those the command may show.
+    bool check(const QString& what);
+    bool finish();
+    bool diverged(const QString& what, const QStringList& details);
+
+    quint32 seed_;
+    std::mt19937 rng_;
+    LeagueFolder league_{SessionContent::Demo};
+    QTemporaryDir media_;
+    AppDriver app_;
+    RandomPrompts prompts_{rng_};
+    RecordingPrinter printer_;
+
+    std::map<SessionId, SessionModel> files_;
+    std::map<QString, SessionModel> backups_;
+    SessionId session_ = SessionId::Summer;
+    bool closed_ = false; // the window's sources were closed by a backup or restore
+    std::array<std::optional<Pending>, 3> pending_;
+    WindowState flagsBefore_;
+    QStringList expectedTitles_;
+    QStringList log_;
+    QString failure_;
+    QMetaObject::Connection clickWatch_, doubleClickWatch_;
+};
+
+Sequence::Sequence(quint32 seed) : seed_(seed), rng_(seed) {
+    setPrintSetup(&printer_);
+    for (const Session& s : kSessions)
+        files_.emplace(s.id, SessionModel::read(league_.sessionPath(s.id)));
+    session_ = kSessions[pick(3)].id;
+    app_.openSession(session_);
+    watchGrid();
+}
+
+Sequence::~Sequence() {
+    setPrintSetup(nullptr);
+    QObject::disconnect(clickWatch_);
+    QObject::disconnect(doubleClickWatch_);
+}
+
+void Sequence::commit(int i) {
+    if (!pending_[i])
+        return;
+    const Pending p = *pending_[i];
+    pending_[i].reset();
+    if (p.isNew) {
+        if (!p.values.empty())
+            file().insert(p.table, p.values);
+    } else {
+        file().update(p.table, p.rowid, p.values);
+    }
+}
+
+bool Sequence::edit(int i, const QString& column, const QString& text) {
+    BoundSource* s = source(i);
+    if (!pending_[i])
+        pending_[i] = Pending{s->table(), s->currentRowid(), false, {}};
+    Pending& p = *pending_[i];
+    const qint64 rowid = p.isNew ? -1 : p.rowid;
+    if (s->currentRowid() != rowid || s->table().compare(p.table, Qt::CaseInsensitive) != 0) {
+        diverged(QStringLiteral("the window edits another row than the one being edited"),
+                 {QStringLiteral("edited %1 rowid %2, now on %3 rowid %4")
+                      .arg(p.table)
+                      .arg(rowid)
+                      .arg(s->table())
+                      .arg(s->currentRowid())});
+        return false;
+    }
+    p.values[column] = text;
+    return true;
+}
+
+void Sequence::runMenu(const char* menuItem, const char* toolbarKey) {
+    if (toolbarKey && chance(0.5)) {
+        auto* bar = w()->control<QToolBar>("Toolbar1");
+        auto* button = bar->findChild<QToolButton*>(QLatin1String(toolbarKey));
+        if (!button)
+            qFatal("no toolbar button %s", toolbarKey);
+        button->click();
+        return;
+    }
+    auto* action = w()->findChild<QAction*>(QLatin1String(menuItem));
+    if (!action)
+        qFatal("no menu item %s", menuItem);
+    action->trigger();
+}
+
+void Sequence::pressPanel(const char* toolbar, const char* key) {
+    auto* button = w()->control<QToolBar>(toolbar)->findChild<QToolButton*>(QLatin1String(key));
+    if (!button)
+        qFatal("no button %s on %s", key, toolbar);
+    button->click();
+}
+
+// The grid's Click and DblClick reach the model as the window receives them, so that a gesture
+// counts exactly the clicks it delivered. Each is applied after the window's own handler, with
+// the mode the window was in before it.
+void Sequence::watchGrid() {
+    QObject::disconnect(clickWatch_);
+    QObject::disconnect(doubleClickWatch_);
+    clickWatch_ = QObject::connect(w()->grid(), &DataGrid::cellClicked, w(),
+                                   [this](int, int) { onGridClick(); });
+    doubleClickWatch_ = QObject::connect(w()->grid(), &DataGrid::cellDoubleClicked, w(),
+                                         [this] { onGridDoubleClick(); });
+}
+
+void Sequence::onGridClick() {
+    if (!flagsBefore_.playerStats)
+        commit(flagsBefore_.weekMatches ? 1 : 0);
+    flagsBefore_ = w()->state();
+}
+
+void Sequence::onGridDoubleClick() {
+    if (!flagsBefore_.playerStats && !flagsBefore_.weekMatches)
+        commit(0);
+    flagsBefore_ = w()->state();
+}
+
+QString Sequence::nightClick() {
+    const LeagueNight& n = kNights[pick(5)];
+    AppDriver::click(w(), n.option);
+    return QStringLiteral("night %1").arg(QLatin1String(n.caption));
+}
+
+QString Sequence::weeklyView() {
+    runMenu("mnuWeeklyView", "Weekly");
+    commit(0);
+    return QStringLiteral("Weekly View");
+}
+
+QString Sequence::gridClick(bool twice) {
+    DataGrid* g = w()->grid();
+    const int rows = g->model()->rowCount();
+    const int columns = g->model()->columnCount();
+    if (rows == 0 || columns == 0)
+        return {};
+    const int r = pick(rows);
+    const int c = pick(columns);
+    const QString cell = g->model()->index(r, c).data().toString();
+    const QPoint at = g->visualRect(g->model()->index(r, c)).center();
+    flagsBefore_ = w()->state();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    return QStringLiteral("%1 cell %2,%3 \"%4\"")
+        .arg(twice ? QStringLiteral("double-click") : QStringLiteral("click"))
+        .arg(r)
+        .arg(c)
+        .arg(cell);
+}
+
+QString Sequence::type() {
+    QList<const BoundField*> open;
+    for (const BoundField& f : kFields) {
+        if (visible(f.panel))
+            open << &f;
+    }
+    if (open.isEmpty())
+        return {};
+    const BoundField& f = *pickFrom(open);
+    const QString text = pickFrom(vocabularyFor(QLatin1String(f.column)));
+    QWidget* field = w()->control(f.name);
+    auto* line = qobject_cast<QLineEdit*>(field);
+    if (!line)
+        line = qobject_cast<QComboBox*>(field)->lineEdit();
+    const bool accepts = !line->isReadOnly();
+    const bool canKeep = source(f.source)->hasCurrentRecord();
+    const QString before = line->text();
+    typeInto(field, text);
+    const QString did = QStringLiteral("type %1 \"%2\"").arg(QLatin1String(f.name), text);
+    if (!accepts)
+        return did + QStringLiteral(" (read-only, nothing typed)");
+    if (!canKeep) {
+        // Nothing can take the text, so the field must not hold it as if it would be saved.
+        if (!line->isReadOnly() && line->text() != before)
+            diverged(QStringLiteral("a field kept typed text that nothing can save"),
+                     {QStringLiteral("%1 holds \"%2\"").arg(QLatin1String(f.name), line->text())});
+        return did + QStringLiteral(" (refused: no current record)");
+    }
+    // The user sees what the field holds; that is what the edit means to write. Typing a field's
+    // own text again changes nothing.
+    if (line->text() != before)
+        edit(f.source, QLatin1String(f.column), line->text());
+    return did;
+}
+
+QString Sequence::openPanel() {
+    if (chance(0.5)) {
+        runMenu("mnuEditWeekly", "Edit Weekly");
+        return QStringLiteral("Edit Weekly");
+    }
+    runMenu("mnuPlayers", "Add/Edit");
+    return QStringLiteral("Add/Edit Players");
+}
+
+QString Sequence::panelButton() {
+    struct Panel {
+        const char* panel;
+        const char* toolbar;
+        int source;
+    };
+    const Panel panels[] = {
+        {"fmWeekly", "Toolbar2", 0}, {"Frame2", "Toolbar3", 1}, {"fmPlayers", "Toolbar4", 2}};
+    QList<const Panel*> open;
+    for (const Panel& p : panels) {
+        if (visible(p.panel))
+            open << &p;
+    }
+    if (open.isEmpty())
+        return {};
+    const Panel& p = *pickFrom(open);
+    const char* keys[] = {"Add", "Save", "Delete", "Hide"};
+    const char* key = keys[pick(4)];
+    const QString k = QLatin1String(key);
+    const int i = p.source;
+    BoundSource* s = source(i);
+
+    if (k == QLatin1String("Add")) {
+        commit(i);
+        const bool open = s->isOpen();
+        const QString table = s->table();
+        pressPanel(p.toolbar, key);
+        if (open)
+            pending_[i] = Pending{table, -1, true, {}};
+    } else if (k == QLatin1String("Save")) {
+        if (i == 0 && w()->text("Text1")->text().isEmpty()) {
+            expectedTitles_ << QStringLiteral("Week Number");
+            pressPanel(p.toolbar, key);
+            discard(0);
+        } else if (i == 1) {
+            expectedTitles_ << QStringLiteral("Save");
+            pressPanel(p.toolbar, key);
+            if (prompts_.answerTo(QStringLiteral("Save")) == Answer::Yes)
+                commit(1);
+        } else {
+            pressPanel(p.toolbar, key);
+            commit(i);
+        }
+    } else if (k == QLatin1String("Delete")) {
+        const bool hasRecord = s->hasCurrentRecord();
+        const qint64 rowid = s->currentRowid();
+        const QString table = s->table();
+        expectedTitles_ << QStringLiteral("Delete");
+        pressPanel(p.toolbar, key);
+        if (hasRecord && prompts_.answerTo(QStringLiteral("Delete")) == Answer::Ok) {
+            if (rowid >= 0)
+                file().remove(table, rowid);
+            discard(i);
+        }
+    } else {
+        // Hide: Edit Weekly writes its edit and shows the weekly view; Edit Games shows the weekly
+        // view, which writes Data1's edit; the players panel only refills the roster list.
+        pressPanel(p.toolbar, key);
+        if (i != 2)
+            commit(0);
+    }
+    return QStringLiteral("%1 %2").arg(QLatin1String(p.toolbar), k);
+}
+
+QString Sequence::browseRoster() {
+    if (!visible("fmPlayers"))
+        return {};
+    const bool next = chance(0.5);
+    AppDriver::click(w(), next ? "cmdNext" : "cmdPrev");
+    commit(2);
+    return next ? QStringLiteral(">") : QStringLiteral("<");
+}
+
+QString Sequence::copy() {
+    if (!visible("Command2"))
+        return {};
+    const QString name = w()->control<QComboBox>("Combo1")->currentText();
+    const bool hasRecord = w()->data2()->hasCurrentRecord();
+    AppDriver::click(w(), "Command2");
+    if (hasRecord && !edit(1, QStringLiteral("Player"), name))
+        return QStringLiteral("Copy");
+    return QStringLiteral("Copy \"%1\"").arg(name);
+}
+
+QString Sequence::chooseRosterName() {
+    auto* roster = w()->control<QComboBox>("Combo1");
+    if (roster->count() > 0 && chance(0.7)) {
+        roster->setCurrentIndex(pick(roster->count()));
+        return QStringLiteral("roster list: choose \"%1\"").arg(roster->currentText());
+    }
+    const QString name = pickFrom(kNames);
+    typeInto(roster, name);
+    return QStringLiteral("roster list: type \"%1\"").arg(name);
+}
+
+QString Sequence::figures() {
+    switch (pick(3)) {
+    case 0:
+        runMenu("mnuPoints", "Points");
+        commit(0);
+        return QStringLiteral("Team Points");
+    case 1:
+        AppDriver::click(w(), "Command1");
+        commit(0);
+        commit(1);
+        return QStringLiteral("Player Stats");
+    default:
+        AppDriver::click(w(), "cmdPoints");
+        commit(0);
+        commit(1);
+        return QStringLiteral("Player Points");
+    }
+}
+
+QString Sequence::report() {
+    const int copies = pick(3);
+    printer_.copies = copies == 0 ? std::nullopt : std::optional<int>(copies);
+    switch (pick(3)) {
+    case 0:
+        expectedTitles_ << QStringLiteral("Weekly Report");
+        runMenu("mnuPrint", "Print1");
+        commit(0);
+        return QStringLiteral("Print Weekly Report, %1 copies").arg(copies);
+    case 1: {
+        const QString week = pickFrom(kWeeks);
+        prompts_.typed = week;
+        runMenu("mnuMatch", "Print3");
+        commit(0);
+        return QStringLiteral("Print Match Results \"%1\", %2 copies").arg(week).arg(copies);
+    }
+    default:
+        expectedTitles_ << QStringLiteral("Player Report") << QStringLiteral("Players Average");
+        runMenu("mnuPrintPlayer", "Print2");
+        if (copies > 0 && prompts_.answerTo(QStringLiteral("Player Report")) == Answer::Ok) {
+            commit(0);
+            commit(1);
+        }
+        return QStringLiteral("Print Player Report, %1 copies").arg(copies);
+    }
+}
+
+QString Sequence::clearOpen() {
+    runMenu("mnuClear", "Clear");
+    return QStringLiteral("Clear Session");
+}
+
+QString Sequence::clearAnswer() {
+    ClearDialog* dialog = ClearDialog::of(w());
+    if (!dialog || !dialog->isVisible())
+        return {};
+    if (chance(0.3)) {
+        AppDriver::click(dialog, "CancelButton");
+        return QStringLiteral("Clear Records: Cancel");
+    }
+    const std::optional<NightId> n = w()->currentNight();
+    AppDriver::click(dialog, "OKButton");
+    if (n) {
+        file().clear(QLatin1String(night(*n).weeklyTable));
+        file().clear(QLatin1String(night(*n).matchTable));
+    }
+    return QStringLiteral("Clear Records: OK");
+}
+
+QString Sequence::backup() {
+    const QStringList paths{media_.filePath(QStringLiteral("first.mdb")),
+                            media_.filePath(QStringLiteral("second copy.mdb")),
+                            media_.filePath(QStringLiteral("missing/third.mdb")), QString()};
+    const QString path = pickFrom(paths);
+    prompts_.typed = path;
+    const QString confirmation = QStringLiteral("Backup Info - ") + displayName();
+    expectedTitles_ << confirmation << QStringLiteral("Backup") << QStringLiteral("Backup Failed");
+    runMenu("mnuBackup", "Backup");
+    if (prompts_.answerTo(confirmation) == Answer::Ok && !path.isEmpty()) {
+        if (!closed_)
+            commitAll();
+        closed_ = true;
+        if (!path.contains(QLatin1String("missing")))
+            backups_[path] = file();
+    }
+    prompts_.typed.reset();
+    return QStringLiteral("Backup to \"%1\"").arg(path);
+}
+
+QString Sequence::restore() {
+    QStringList paths{media_.filePath(QStringLiteral("never made.mdb")), QString()};
+    for (const auto& [path, content] : backups_)
+        paths << path << path;
+    const QString path = pickFrom(paths);
+    prompts_.typed = path;
+    const QString confirmation = QStringLiteral("Restore Info - ") + displayName();
+    expectedTitles_ << confirmation << QStringLiteral("Restore")
+                    << QStringLiteral("Restore Failed");
+    runMenu("mnuRestore", nullptr);
+    if (prompts_.answerTo(confirmation) == Answer::Ok && backups_.count(path)) {
+        if (!closed_)
+            commitAll();
+        closed_ = true;
+        file() = backups_.at(path);
+    }
+    prompts_.typed.reset();
+    return QStringLiteral("Restore from \"%1\"").arg(path);
+}
+
+QString Sequence::changeSession() {
+    runMenu("mnuSession", "Session");
+    const SessionId chosen = kSessions[pick(3)].id;
+    if (!closed_)
+        commitAll();
+    app_.openSession(chosen);
+    session_ = chosen;
+    closed_ = false;
+    pending_ = {};
+    watchGrid();
+    return QStringLiteral("Change Session to %1")
+        .arg(QLatin1String(tallowby::session(chosen).displayName));
+}
+
+bool Sequence::diverged(const QString& what, const QStringList& details) {
+    if (!failure_.isEmpty())
+        return false;
+    QStringList lines{QStringLiteral("seed %1 (rerun alone: TALLOWBY_DRILL_SEED=%1 "
+                                     "TALLOWBY_DRILL_SEQUENCES=1): %2")
+                          .arg(seed_)
+                          .arg(what)};
+    for (const QString& d : details.mid(0, 20))
+        lines << QStringLiteral("    ") + d;
+    lines << QStringLiteral("  commands:");
+    for (int i = 0; i < log_.size(); ++i)
+        lines << QStringLiteral("    %1. %2").arg(i + 1).arg(log_.at(i));
+    failure_ = lines.join(QLatin1Char('\n'));
+    return false;
+}
+
+bool Sequence::check(const QString& what) {
+    QStringList unexpected;
+    for (const RandomPrompts::Shown& s : prompts_.shown) {
+        if (expectedTitles_.contains(s.spec.title))
+            continue;
+        // Once its sources are closed the window can only say so.
+        if (closed_ && s.spec.icon == Icon::Critical && s.spec.title == QLatin1String("Tallowby"))
+            continue;
+        unexpected << QStringLiteral("\"%1\": %2").arg(s.spec.title, s.spec.text);
+    }
+    for (const QString& title : prompts_.unplannedInputs)
+        unexpected << QStringLiteral("input box \"%1\"").arg(title);
+    prompts_.shown.clear();
+    prompts_.unplannedInputs.clear();
+    expectedTitles_.clear();
+    if (!unexpected.isEmpty())
+        return diverged(QStringLiteral("unexpected prompt after ") + what, unexpected);
+
+    const QStringList differences =
+        file().differences(SessionModel::read(league_.sessionPath(session_)));
+    if (!differences.isEmpty())
+        return diverged(QStringLiteral("the file differs from the model after ") + what,
+                        differences);
+    return failure_.isEmpty();
+}
+
+bool Sequence::finish() {
+    // Every edit still pending is written when the window goes.
+    if (!w()->writePendingEdits())
+        return diverged(QStringLiteral("pending edits could not be written at the end"), {});
+    if (!closed_)
+        commitAll();
+    if (!check(QStringLiteral("the last edits were written")))
+        return false;
+    for (const Session& s : kSessions) {
+        const QString path = league_.sessionPath(s.id);
+        if (const QStringList d = files_.at(s.id).differences(SessionModel::read(path));
+            !d.isEmpty())
+            return diverged(QStringLiteral("%1 differs from the model at the end")
+                                .arg(QLatin1String(s.fileName)),
+                            d);
+        if (const QString answer = integrityCheck(path); answer != QLatin1String("ok"))
+            return diverged(QStringLiteral("integrity check of ") + path, {answer});
+    }
+    for (const auto& [path, content] : backups_) {
+        if (const QStringList d = content.differences(SessionModel::read(path)); !d.isEmpty())
+            return diverged(QStringLiteral("the backup %1 differs from the model").arg(path), d);
+        if (const QString answer = integrityCheck(path); answer != QLatin1String("ok"))
+            return diverged(QStringLiteral("integrity check of ") + path, {answer});
+    }
+    // A copy leaves nothing else behind, in the league folder or beside the backups.
+    const QStringList league =
+        QDir(league_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (league != QStringList{"FallSession.mdb", "SpringSession.mdb", "SummerSession.mdb"})
+        return diverged(QStringLiteral("stray files in the league folder"), league);
+    const QStringList media =
+        QDir(media_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : media) {
+        if (!backups_.count(media_.filePath(name)))
+            return diverged(QStringLiteral("stray file beside the backups"), {name});
+    }
+    return true;
+}
+
+bool Sequence::run(int commands) {
+    struct Weighted {
+        int weight;
+        std::function<QString()> run;
+    };
+    const std::vector<Weighted> table{
+        {6, [this] { return nightClick(); }},
+        {5, [this] { return weeklyView(); }},
+        {10, [this] { return gridClick(false); }},
+        {6, [this] { return gridClick(true); }},
+        {16, [this] { return type(); }},
+        {4, [this] { return openPanel(); }},
+        {14, [this] { return panelButton(); }},
+        {4, [this] { return browseRoster(); }},
+        {3, [this] { return copy(); }},
+        {4, [this] { return chooseRosterName(); }},
+        {6, [this] { return figures(); }},
+        {3, [this] { return report(); }},
+        {1, [this] { return clearOpen(); }},
+        {2, [this] { return clearAnswer(); }},
+        {1, [this] { return backup(); }},
+        {1, [this] { return restore(); }},
+        {1, [this] { return changeSession(); }},
+    };
+    std::vector<int> weights;
+    for (const Weighted& c : table)
+        weights.push_back(c.weight);
+    std::discrete_distribution<int> which(weights.begin(), weights.end());
+
+    const QString header = QStringLiteral("seed %1, session %2").arg(seed_).arg(displayName());
+    while (log_.size() < commands) {
+        const QString did = table.at(which(rng_)).run();
+        if (did.isEmpty() && failure_.isEmpty())
+            continue; // not possible now; another command instead
+        log_ << did;
+        g_crashNote = (header + QStringLiteral(", after these commands:\n  ") +
+                       log_.join(QStringLiteral("\n  ")) + QLatin1Char('\n'))
+                          .toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!failure_.isEmpty() || !check(did))
+            return false;
+    }
+    return finish();
+}
+
+quint32 envNumber(const char* name, quint32 fallback) {
+    bool ok = false;
+    const quint32 v = qEnvironmentVariable(name).toUInt(&ok);
+    return ok ? v : fallback;
+}
+
+} // namespace
+
+class DrillRandomTest : public QObject {
+    Q_OBJECT
+private slots:
+    void randomUseMatchesTheModel();
+    void aClickOnTheSelectedNightKeepsIt();
+};
+
+// The first divergence the drill found: the hidden session options counted as members of the
+// night options' group, so a click on the night already selected left no night selected.
+void DrillRandomTest::aClickOnTheSelectedNightKeepsIt() {
+    LeagueFolder league;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Fall);
+    for (const LeagueNight& n : kNights) {
+        AppDriver::click(w, n.option);
+        AppDriver::click(w, n.option);
+        QCOMPARE(w->currentNight(), std::optional(n.id));
+        QCOMPARE(w->currentSession(), std::optional(SessionId::Fall));
+    }
+}
+
+void DrillRandomTest::randomUseMatchesTheModel() {
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        std::signal(sig, onCrash);
+    const quint32 sequences = envNumber("TALLOWBY_DRILL_SEQUENCES", 50);
+    const quint32 firstSeed = envNumber("TALLOWBY_DRILL_SEED", 1);
+    qint64 commands = 0;
+    for (quint32 i = 0; i < sequences; ++i) {
+        const quint32 seed = firstSeed + i;
+        std::mt19937 lengths(seed ^ 0x9e3779b9u);
+        const int length = std::uniform_int_distribution<int>(20, 100)(lengths);
+        Sequence sequence(seed);
+        const bool ok = sequence.run(length);
+        commands += sequence.commandsRun();
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(sequence.failure()));
+        QVERIFY2(ok, qPrintable(QStringLiteral("seed %1 diverged from the model; its commands are "
+                                               "listed above")
+                                    .arg(seed)));
+    }
+    qInfo("%u sequences, %lld commands, 0 divergences (seeds %u to %u)", sequences, commands,
+          firstSeed, firstSeed + sequences - 1);
+}
+
+QTEST_MAIN(DrillRandomTest)
+#include "test_drill_random.moc"
