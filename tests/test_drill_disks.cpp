@@ -338,19 +338,9 @@ void DrillDisksTest::save() {
             const qsizetype shown = prompts.messages.size();
             if (panel == 1)
                 prompts.expectMessage(Answer::Yes); // the week question
-            // A file opened while its disk took no writes stays read-only to the program, also
-            // once the disk takes writes again: the second try fails as well.
-            const bool knownFault = room < 0 && attempt == 1;
-            if (attempt == 0 || knownFault)
+            if (attempt == 0)
                 prompts.expectMessage(Answer::Ok); // the failure
             press(w, toolbars[panel], "Save");
-            if (knownFault) {
-                QEXPECT_FAIL("",
-                             "a session file opened on a read-only disk is not opened for "
-                             "writing again when the disk takes writes",
-                             Abort);
-                QVERIFY2(!prompts.allAnswered(), "the second try failed too");
-            }
             QVERIFY(prompts.allAnswered());
             QCOMPARE(prompts.messages.size() - shown, (panel == 1 ? 1 : 0) + (attempt == 0));
             if (attempt == 0) {

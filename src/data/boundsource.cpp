@@ -214,6 +214,16 @@ void BoundSource::cancelPending() {
     emit currentChanged();
 }
 
+Status BoundSource::write(const QString& sql, const QVariantList& values, qint64* rowid) {
+    Status s = db_->execute(sql, values, rowid);
+    // A connection made while the file could not be written stays read-only: when the file
+    // takes writes again, open it anew and try once more.
+    if (!s && s.error().contains(QLatin1String("readonly"), Qt::CaseInsensitive) &&
+        db_->reopen().ok())
+        s = db_->execute(sql, values, rowid);
+    return s;
+}
+
 Status BoundSource::writePending() {
     if (!pending_)
         return {};
@@ -233,10 +243,10 @@ Status BoundSource::writePending() {
             for (qsizetype i = 0; i < names.size(); ++i)
                 marks << QStringLiteral("?");
             qint64 rowid = -1;
-            if (Status s = db_->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(quoteName(table_), names.join(QLatin1Char(',')),
-                                                 marks.join(QLatin1Char(','))),
-                                        values, &rowid);
+            if (Status s = write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(quoteName(table_), names.join(QLatin1Char(',')),
+                                          marks.join(QLatin1Char(','))),
+                                 values, &rowid);
                 !s)
                 return s;
             rows_.setRowid(pos_, rowid);
@@ -246,9 +256,9 @@ Status BoundSource::writePending() {
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
         values << rows_.rowid(pos_);
-        if (Status s = db_->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                        .arg(quoteName(table_), sets.join(QLatin1Char(','))),
-                                    values);
+        if (Status s = write(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                 .arg(quoteName(table_), sets.join(QLatin1Char(','))),
+                             values);
             !s)
             return s;
     }

@@ -84,6 +84,7 @@ private:
     };
 
     Status ensureDatabase();
+    Status write(const QString& sql, const QVariantList& values, qint64* rowid = nullptr);
     Status moveTo(const std::function<std::optional<int>()>& target);
 
     QString databaseName_;

@@ -136,6 +136,17 @@ Status Database::execute(const QString& sql, const QVariantList& values, qint64*
     return {};
 }
 
+Status Database::reopen() {
+    if (!open_)
+        return Status::failure(QStringLiteral("The session file is closed."));
+    sqlite3* fresh = nullptr;
+    if (Status s = sqlite::open(path_, sqlite::OpenMode::ReadWrite, busyTimeoutMs_, &fresh); !s)
+        return s;
+    sqlite::close(db_);
+    db_ = fresh;
+    return {};
+}
+
 Status Database::begin() {
     return execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
@@ -176,6 +187,7 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
     }
 
     std::shared_ptr<Database> database(new Database(path));
+    database->busyTimeoutMs_ = busyTimeoutMs_;
     // Opened without the right to create: a file that vanished meanwhile is not made anew.
     if (Status s = sqlite::open(path, sqlite::OpenMode::ReadWrite, busyTimeoutMs_, &database->db_);
         !s) {

@@ -46,12 +46,17 @@ public:
     Status commit();
     void rollback();
 
+    // Opens the file anew: a connection made while the file could not be written stays
+    // read-only, even after the disk takes writes again.
+    Status reopen();
+
     void close();
 
 private:
     friend class Engine;
     explicit Database(QString path);
     QString path_;
+    int busyTimeoutMs_ = 3000;
     sqlite3* db_ = nullptr;
     bool open_ = false;
 };
