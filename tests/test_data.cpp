@@ -72,6 +72,7 @@ private slots:
     void editThenMoveWritesThatFieldOnly();
     void addNewIsWrittenByRefreshAndDeleteRemovesTheRow();
     void failingWriteIsReportedAndTheEditKept();
+    void editOfARecordRemovedMeanwhileIsReported();
     void fileProblemsGiveTheirMessageAndCreateNothing_data();
     void fileProblemsGiveTheirMessageAndCreateNothing();
     void closeAllFreesTheFile();
@@ -340,6 +341,22 @@ void DataTest::failingWriteIsReportedAndTheEditKept() {
     QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     QVERIFY(source.refresh().ok());
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"Alan"});
+}
+
+void DataTest::editOfARecordRemovedMeanwhileIsReported() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',12)");
+    BoundSource source(QStringLiteral("Data1"));
+    source.setDatabaseName(league.sessionPath(SessionId::Summer));
+    source.setRecordSource(buildQuery(QueryId::WeeklyAll, NightId::Monday));
+    QVERIFY(source.refresh().ok());
+    QVERIFY(source.setFieldText(QStringLiteral("Score"), QStringLiteral("14")));
+    league.exec(SessionId::Summer, "DELETE FROM WeeklyMon"); // Clear Session, meanwhile
+    const Status s = source.moveNext();
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().contains(QStringLiteral("removed")), qPrintable(s.error()));
+    QVERIFY(!source.hasPendingEdit());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyMon"), QStringList{"0"});
 }
 
 void DataTest::fileProblemsGiveTheirMessageAndCreateNothing_data() {

@@ -214,13 +214,14 @@ void BoundSource::cancelPending() {
     emit currentChanged();
 }
 
-Status BoundSource::write(const QString& sql, const QVariantList& values, qint64* rowid) {
-    Status s = db_->execute(sql, values, rowid);
+Status BoundSource::write(const QString& sql, const QVariantList& values, qint64* rowid,
+                          int* changed) {
+    Status s = db_->execute(sql, values, rowid, changed);
     // A connection made while the file could not be written stays read-only: when the file
     // takes writes again, open it anew and try once more.
     if (!s && s.error().contains(QLatin1String("readonly"), Qt::CaseInsensitive) &&
         db_->reopen().ok())
-        s = db_->execute(sql, values, rowid);
+        s = db_->execute(sql, values, rowid, changed);
     return s;
 }
 
@@ -256,11 +257,19 @@ Status BoundSource::writePending() {
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
         values << rows_.rowid(pos_);
+        int changed = 0;
         if (Status s = write(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                  .arg(quoteName(table_), sets.join(QLatin1Char(','))),
-                             values);
+                             values, nullptr, &changed);
             !s)
             return s;
+        if (changed == 0) {
+            // The record went meanwhile (Clear Session, or a delete elsewhere): there is nothing
+            // the edit could be kept in, so it is given up, and the caller says so.
+            pending_.reset();
+            return Status::failure(QStringLiteral("The record was removed meanwhile, so the "
+                                                  "change to it could not be kept."));
+        }
     }
     for (const auto& [column, text] : p.values)
         rows_.setCell(pos_, column, text);

@@ -84,7 +84,8 @@ private:
     };
 
     Status ensureDatabase();
-    Status write(const QString& sql, const QVariantList& values, qint64* rowid = nullptr);
+    Status write(const QString& sql, const QVariantList& values, qint64* rowid = nullptr,
+                 int* changed = nullptr);
     Status moveTo(const std::function<std::optional<int>()>& target);
 
     QString databaseName_;
