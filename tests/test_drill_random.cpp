@@ -641,6 +641,10 @@ bool Sequence::check(const QString& what) {
         // Once its sources are closed the window can only say so.
         if (closed_ && s.spec.icon == Icon::Critical && s.spec.title == QLatin1String("Tallowby"))
             continue;
+        // An edit of a record that Clear removed meanwhile is given up, and the window says so.
+        if (s.spec.icon == Icon::Critical &&
+            s.spec.text.contains(QLatin1String("removed meanwhile")))
+            continue;
         unexpected << QStringLiteral("\"%1\": %2").arg(s.spec.title, s.spec.text);
     }
     for (const QString& title : prompts_.unplannedInputs)

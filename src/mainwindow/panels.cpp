@@ -53,9 +53,11 @@ Status frmQuillmoor::saveEdits(BoundSource* source) {
     const Status s = source->writePending();
     if (s)
         return s;
-    prompts().message({QStringLiteral("Your change could not be saved:\n%1\n\n"
-                                      "What you typed is still in the fields.")
-                           .arg(s.error()),
+    // Usually the edit stays pending to be saved again; an edit of a record that is gone is not.
+    const QString kept = source->hasPendingEdit()
+                             ? QStringLiteral("\n\nWhat you typed is still in the fields.")
+                             : QString();
+    prompts().message({QStringLiteral("Your change could not be saved:\n%1%2").arg(s.error(), kept),
                        QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
     return Status::failure(QString()); // already told
 }
