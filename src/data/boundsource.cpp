@@ -1,16 +1,12 @@
 #include "data/boundsource.h"
 
+#include "data/sqlitehandle.h"
+
 #include <algorithm>
 
 namespace tallowby {
 
 namespace {
-
-QString quoteName(const QString& name) {
-    QString n = name;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 // An emptied field stores no value, as a blank field always has.
 QVariant storedValue(const QString& text) {
@@ -154,9 +150,9 @@ Status BoundSource::deleteCurrent() {
         pending_.reset();
     } else {
         pending_.reset();
-        if (Status s = db_->execute(
-                QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(table_)),
-                {rows_.rowid(pos_)});
+        if (Status s = db_->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?")
+                                        .arg(sqlite::quoteIdentifier(table_)),
+                                    {rows_.rowid(pos_)});
             !s)
             return s;
     }
@@ -235,7 +231,7 @@ Status BoundSource::writePending() {
     QStringList names;
     QVariantList values;
     for (const auto& [column, text] : p.values) {
-        names << quoteName(rows_.columns.at(column));
+        names << sqlite::quoteIdentifier(rows_.columns.at(column));
         values << storedValue(text);
     }
     if (p.isNew) {
@@ -244,10 +240,11 @@ Status BoundSource::writePending() {
             for (qsizetype i = 0; i < names.size(); ++i)
                 marks << QStringLiteral("?");
             qint64 rowid = -1;
-            if (Status s = write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(quoteName(table_), names.join(QLatin1Char(',')),
-                                          marks.join(QLatin1Char(','))),
-                                 values, &rowid);
+            if (Status s =
+                    write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(sqlite::quoteIdentifier(table_), names.join(QLatin1Char(',')),
+                                   marks.join(QLatin1Char(','))),
+                          values, &rowid);
                 !s)
                 return s;
             rows_.setRowid(pos_, rowid);
@@ -259,7 +256,7 @@ Status BoundSource::writePending() {
         values << rows_.rowid(pos_);
         int changed = 0;
         if (Status s = write(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                 .arg(quoteName(table_), sets.join(QLatin1Char(','))),
+                                 .arg(sqlite::quoteIdentifier(table_), sets.join(QLatin1Char(','))),
                              values, nullptr, &changed);
             !s)
             return s;

@@ -1,7 +1,6 @@
 #include "data/engine.h"
 
 #include "data/boundsource.h"
-#include "data/schema.h"
 #include "data/sessionfile.h"
 #include "data/sqlitehandle.h"
 
@@ -35,13 +34,6 @@ QVariantList boundValues(const Query& query) {
     return values;
 }
 
-QStringList columnNames(sqlite3_stmt* statement, int first) {
-    QStringList names;
-    for (int i = first; i < sqlite3_column_count(statement); ++i)
-        names << QString::fromUtf8(sqlite3_column_name(statement, i));
-    return names;
-}
-
 } // namespace
 
 Database::Database(QString path) : path_(std::move(path)) {}
@@ -61,32 +53,20 @@ Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
         return Status::failure(QStringLiteral("The session file is closed."));
     ResultSet result;
     const int first = withRowids ? 1 : 0;
-    bool named = false;
-    const Status s = sqlite::run(db_, withRowids ? withRowidColumn(query) : plainText(query),
-                                 boundValues(query), [&](sqlite3_stmt* st) {
-                                     if (!named) {
-                                         result.columns = columnNames(st, first);
-                                         named = true;
-                                     }
-                                     const int n = sqlite3_column_count(st);
-                                     if (withRowids)
-                                         result.rowids.push_back(sqlite3_column_int64(st, 0));
-                                     QVariantList row;
-                                     row.reserve(n - first);
-                                     for (int i = first; i < n; ++i)
-                                         row << sqlite::columnValue(st, i);
-                                     result.rows.push_back(std::move(row));
-                                 });
+    const QString sql = withRowids ? withRowidColumn(query) : plainText(query);
+    result.columns = sqlite::columnNames(db_, sql, first);
+    const Status s = sqlite::run(db_, sql, boundValues(query), [&](sqlite3_stmt* st) {
+        const int n = sqlite3_column_count(st);
+        if (withRowids)
+            result.rowids.push_back(sqlite3_column_int64(st, 0));
+        QVariantList row;
+        row.reserve(n - first);
+        for (int i = first; i < n; ++i)
+            row << sqlite::columnValue(st, i);
+        result.rows.push_back(std::move(row));
+    });
     if (!s)
         return s;
-    if (!named) {
-        // No rows: the column names come from the statement itself.
-        sqlite3_stmt* st = nullptr;
-        const QByteArray text = (withRowids ? withRowidColumn(query) : plainText(query)).toUtf8();
-        if (sqlite3_prepare_v2(db_, text.constData(), -1, &st, nullptr) == SQLITE_OK)
-            result.columns = columnNames(st, first);
-        sqlite3_finalize(st);
-    }
     *out = std::move(result);
     return {};
 }
@@ -95,13 +75,9 @@ Status Database::selectTexts(const Query& query, TextTable* out) {
     if (!open_)
         return Status::failure(QStringLiteral("The session file is closed."));
     TextTable table;
-    bool named = false;
     const QString sql = withRowidColumn(query);
+    table.columns = sqlite::columnNames(db_, sql, 1);
     const Status s = sqlite::run(db_, sql, boundValues(query), [&](sqlite3_stmt* st) {
-        if (!named) {
-            table.columns = columnNames(st, 1);
-            named = true;
-        }
         const int n = sqlite3_column_count(st);
         table.beginRow(sqlite3_column_int64(st, 0));
         for (int i = 1; i < n; ++i) {
@@ -111,13 +87,6 @@ Status Database::selectTexts(const Query& query, TextTable* out) {
     });
     if (!s)
         return s;
-    if (!named) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db_, text.constData(), -1, &st, nullptr) == SQLITE_OK)
-            table.columns = columnNames(st, 1);
-        sqlite3_finalize(st);
-    }
     table.finish();
     *out = std::move(table);
     return {};
@@ -197,27 +166,8 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
     }
     database->open_ = true;
 
-    ResultSet tables;
-    Status s = database->select(
-        {QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), {}, {}}, &tables);
-    if (!s) {
-        *status = Status::failure(sessionFileMessage(SessionFileProblem::Damaged, path, s.error()));
-        return nullptr;
-    }
-    QStringList present;
-    for (const QVariantList& row : tables.rows)
-        present << row.value(0).toString().toLower();
-    QStringList missing;
-    for (const QString& table : schema::tableNames()) {
-        if (!present.contains(table.toLower()))
-            missing << table;
-    }
-    if (!missing.isEmpty()) {
-        const auto problem = missing.size() == schema::tableNames().size()
-                                 ? SessionFileProblem::NotSessionFile
-                                 : SessionFileProblem::MissingTables;
-        *status =
-            Status::failure(sessionFileMessage(problem, path, missing.join(QStringLiteral(", "))));
+    if (const SessionFileCheck tables = checkSessionTables(database->db_, path); !tables.ok()) {
+        *status = Status::failure(tables.message);
         return nullptr;
     }
 

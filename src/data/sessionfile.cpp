@@ -90,6 +90,27 @@ SessionFileCheck checkSessionFileHeader(const QString& path) {
     return {};
 }
 
+SessionFileCheck checkSessionTables(sqlite3* db, const QString& path) {
+    QStringList present;
+    if (Status s = sqlite::run(
+            db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), {},
+            [&](sqlite3_stmt* st) { present << sqlite::columnValue(st, 0).toString().toLower(); });
+        !s)
+        return {SessionFileProblem::Damaged,
+                sessionFileMessage(SessionFileProblem::Damaged, path, s.error())};
+    QStringList missing;
+    for (const QString& table : schema::tableNames()) {
+        if (!present.contains(table.toLower()))
+            missing << table;
+    }
+    if (missing.isEmpty())
+        return {};
+    const auto problem = missing.size() == schema::tableNames().size()
+                             ? SessionFileProblem::NotSessionFile
+                             : SessionFileProblem::MissingTables;
+    return {problem, sessionFileMessage(problem, path, missing.join(QStringLiteral(", ")))};
+}
+
 SessionFileCheck verifySessionFile(const QString& path) {
     SessionFileCheck check = checkSessionFileHeader(path);
     if (!check.ok())
@@ -103,7 +124,6 @@ SessionFileCheck verifySessionFile(const QString& path) {
         return fail(SessionFileProblem::CannotOpen, s.error());
     SessionFileCheck result;
     QStringList problems;
-    QStringList present;
     if (Status s = sqlite::run(
             db, QStringLiteral("PRAGMA quick_check"), {},
             [&](sqlite3_stmt* st) { problems << sqlite::columnValue(st, 0).toString(); });
@@ -111,23 +131,8 @@ SessionFileCheck verifySessionFile(const QString& path) {
         result = fail(SessionFileProblem::Damaged, s.error());
     } else if (problems != QStringList{QStringLiteral("ok")}) {
         result = fail(SessionFileProblem::Damaged, problems.join(QLatin1Char(' ')));
-    } else if (Status t = sqlite::run(
-                   db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), {},
-                   [&](sqlite3_stmt* st) {
-                       present << sqlite::columnValue(st, 0).toString().toLower();
-                   });
-               !t) {
-        result = fail(SessionFileProblem::Damaged, t.error());
     } else {
-        QStringList missing;
-        for (const QString& table : schema::tableNames()) {
-            if (!present.contains(table.toLower()))
-                missing << table;
-        }
-        if (missing.size() == schema::tableNames().size())
-            result = fail(SessionFileProblem::NotSessionFile);
-        else if (!missing.isEmpty())
-            result = fail(SessionFileProblem::MissingTables, missing.join(QStringLiteral(", ")));
+        result = checkSessionTables(db, path);
     }
     sqlite::close(db);
     return result;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+struct sqlite3;
+
 namespace tallowby {
 
 enum class SessionFileProblem {
@@ -28,6 +30,9 @@ SessionFileCheck checkSessionFileHeader(const QString& path);
 // The message for a problem found with the file at path (reason: the engine's words, if any).
 QString sessionFileMessage(SessionFileProblem problem, const QString& path,
                            const QString& reason = {});
+
+// Whether an open database holds all eleven tables (names compared without regard to case).
+SessionFileCheck checkSessionTables(sqlite3* db, const QString& path);
 
 // The full check a file must pass before it may replace a session file: the header, an
 // integrity check of the whole file and all eleven tables. Opens the file read-only.

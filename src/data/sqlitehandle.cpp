@@ -89,6 +89,24 @@ Status run(sqlite3* db, const QString& sql, const QVariantList& values,
     return {};
 }
 
+QString quoteIdentifier(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QStringList columnNames(sqlite3* db, const QString& sql, int first) {
+    QStringList names;
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+        for (int i = first; i < sqlite3_column_count(statement); ++i)
+            names << QString::fromUtf8(sqlite3_column_name(statement, i));
+    }
+    sqlite3_finalize(statement);
+    return names;
+}
+
 QVariant columnValue(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:

@@ -3,6 +3,7 @@
 
 #include "data/status.h"
 
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -22,6 +23,12 @@ void close(sqlite3* db);
 // a null QVariant as NULL), and steps to the end, calling row for each result row.
 Status run(sqlite3* db, const QString& sql, const QVariantList& values,
            const std::function<void(sqlite3_stmt*)>& row = {});
+
+// A table or column name quoted for a statement ("a""b" for a"b).
+QString quoteIdentifier(const QString& name);
+
+// The names of the columns a select gives, from the first'th on, without running it.
+QStringList columnNames(sqlite3* db, const QString& sql, int first = 0);
 
 // A column's value as Qt holds it: integer, real, text or null.
 QVariant columnValue(sqlite3_stmt* statement, int column);

@@ -2,23 +2,18 @@
 
 #include "data/engine.h"
 #include "data/querycatalogue.h"
+#include "data/sqlitehandle.h"
 
 namespace tallowby {
 
 namespace {
-
-QString quotedTable(const QString& name) {
-    QString n = name;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 Status deleteRows(Database& db, const Query& query) {
     ResultSet rows;
     if (Status s = db.select(query, &rows, true); !s)
         return s;
     const QString statement =
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedTable(query.table));
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlite::quoteIdentifier(query.table));
     for (const qint64 rowid : rows.rowids) {
         if (Status s = db.execute(statement, {rowid}); !s)
             return s;

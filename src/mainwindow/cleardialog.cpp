@@ -1,11 +1,12 @@
 #include "mainwindow/cleardialog.h"
 
+#include "mainwindow/hourglass.h"
+
 #include "maintenance/clearnight.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/twips.h"
 #include "platform/prompts.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,9 +64,8 @@ void ClearDialog::okClicked() {
         const std::optional<NightId> selected = window_->currentNight();
         if (open && selected) {
             dayName = QString::fromLatin1(night(*selected).dayName);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            Hourglass hourglass;
             status = clearNight(workingDirectoryPath(session(*open)), *selected);
-            QApplication::restoreOverrideCursor();
         }
     }
     if (!status) {

@@ -4,9 +4,9 @@
 #include "maintenance/backup.h"
 #include "mainwindow/app.h"
 #include "mainwindow/cleardialog.h"
+#include "mainwindow/hourglass.h"
 #include "platform/prompts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 
@@ -63,20 +63,6 @@ QString defaultCopyPath(const QString& fileName) {
         home += QDir::separator();
     return home + fileName;
 }
-
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { end(); }
-    void end() {
-        if (shown_)
-            QApplication::restoreOverrideCursor();
-        shown_ = false;
-    }
-
-private:
-    bool shown_ = true;
-};
 
 void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
     const QString displayName = window.text("Text15")->text();

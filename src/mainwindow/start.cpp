@@ -4,6 +4,7 @@
 #include "dialogs/helpwindow.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
+#include "mainwindow/hourglass.h"
 #include "mainwindow/opendialog.h"
 #include "platform/prompts.h"
 #include "platform/qtprompts.h"
@@ -69,18 +70,15 @@ void Application::sessionSwitch(OpenDialog* dialog) {
         db->close();
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (main_) {
-        if (!main_->writePendingEdits()) {
-            QApplication::restoreOverrideCursor();
-            return;
-        }
-        delete main_;
-    }
+    // Edits are written first: a write that fails asks the user, which wants the normal pointer.
+    if (main_ && !main_->writePendingEdits())
+        return;
+    Hourglass hourglass;
+    delete main_;
     main_ = new frmQuillmoor;
     main_->load(*dialog);
     main_->setOpenSession(*chosen);
-    QApplication::restoreOverrideCursor();
+    hourglass.end();
     main_->show();
 }
 
