@@ -127,8 +127,6 @@ private:
     void buildToolbar();
     void bindFields();
     void fillRoster(const QString& path);
-    void setSessionFromDialog(const OpenDialog& dialog);
-    void runLoad();
 
     BoundSource* data1_ = nullptr;
     BoundSource* data2_ = nullptr;
@@ -136,7 +134,6 @@ private:
     DataGrid* grid_ = nullptr;
     FieldBindings* bindings_ = nullptr;
     QString lastClickedText_; // the cell of the click that comes before a double-click
-    bool closing_ = false;
 };
 
 } // namespace tallowby
