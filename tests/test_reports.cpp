@@ -332,13 +332,21 @@ void ReportsTest::weeklyReportBody() {
         {1440, 1440}, {1440, 1440 + h}, {0, 1440 + 2 * h}, {0, 1440 + 3 * h}, {1440, 1440 + 4 * h}};
     for (int i = 0; i < starts.size(); ++i)
         QCOMPARE(l[2 + i].positions[0], starts[i]);
+    // The opponents' column is widened for the longest name, with a few blanks after it.
+    qsizetype longest = 0;
+    for (const QString& row : rows)
+        longest = std::max(longest, row.section('|', 1, 1).size());
+    QVERIFY(longest * charWidth(12) > zoneWidth(12));
     QCOMPARE(l[6].positions[1].x(), 1440 + zoneWidth(12));
-    QCOMPARE(l[6].positions[2].x(), 1440 + 2 * zoneWidth(12));
+    QCOMPARE(l[6].positions[2].x(), 1440 + zoneWidth(12) + (longest + 3) * charWidth(12));
     for (size_t i = 2; i < l.size(); ++i)
         QCOMPARE(l[i].font, arial(12, false, false));
     for (size_t r = 0; r < 16; ++r) {
         const RecordedList& row = l[7 + r];
         QCOMPARE(row.positions[0], QPointF(1440, 1440 + (5 + r) * h));
+        // Every value stands under its heading.
+        for (int i = 1; i < 3; ++i)
+            QCOMPARE(row.positions[i].x(), l[6].positions[i].x());
         QCOMPARE(row.items[0].after, Zone);
         QCOMPARE(row.items[1].after, Zone);
         QCOMPARE(row.items[2].after, EOL);

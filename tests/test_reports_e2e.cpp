@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
@@ -27,11 +28,13 @@ using namespace tallowby::test;
 
 namespace {
 
-// The real printer and its documents, with the destination chosen instead of asked for.
+// The real printer and its documents, with the destination (and the paper) chosen instead of
+// asked for.
 class ChosenPrintSetup : public QtPrintSetup {
 public:
-    ChosenPrintSetup(int copies, QString outputFile)
-        : copies_(copies), outputFile_(std::move(outputFile)) {
+    ChosenPrintSetup(int copies, QString outputFile,
+                     std::optional<QPageSize::PageSizeId> paper = std::nullopt)
+        : copies_(copies), outputFile_(std::move(outputFile)), paper_(paper) {
         setPrintSetup(this);
     }
     ~ChosenPrintSetup() override { setPrintSetup(nullptr); }
@@ -41,12 +44,15 @@ protected:
         printer.setCopyCount(copies_);
         if (!outputFile_.isEmpty())
             printer.setOutputFileName(outputFile_);
+        if (paper_)
+            printer.setPageSize(QPageSize(*paper_));
         return true;
     }
 
 private:
     int copies_;
     QString outputFile_;
+    std::optional<QPageSize::PageSizeId> paper_;
 };
 
 QString run(const QString& program, const QStringList& args, bool* ok = nullptr) {
@@ -84,6 +90,212 @@ bool hasLine(const QString& text, const QStringList& cells, bool start = false,
                               QRegularExpression::MultilineOption)
         .match(text)
         .hasMatch();
+}
+
+// A word of a PDF page where pdftotext found it, in points from the page's top left corner.
+struct Word {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+struct PdfLine {
+    int page = 0; // from 0
+    QList<Word> words;
+
+    QString text() const {
+        QStringList texts;
+        for (const Word& w : words)
+            texts << w.text;
+        return texts.join(' ');
+    }
+};
+
+struct PdfPages {
+    QList<QSizeF> sizes;
+    QList<Word> words; // with the page they are on in `pageOf`
+    QList<int> pageOf;
+    QList<PdfLine> lines; // every page's lines, top to bottom, page after page
+
+    // Every word lies on its page; an empty text when so, else what lies off it.
+    QString offThePage() const {
+        QStringList off;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            const QSizeF page = sizes[pageOf[i]];
+            if (w.xMin < 0 || w.yMin < 0 || w.xMax > page.width() || w.yMax > page.height())
+                off << QStringLiteral("%1 at %2..%3 on page %4 of width %5")
+                           .arg(w.text)
+                           .arg(w.xMin)
+                           .arg(w.xMax)
+                           .arg(pageOf[i] + 1)
+                           .arg(page.width());
+        }
+        return off.join('\n');
+    }
+
+    int linesReading(const QString& text) const {
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [&](const PdfLine& l) { return l.text() == text; }));
+    }
+};
+
+QString unescaped(QString text) {
+    text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
+    text.replace("&apos;", "'").replace("&#39;", "'");
+    return text.replace("&amp;", "&");
+}
+
+// The words of a PDF with their boxes (pdftotext -bbox), gathered into lines.
+PdfPages readPages(const QString& path) {
+    PdfPages out;
+    const QString html = run("pdftotext", {"-bbox", path, "-"});
+    const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
+    const QRegularExpression word(R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" )re"
+                                  R"re(xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re");
+    QList<QList<Word>> pages;
+    for (const QString& line : html.split('\n')) {
+        if (const QRegularExpressionMatch m = page.match(line); m.hasMatch()) {
+            out.sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            pages.append(QList<Word>());
+        } else if (const QRegularExpressionMatch w = word.match(line);
+                   w.hasMatch() && !pages.isEmpty()) {
+            pages.last() << Word{unescaped(w.captured(5)), w.captured(1).toDouble(),
+                                 w.captured(2).toDouble(), w.captured(3).toDouble(),
+                                 w.captured(4).toDouble()};
+            out.words << pages.last().last();
+            out.pageOf << int(pages.size() - 1);
+        }
+    }
+    for (int p = 0; p < pages.size(); ++p) {
+        QList<Word> words = pages[p];
+        std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+            return a.yMin != b.yMin ? a.yMin < b.yMin : a.xMin < b.xMin;
+        });
+        QList<PdfLine> lines;
+        for (const Word& w : words) {
+            // Words of one line share their top, whatever their font's underline.
+            if (lines.isEmpty() || qAbs(lines.last().words.first().yMin - w.yMin) > 1)
+                lines << PdfLine{p, {}};
+            lines.last().words << w;
+        }
+        for (PdfLine& l : lines) {
+            std::sort(l.words.begin(), l.words.end(),
+                      [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+            out.lines << l;
+        }
+    }
+    return out;
+}
+
+// Where a table stands on the paper: the index of its header line, and where each column begins.
+struct PrintedTable {
+    qsizetype header = -1;
+    QList<double> columns;
+    QString error;
+};
+
+// Reads the table whose header line reads `headings` (an empty heading prints nothing) and whose
+// rows are the next lines, page after page. Every value must stand in its heading's column: it
+// begins where the heading begins (under an empty heading, where every row's value there begins),
+// it holds exactly the words of the value, and it ends at least `blank` points before the next
+// column begins. The header line is the first that reads right, after line `from`.
+PrintedTable readTable(const PdfPages& pdf, const QStringList& headings,
+                       const QList<QStringList>& rows, double blank, qsizetype from = 0) {
+    PrintedTable t;
+    QStringList headingWords;
+    for (const QString& h : headings)
+        headingWords << h.split(' ', Qt::SkipEmptyParts);
+    for (qsizetype l = from; l < pdf.lines.size() && t.header < 0; ++l) {
+        if (pdf.lines[l].text() == headingWords.join(' '))
+            t.header = l;
+    }
+    if (t.header < 0) {
+        t.error = "no header line reads " + headingWords.join(' ');
+        return t;
+    }
+    if (t.header + rows.size() >= pdf.lines.size() + 1) {
+        t.error = "fewer lines than rows below the header";
+        return t;
+    }
+    // Every line as its cells' words; the header first.
+    QList<QStringList> expected{headings};
+    expected << rows;
+    QList<QList<QList<Word>>> cells;
+    for (qsizetype r = 0; r < expected.size(); ++r) {
+        const PdfLine& line = pdf.lines.value(t.header + r);
+        qsizetype next = 0;
+        QList<QList<Word>> lineCells;
+        for (const QString& value : expected[r]) {
+            const qsizetype count = value.split(' ', Qt::SkipEmptyParts).size();
+            const QList<Word> words = line.words.mid(next, count);
+            next += count;
+            QStringList texts;
+            for (const Word& w : words)
+                texts << w.text;
+            if (texts.join(' ') != value.simplified()) {
+                t.error = QStringLiteral("line \"%1\" does not hold \"%2\" where expected")
+                              .arg(line.text(), value);
+                return t;
+            }
+            lineCells << words;
+        }
+        if (next != line.words.size()) {
+            t.error = "line \"" + line.text() + "\" holds more than its values";
+            return t;
+        }
+        cells << lineCells;
+    }
+    // Where each column begins: at its heading, or at the first value under an empty one.
+    const qsizetype n = headings.size();
+    t.columns = QList<double>(n, -1);
+    for (const QList<QList<Word>>& line : cells) {
+        for (qsizetype c = 0; c < n; ++c) {
+            if (t.columns[c] < 0 && !line[c].isEmpty())
+                t.columns[c] = line[c].first().xMin;
+        }
+    }
+    for (qsizetype r = 0; r < cells.size(); ++r) {
+        for (qsizetype c = 0; c < n; ++c) {
+            const QList<Word>& cell = cells[r][c];
+            if (cell.isEmpty())
+                continue;
+            const QString where = QStringLiteral("\"%1\" of line \"%2\"")
+                                      .arg(expected[r][c], pdf.lines[t.header + r].text());
+            if (qAbs(cell.first().xMin - t.columns[c]) > 0.5) {
+                t.error = where + QStringLiteral(" begins at %1, its column at %2")
+                                      .arg(cell.first().xMin)
+                                      .arg(t.columns[c]);
+                return t;
+            }
+            for (qsizetype d = c + 1; d < n; ++d) {
+                if (t.columns[d] >= 0 && cell.last().xMax + blank > t.columns[d] + 0.01) {
+                    t.error = where + QStringLiteral(" ends at %1, the next column begins at %2")
+                                          .arg(cell.last().xMax)
+                                          .arg(t.columns[d]);
+                    return t;
+                }
+            }
+        }
+    }
+    return t;
+}
+
+QList<QStringList> splitRows(const QStringList& rows) {
+    QList<QStringList> out;
+    for (const QString& row : rows)
+        out << row.split('|');
+    return out;
+}
+
+// A copy of a printed document for a person to look at, when TALLOWBY_REPORT_PAGES names a
+// folder.
+void keepForLooking(const QString& path, const QString& name) {
+    const QString folder = qEnvironmentVariable("TALLOWBY_REPORT_PAGES");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QFile::remove(QDir(folder).filePath(name + ".pdf"));
+    QFile::copy(path, QDir(folder).filePath(name + ".pdf"));
 }
 
 // The default CUPS destination when it is a cups-pdf queue, and the folder its files go to.
@@ -165,7 +377,42 @@ void printThroughQueue(const PdfQueue& queue, int documents, const std::function
     });
 }
 
+enum class Report { Weekly, Match, Player };
+
+// Prints a report of the demo league through the queue, on the given paper; nullopt when the
+// queue wrote no document.
+std::optional<PdfPages> printThroughQueue(const PdfQueue& queue, frmQuillmoor* w, Report report,
+                                          QPageSize::PageSizeId paper, const QString& name) {
+    ScriptedPrompts answers;
+    switch (report) {
+    case Report::Weekly:
+        answers.expectMessage(Answer::Yes);
+        break;
+    case Report::Match:
+        answers.expectInput("3");
+        break;
+    case Report::Player:
+        answers.expectMessage(Answer::Ok);
+        answers.expectMessage(Answer::Yes);
+        break;
+    }
+    // The report's command, as the menu runs it.
+    void (frmQuillmoor::*const commands[])() = {&frmQuillmoor::printWeeklyReport,
+                                                &frmQuillmoor::printMatchResults,
+                                                &frmQuillmoor::printPlayerReport};
+    ChosenPrintSetup setup(1, QString(), paper);
+    QueuedFiles files;
+    printThroughQueue(
+        queue, 1, [&] { (w->*commands[int(report)])(); }, &files);
+    if (files.paths.size() != 1 || !answers.allAnswered())
+        return std::nullopt;
+    keepForLooking(files.paths[0], name);
+    return readPages(files.paths[0]);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Report)
 
 class ReportsEndToEndTest : public QObject {
     Q_OBJECT
@@ -175,6 +422,11 @@ private slots:
     void matchResultsThroughTheQueue();
     void playerReportThroughTheQueue();
     void longNightRunsOverSeveralPages();
+    void valuesStandUnderTheirHeadings_data();
+    void valuesStandUnderTheirHeadings();
+    void aNameTooLongForThePaperIsShortened_data();
+    void aNameTooLongForThePaperIsShortened();
+    void matchResultsOverSeveralPages();
     void copiesToAFileGoToNumberedFiles();
     void cancelInTheRealDialogPrintsNothing();
 };
@@ -333,6 +585,183 @@ void ReportsEndToEndTest::longNightRunsOverSeveralPages() {
         }
     }
     QCOMPARE(next, int(rows.size()));
+}
+
+void ReportsEndToEndTest::valuesStandUnderTheirHeadings_data() {
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QSizeF>("points"); // the paper's size
+    const std::pair<QPageSize::PageSizeId, QSizeF> papers[] = {
+        {QPageSize::A4, QSizeF(595.276, 841.89)}, {QPageSize::Letter, QSizeF(612, 792)}};
+    for (const auto& [paper, size] : papers) {
+        const QString name = paper == QPageSize::A4 ? "A4" : "Letter";
+        QTest::newRow(qPrintable("weekly, " + name)) << Report::Weekly << paper << size;
+        QTest::newRow(qPrintable("match, " + name)) << Report::Match << paper << size;
+        QTest::newRow(qPrintable("player, " + name)) << Report::Player << paper << size;
+    }
+}
+
+void ReportsEndToEndTest::valuesStandUnderTheirHeadings() {
+    QFETCH(Report, report);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QSizeF, points);
+    PdfQueue queue;
+    REQUIRE_PRINT_SERVER(queue);
+    LeagueFolder league(SessionContent::Demo);
+    // Names longer than a print zone; the match's player reaches past the opponent's column on
+    // a grid of equal zones.
+    league.exec(SessionId::Summer,
+                "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES ('17', ?, 9)",
+                {QStringLiteral("Cue Ball Wizards of Eastfield")});
+    league.exec(SessionId::Summer,
+                "INSERT INTO Wednesday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
+                "WinLose, Week) VALUES (6, ?, 3, ?, 4, '3/4', 2, 'L', '3')",
+                {QStringLiteral("Bartholomew Fairweather"), QStringLiteral("Carl Nunn")});
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
+                "WinLose, Week) VALUES (4, ?, 6, ?, 4, '5/4', 3, 'W', '12')",
+                {QStringLiteral("José Núñez"), QStringLiteral("Maximilian Oberholzer")});
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    if (report == Report::Match)
+        AppDriver::click(w, "Option3");
+    if (report == Report::Player)
+        w->control<QComboBox>("Combo1")->setEditText(QStringLiteral("José Núñez"));
+    const std::optional<PdfPages> pdf =
+        printThroughQueue(queue, w, report, paper, QTest::currentDataTag());
+    QVERIFY(pdf);
+
+    QVERIFY(!pdf->sizes.isEmpty());
+    for (const QSizeF& size : pdf->sizes) {
+        QVERIFY2(qAbs(size.width() - points.width()) < 1 &&
+                     qAbs(size.height() - points.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+    QVERIFY2(pdf->offThePage().isEmpty(), qPrintable(pdf->offThePage()));
+
+    QStringList headings;
+    QStringList rows;
+    double size = 12;
+    switch (report) {
+    case Report::Weekly:
+        headings = QStringList{"Week", "Opponent", "Score"};
+        rows = league.rows(SessionId::Summer, "SELECT Week, Opponent, Score FROM WeeklyMon");
+        QCOMPARE(rows.size(), 17);
+        break;
+    case Report::Match:
+        headings =
+            QStringList{"Rating", "Players", "", "OP/Rating", "Race", "Score", "Win/Lose", "Week"};
+        rows = league.rows(SessionId::Summer,
+                           "SELECT Rating, Player, Opponent, OPRating, Race, Score, WinLose, Week "
+                           "FROM Wednesday WHERE Week = '3' ORDER BY Match");
+        QCOMPARE(rows.size(), 6);
+        break;
+    case Report::Player:
+        headings =
+            QStringList{"Rating", "Opponent", "OP Rating", "Race", "Score", "Win/Lose", "Week"};
+        rows = league.rows(SessionId::Summer,
+                           "SELECT Rating, Opponent, OPRating, Race, Score, WinLose, Week "
+                           "FROM Monday WHERE Player = ?",
+                           {QStringLiteral("José Núñez")});
+        QCOMPARE(rows.size(), 15);
+        size = 10;
+        break;
+    }
+    // A blank of Arial is 0.278 em.
+    const PrintedTable table = readTable(*pdf, headings, splitRows(rows), 0.27 * size);
+    QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+    QVERIFY(qAbs(table.columns.first() - 72) < 0.01); // one inch from the left of the paper
+    if (report == Report::Player) {
+        // The statistics under their captions, right after the rows.
+        QStringList values;
+        for (const char* label : {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28"})
+            values << w->label(label)->text();
+        const PrintedTable stats =
+            readTable(*pdf, {"Win", "Lose", "Percent", "% Equal", "% Higher", "% Lower"}, {values},
+                      0.27 * 12, table.header + rows.size() + 1);
+        QVERIFY2(stats.error.isEmpty(), qPrintable(stats.error));
+        QCOMPARE(stats.header, table.header + rows.size() + 1);
+        QVERIFY(qAbs(stats.columns.first() - 72) < 0.01);
+    }
+}
+
+void ReportsEndToEndTest::aNameTooLongForThePaperIsShortened_data() {
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::newRow("A4") << QPageSize::A4;
+    QTest::newRow("Letter") << QPageSize::Letter;
+}
+
+void ReportsEndToEndTest::aNameTooLongForThePaperIsShortened() {
+    QFETCH(QPageSize::PageSizeId, paper);
+    PdfQueue queue;
+    REQUIRE_PRINT_SERVER(queue);
+    LeagueFolder league(SessionContent::Demo);
+    const QString name = QStringLiteral("Alexandria Konstantinopoulou-Vanderbilt of Greater "
+                                        "Wolverhampton and the Western Isles");
+    league.exec(SessionId::Summer,
+                "INSERT INTO Wednesday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
+                "WinLose, Week) VALUES (6, ?, 3, 'Al Ferris', 4, '3/4', 2, 'L', '3')",
+                {name});
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, "Option3");
+    const std::optional<PdfPages> pdf = printThroughQueue(
+        queue, w, Report::Match, paper, QStringLiteral("too long, ") + QTest::currentDataTag());
+    QVERIFY(pdf);
+    QVERIFY2(pdf->offThePage().isEmpty(), qPrintable(pdf->offThePage()));
+
+    QStringList rows = league.rows(
+        SessionId::Summer, "SELECT Rating, Player, Opponent, OPRating, Race, Score, WinLose, Week "
+                           "FROM Wednesday WHERE Week = '3' ORDER BY Match");
+    QCOMPARE(rows.size(), 6);
+    // The long name is all that is shortened: its line shows the beginning of it and the mark.
+    const qsizetype at = pdf->linesReading("Rating Players OP/Rating Race Score Win/Lose Week");
+    QCOMPARE(at, 1);
+    QString shortened;
+    for (const PdfLine& line : pdf->lines) {
+        if (line.text().startsWith("3 Alexandria"))
+            shortened = line.text().section(" Al Ferris", 0, 0).mid(2);
+    }
+    QVERIFY2(shortened.endsWith(QChar(0x2026)), qPrintable(shortened));
+    shortened.chop(1);
+    QVERIFY2(shortened.size() >= 20 && name.startsWith(shortened), qPrintable(shortened));
+    rows.last().replace(name, shortened + QChar(0x2026));
+    const PrintedTable table =
+        readTable(*pdf, {"Rating", "Players", "", "OP/Rating", "Race", "Score", "Win/Lose", "Week"},
+                  splitRows(rows), 0.27 * 12);
+    QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+}
+
+void ReportsEndToEndTest::matchResultsOverSeveralPages() {
+    PdfQueue queue;
+    REQUIRE_PRINT_SERVER(queue);
+    LeagueFolder league(SessionContent::Demo);
+    for (int match = 6; match <= 60; ++match)
+        league.exec(SessionId::Summer,
+                    "INSERT INTO Wednesday (Match, Player, Rating, Opponent, OPRating, Race, "
+                    "Score, WinLose, Week) VALUES (?, ?, 4, ?, 5, '4/5', ?, 'W', '3')",
+                    {match, QStringLiteral("Player Number %1").arg(match),
+                     QStringLiteral("Opposing Player %1").arg(match), match % 4});
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, "Option3");
+    const std::optional<PdfPages> pdf =
+        printThroughQueue(queue, w, Report::Match, QPageSize::Letter, "match, several pages");
+    QVERIFY(pdf);
+    QVERIFY2(pdf->sizes.size() >= 3, qPrintable(QString::number(pdf->sizes.size())));
+    QVERIFY2(pdf->offThePage().isEmpty(), qPrintable(pdf->offThePage()));
+    const QStringList rows = league.rows(
+        SessionId::Summer, "SELECT Rating, Player, Opponent, OPRating, Race, Score, WinLose, Week "
+                           "FROM Wednesday WHERE Week = '3' ORDER BY Match");
+    QCOMPARE(rows.size(), 60);
+    // One header for all the pages; the rows go on page after page in the same columns.
+    const QStringList headings{"Rating", "Players", "",         "OP/Rating",
+                               "Race",   "Score",   "Win/Lose", "Week"};
+    QCOMPARE(pdf->linesReading("Rating Players OP/Rating Race Score Win/Lose Week"), 1);
+    const PrintedTable table = readTable(*pdf, headings, splitRows(rows), 0.27 * 12);
+    QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+    QCOMPARE(table.header + 1 + rows.size(), pdf->lines.size()); // nothing after the rows
+    QCOMPARE(pdf->lines.last().page, int(pdf->sizes.size()) - 1);
 }
 
 void ReportsEndToEndTest::copiesToAFileGoToNumberedFiles() {

@@ -77,6 +77,7 @@ void PrintSurface::print(const PrintList& list) {
     const double origin = x_;
     const double column = columnWidth();
     const double zone = column * kColumnsPerZone;
+    const double blank = textWidth(QStringLiteral(" "));
     double printedTo = x_; // the end of the text printed so far on this line
     QList<QPointF> positions;
     for (const PrintItem& item : list) {
@@ -93,10 +94,14 @@ void PrintSurface::print(const PrintList& list) {
         }
         switch (item.after) {
         case Separator::Zone:
-            // A hair's tolerance, so that a position computed as a zone's start counts as
-            // lying in that zone.
-            if (zone > 0)
-                x_ = origin + (std::floor((x_ - origin) / zone + 1e-6) + 1) * zone;
+            // A text that ends right at a zone's start would touch the next one: it keeps a
+            // blank's room. A hair's tolerance, so that a position computed as a zone's start
+            // counts as lying in that zone.
+            if (zone > 0) {
+                const double end =
+                    x_ + (item.kind == PrintItem::Kind::Text && !item.text.isEmpty() ? blank : 0);
+                x_ = origin + (std::floor((end - origin) / zone + 1e-6) + 1) * zone;
+            }
             break;
         case Separator::Joined:
             break;
@@ -108,6 +113,58 @@ void PrintSurface::print(const PrintList& list) {
         }
     }
     output(list, positions);
+}
+
+void PrintSurface::printInColumns(const PrintList& list, const QList<int>& cells,
+                                  const TableColumns& columns) {
+    if (ended_ || list.isEmpty())
+        return;
+    const double origin = x_;
+    PrintList shown = list;
+    QList<QPointF> positions;
+    int current = -1;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const int cell = cells.value(i, -1);
+        const bool placed = cell >= 0 && cell < columns.starts.size();
+        if (placed && cell != current) {
+            x_ = origin + columns.starts[cell];
+            current = cell;
+        }
+        if (placed && list[i].kind == PrintItem::Kind::Text) {
+            const double end = origin + columns.starts[cell] + columns.widths.value(cell);
+            shown[i].text = fitted(list[i].text, end - x_);
+        }
+        positions << QPointF(x_, y_);
+        if (placed && list[i].kind == PrintItem::Kind::Text)
+            x_ += textWidth(shown[i].text);
+        if (list[i].after == Separator::EndOfLine) {
+            x_ = 0;
+            y_ += lineHeight();
+        }
+    }
+    output(shown, positions);
+}
+
+QString PrintSurface::fitted(const QString& text, double room) const {
+    // A hair's tolerance: a column made exactly as wide as its widest text holds it.
+    if (textWidth(text) <= room + 1e-6)
+        return text;
+    // The longest beginning that fits with the ellipsis after it.
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        if (textWidth(text.left(middle) + kEllipsis) <= room + 1e-6)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    QString kept = text.left(fits);
+    if (!kept.isEmpty() && kept.back().isHighSurrogate())
+        kept.chop(1);
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    return kept + kEllipsis;
 }
 
 void PrintSurface::newPage() {

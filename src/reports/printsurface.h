@@ -56,6 +56,18 @@ struct PrintFont {
 // Print zones are this many columns wide; a column is the current font's average character width.
 inline constexpr int kColumnsPerZone = 14;
 
+// The columns of a table in place of the print zones: where each begins, from the left edge its
+// lines start at, and the room its texts may take (a longer text is shortened with an ellipsis).
+struct TableColumns {
+    QList<double> starts;
+    QList<double> widths;
+
+    bool operator==(const TableColumns&) const = default;
+};
+
+// What ends a text that had to be shortened to fit its column.
+inline constexpr QChar kEllipsis = QChar(0x2026);
+
 // Positions are twips from the top left of the printable area. A font setting holds for all later
 // output until it is changed.
 class PrintSurface {
@@ -79,12 +91,20 @@ public:
     virtual double textWidth(const QString& text) const = 0;
     virtual double scaleTop() const = 0;
     virtual double scaleHeight() const = 0;
+    virtual double scaleWidth() const = 0;
     // The height of a line and the width of a column of the print zones, in the current font.
     virtual double lineHeight() const = 0;
     virtual double columnWidth() const = 0;
 
-    // Prints the items from the print position; fields must have been resolved.
+    // Prints the items from the print position; fields must have been resolved. Zone separators
+    // move on to the next print zone that leaves at least a blank after the text.
     void print(const PrintList& list);
+    // Prints the items as a line of a table whose left edge is the print position: item i in
+    // column cells[i] (-1: nowhere, it takes no room), the items of a column one after another.
+    void printInColumns(const PrintList& list, const QList<int>& cells,
+                        const TableColumns& columns);
+    // The text as it fits into `room`: whole, or cut and ended with an ellipsis.
+    QString fitted(const QString& text, double room) const;
 
     // Ends the page; output goes on at the top of the next one.
     void newPage();

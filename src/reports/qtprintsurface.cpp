@@ -65,6 +65,10 @@ double QtPrintSurface::scaleHeight() const {
     return printer_->pageRect(QPrinter::Inch).height() * kTwipsPerInch;
 }
 
+double QtPrintSurface::scaleWidth() const {
+    return printer_->pageRect(QPrinter::Inch).width() * kTwipsPerInch;
+}
+
 double QtPrintSurface::lineHeight() const {
     return QFontMetricsF(font_).lineSpacing();
 }

@@ -21,6 +21,7 @@ public:
     double textWidth(const QString& text) const override;
     double scaleTop() const override { return 0; }
     double scaleHeight() const override;
+    double scaleWidth() const override;
     double lineHeight() const override;
     double columnWidth() const override;
 

@@ -27,8 +27,9 @@ std::vector<RecordedList> RecordedDocument::onPage(int page) const {
     return out;
 }
 
-RecordingSurface::RecordingSurface(std::shared_ptr<RecordedDocument> document, double scaleHeight)
-    : document_(std::move(document)), scaleHeight_(scaleHeight) {}
+RecordingSurface::RecordingSurface(std::shared_ptr<RecordedDocument> document, double scaleHeight,
+                                   double scaleWidth)
+    : document_(std::move(document)), scaleHeight_(scaleHeight), scaleWidth_(scaleWidth) {}
 
 double RecordingSurface::textWidth(const QString& text) const {
     return text.size() * columnWidth();
@@ -56,8 +57,8 @@ void RecordingSurface::documentEnded() {
     document_->waitCursorAtEnd = cursor && cursor->shape() == Qt::WaitCursor;
 }
 
-RecordingPrinter::RecordingPrinter(std::optional<int> copies, double scaleHeight)
-    : copies(copies), scaleHeight(scaleHeight) {}
+RecordingPrinter::RecordingPrinter(std::optional<int> copies, double scaleHeight, double scaleWidth)
+    : copies(copies), scaleHeight(scaleHeight), scaleWidth(scaleWidth) {}
 
 std::optional<int> RecordingPrinter::showPrinter() {
     ++dialogsShown;
@@ -68,7 +69,7 @@ std::unique_ptr<PrintSurface> RecordingPrinter::beginDocument(int, const QString
     auto document = std::make_shared<RecordedDocument>();
     document->name = name;
     documents.push_back(document);
-    return std::make_unique<RecordingSurface>(document, scaleHeight);
+    return std::make_unique<RecordingSurface>(document, scaleHeight, scaleWidth);
 }
 
 } // namespace tallowby

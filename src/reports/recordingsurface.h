@@ -29,15 +29,19 @@ struct RecordedDocument {
     std::vector<RecordedList> onPage(int page) const;
 };
 
+inline constexpr double kLetterWidth = 12240; // 8.5 inches, printable to the edges
+
 // Metrics that need no font files: every character is half an em wide, a column is half an em
 // and a line is 1.2 em (an em is the font size in points times 20 twips).
 class RecordingSurface : public PrintSurface {
 public:
-    RecordingSurface(std::shared_ptr<RecordedDocument> document, double scaleHeight);
+    RecordingSurface(std::shared_ptr<RecordedDocument> document, double scaleHeight,
+                     double scaleWidth = kLetterWidth);
 
     double textWidth(const QString& text) const override;
     double scaleTop() const override { return 0; }
     double scaleHeight() const override { return scaleHeight_; }
+    double scaleWidth() const override { return scaleWidth_; }
     double lineHeight() const override;
     double columnWidth() const override;
 
@@ -49,19 +53,22 @@ protected:
 private:
     std::shared_ptr<RecordedDocument> document_;
     double scaleHeight_;
+    double scaleWidth_;
 };
 
 // A print setup whose dialog answers with a fixed number of copies (or Cancel) and whose
 // documents are recorded.
 class RecordingPrinter : public PrintSetup {
 public:
-    explicit RecordingPrinter(std::optional<int> copies = 1, double scaleHeight = 14400);
+    explicit RecordingPrinter(std::optional<int> copies = 1, double scaleHeight = 14400,
+                              double scaleWidth = kLetterWidth);
 
     std::optional<int> showPrinter() override;
     std::unique_ptr<PrintSurface> beginDocument(int copy, const QString& name) override;
 
     std::optional<int> copies;
     double scaleHeight;
+    double scaleWidth;
     int dialogsShown = 0;
     std::vector<std::shared_ptr<RecordedDocument>> documents;
 };

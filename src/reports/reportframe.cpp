@@ -1,5 +1,7 @@
 #include "reports/reportframe.h"
 
+#include "reports/tablelayout.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -77,21 +79,40 @@ void ReportCopy::printAtMargin(const PrintList& list) {
     surface_->print(list);
 }
 
-void ReportCopy::print(const PrintList& list) {
-    surface_->print(list);
-}
-
 void ReportCopy::emptyLine() {
     surface_->print({PrintItem::literal(QString(), Separator::EndOfLine)});
 }
 
-void ReportCopy::printRows(const PrintList& row, bool emptyLineAfterRow) {
+void ReportCopy::layOutTable(const PrintList& header, const PrintList& row) {
+    header_ = header;
+    row_ = row;
+    headerCells_ = tableCells(header, header);
+    rowCells_ = tableCells(row, header);
+    QList<PrintList> lines{header};
+    QList<QList<int>> cells{headerCells_};
+    if (rows_) {
+        for (const QVariantList& record : rows_->rows) {
+            if (std::optional<PrintList> list = resolveFields(row, rows_->columns, record)) {
+                lines << *list;
+                cells << rowCells_;
+            }
+        }
+    }
+    columns_ = fitColumns(*surface_, frame::kLeftMargin, lines, cells);
+}
+
+void ReportCopy::printHeader() {
+    surface_->setCurrentX(frame::kLeftMargin);
+    surface_->printInColumns(header_, headerCells_, columns_);
+}
+
+void ReportCopy::printRows(bool emptyLineAfterRow) {
     if (!rows_)
         return;
     for (const QVariantList& record : rows_->rows) {
         surface_->setCurrentX(frame::kLeftMargin);
-        if (const std::optional<PrintList> list = resolveFields(row, rows_->columns, record))
-            surface_->print(*list);
+        if (const std::optional<PrintList> list = resolveFields(row_, rows_->columns, record))
+            surface_->printInColumns(*list, rowCells_, columns_);
         if (emptyLineAfterRow)
             emptyLine();
         applyPageBreakRule();

@@ -46,12 +46,16 @@ public:
     void setBodyFont(double size, bool underline);
 
     void printAtMargin(const PrintList& list);
-    void print(const PrintList& list); // from wherever the print position is
     void emptyLine();
 
-    // One print list per row at the margin, an empty line after each when asked, and the
+    // Lays the header and the rows of this copy out as one table in the current font, so that
+    // every value stands under its heading: the columns are as wide as their texts need, as far
+    // as the paper allows.
+    void layOutTable(const PrintList& header, const PrintList& row);
+    void printHeader(); // at the margin
+    // One row print list per row at the margin, an empty line after each when asked, and the
     // page-break rule after each row.
-    void printRows(const PrintList& row, bool emptyLineAfterRow);
+    void printRows(bool emptyLineAfterRow);
     void applyPageBreakRule();
 
     // EndDoc, the rows let go, the default pointer back.
@@ -60,6 +64,11 @@ public:
 private:
     std::unique_ptr<PrintSurface> surface_;
     std::optional<ResultSet> rows_;
+    PrintList header_;
+    PrintList row_;
+    QList<int> headerCells_;
+    QList<int> rowCells_;
+    TableColumns columns_;
     double bottomLimit_ = 0;
     bool ended_ = false;
 };

@@ -3,6 +3,7 @@
 #include "data/querycatalogue.h"
 #include "platform/prompts.h"
 #include "reports/reportframe.h"
+#include "reports/tablelayout.h"
 
 namespace tallowby {
 
@@ -138,8 +139,9 @@ void printWeeklyReport(ReportWindow& w, PrintSetup& setup) {
         copy.printAtMargin({text("Average", Zone), text(w.caption("Label29"), EndOfLine)});
         copy.emptyLine();
         copy.emptyLine();
-        copy.printAtMargin(weeklyHeader());
-        copy.printRows(weeklyRow(), false);
+        copy.layOutTable(weeklyHeader(), weeklyRow());
+        copy.printHeader();
+        copy.printRows(false);
         copy.end();
     }
 }
@@ -162,10 +164,11 @@ void printMatchResults(ReportWindow& w, PrintSetup& setup) {
                       nightQuery(w, QueryId::MatchesOfWeek, {week}, QueryUse::MatchReport));
         copy.setBodyFont(12, false);
         copy.surface().setCurrentY(frame::kBodyTop);
-        copy.printAtMargin(matchHeader());
+        copy.layOutTable(matchHeader(), matchRow());
+        copy.printHeader();
         copy.surface().setCurrentX(frame::kLeftMargin);
         copy.emptyLine();
-        copy.printRows(matchRow(), true);
+        copy.printRows(true);
         copy.end();
     }
 }
@@ -193,11 +196,12 @@ void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
         copy.setBodyFont(10, true);
         PrintSurface& s = copy.surface();
         s.setCurrentY(frame::kBodyTop);
-        copy.printAtMargin(playerHeader());
+        copy.layOutTable(playerHeader(), playerRow());
+        copy.printHeader();
         s.setFontUnderline(false);
         s.setCurrentX(frame::kLeftMargin);
         copy.emptyLine();
-        copy.printRows(playerRow(), true);
+        copy.printRows(true);
         copy.closeRows();
 
         s.setCurrentX(frame::kLeftMargin);
@@ -211,14 +215,19 @@ void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
         for (const char* label : {"Label16", "Label17", "Label18", "Label19", "Label20"})
             captions << text(w.caption(label), Zone);
         captions << text(w.caption("Label21"), EndOfLine);
-        copy.print(captions);
-        s.setCurrentX(frame::kLeftMargin);
-        s.setFontUnderline(false);
         PrintList values;
         for (const char* label : {"Label23", "Label24", "Label25", "Label26", "Label27"})
             values << text(w.caption(label), Zone);
         values << text(w.caption("Label28"), EndOfLine);
-        copy.print(values);
+        // Each value under its caption, however long either is.
+        const QList<int> captionCells = tableCells(captions, captions);
+        const QList<int> valueCells = tableCells(values, captions);
+        const TableColumns columns =
+            fitColumns(s, frame::kLeftMargin, {captions, values}, {captionCells, valueCells});
+        s.printInColumns(captions, captionCells, columns);
+        s.setCurrentX(frame::kLeftMargin);
+        s.setFontUnderline(false);
+        s.printInColumns(values, valueCells, columns);
 
         const Answer points = prompts().message(
             {QStringLiteral("Do you want to print the players Points? (Usually 9-Ball only)"),
