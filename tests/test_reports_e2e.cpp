@@ -8,12 +8,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -42,8 +45,7 @@ public:
 protected:
     bool runDialog(QPrinter& printer) override {
         printer.setCopyCount(copies_);
-        if (!outputFile_.isEmpty())
-            printer.setOutputFileName(outputFile_);
+        printer.setOutputFileName(outputFile_); // none: the printer
         if (paper_)
             printer.setPageSize(QPageSize(*paper_));
         return true;
@@ -429,6 +431,7 @@ private slots:
     void matchResultsOverSeveralPages();
     void copiesToAFileGoToNumberedFiles();
     void cancelInTheRealDialogPrintsNothing();
+    void theDialogOffersWhatWasChosenLast();
 };
 
 void ReportsEndToEndTest::arialPrintsWithArialsWidths() {
@@ -797,6 +800,108 @@ void ReportsEndToEndTest::cancelInTheRealDialogPrintsNothing() {
     });
     QCOMPARE(setup.showPrinter(), std::nullopt);
     QVERIFY(dialogShown);
+}
+
+// Answers the print dialog once it shows, as a person would: picks the destination in the
+// printers list (and types the file name for a file), then presses the dialog's button. What the
+// dialog offered when it came up is noted first.
+class DialogAnswer : public QObject {
+public:
+    QString destination; // an entry of the printers list
+    QString file;        // typed when printing to a file
+    bool print = true;   // else Cancel
+    QString offeredDestination;
+    QString offeredFile;
+    bool answered = false;
+
+    DialogAnswer() {
+        // Posted events come only once the dialog's own loop runs.
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, &DialogAnswer::answer);
+        timer_.start();
+    }
+
+private:
+    void answer() {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer_.stop();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* fileName = dialog->findChild<QLineEdit*>("filename");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!printers || !fileName || !buttons) {
+            dialog->reject();
+            return;
+        }
+        offeredDestination = printers->currentText();
+        offeredFile = fileName->text();
+        if (print) {
+            const int index = printers->findText(destination);
+            if (index >= 0)
+                printers->setCurrentIndex(index);
+            if (!file.isEmpty()) {
+                fileName->selectAll();
+                QTest::keyClicks(fileName, file);
+            }
+        }
+        QPushButton* button =
+            buttons->button(print ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        answered = button && button->isVisible() && button->isEnabled();
+        if (answered)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            dialog->reject();
+    }
+
+    QTimer timer_;
+};
+
+void ReportsEndToEndTest::theDialogOffersWhatWasChosenLast() {
+    PdfQueue queue;
+    REQUIRE_PRINT_SERVER(queue);
+    const QString printer = run("lpstat", {"-d"}).section(':', 1).trimmed();
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    const QString file = league.filePath("week.pdf");
+    const QString toFile = QStringLiteral("Print to File (PDF)");
+    {
+        ScriptedPrompts answers;
+        answers.expectMessage(Answer::Yes);
+        DialogAnswer dialog;
+        dialog.destination = toFile;
+        dialog.file = file;
+        w->printWeeklyReport();
+        QVERIFY(dialog.answered);
+        QVERIFY(hasLine(pdfText(file), {"Tallowby Weekly Report"}));
+    }
+    {
+        // The file again, in the same folder; this time the user prints on the printer.
+        ScriptedPrompts answers;
+        answers.expectMessage(Answer::Yes);
+        DialogAnswer dialog;
+        dialog.destination = printer;
+        QueuedFiles files;
+        printThroughQueue(
+            queue, 1, [&] { w->printWeeklyReport(); }, &files);
+        QVERIFY(dialog.answered);
+        QCOMPARE(dialog.offeredDestination, toFile);
+        QCOMPARE(dialog.offeredFile, file);
+        QCOMPARE(files.paths.size(), 1);
+    }
+    {
+        // The printer again, also after the main window was loaded anew; Cancel prints nothing.
+        AppDriver again;
+        frmQuillmoor* reloaded = again.openSession(SessionId::Spring);
+        ScriptedPrompts answers;
+        answers.expectMessage(Answer::Ok);
+        DialogAnswer dialog;
+        dialog.print = false;
+        reloaded->printPlayerReport();
+        QVERIFY(dialog.answered);
+        QCOMPARE(dialog.offeredDestination, printer);
+    }
 }
 
 QTEST_MAIN(ReportsEndToEndTest)
