@@ -1,6 +1,7 @@
 // The print list layout and the three reports, printed on recording surfaces from the real window.
 #include "reports/recordingsurface.h"
 #include "reports/reportframe.h"
+#include "reports/tablelayout.h"
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -100,6 +101,7 @@ constexpr auto EOL = Separator::EndOfLine;
 } // namespace
 
 Q_DECLARE_METATYPE(Report)
+Q_DECLARE_METATYPE(ColumnNeed)
 
 class ReportsTest : public QObject {
     Q_OBJECT
@@ -107,6 +109,12 @@ private slots:
     void printListLayout_data();
     void printListLayout();
     void fieldsResolveToTheirTexts();
+    void tableCells_data();
+    void tableCells();
+    void columnsFromTheirTexts_data();
+    void columnsFromTheirTexts();
+    void aTextTooLongForItsColumnIsShortened_data();
+    void aTextTooLongForItsColumnIsShortened();
     void numberedCopies_data();
     void numberedCopies();
 
@@ -141,6 +149,9 @@ void ReportsTest::printListLayout_data() {
         << QList<double>{1440, 1440 + z} << 0.0 << 1000 + h;
     QTest::newRow("a text wider than a zone goes on to the zone after")
         << PrintList{PrintItem::literal(QString(15, 'x'), Zone), PrintItem::literal("y", EOL)}
+        << QList<double>{1440, 1440 + 2 * z} << 0.0 << 1000 + h;
+    QTest::newRow("a text that leaves less than a blank before a zone goes on to the next")
+        << PrintList{PrintItem::literal(QString(13, 'x'), Zone), PrintItem::literal("y", EOL)}
         << QList<double>{1440, 1440 + 2 * z} << 0.0 << 1000 + h;
     QTest::newRow("an empty text at a zone's start skips a whole zone")
         << PrintList{PrintItem::literal("", Zone), PrintItem::literal("", Zone),
@@ -198,6 +209,127 @@ void ReportsTest::fieldsResolveToTheirTexts() {
                                    PrintItem::tab(20, Joined), PrintItem::literal("W", EOL)}));
     // A field that names no column leaves the whole list unprinted.
     QVERIFY(!resolveFields(list, {"OPRating", "Points"}, {5, 2}));
+}
+
+void ReportsTest::tableCells_data() {
+    QTest::addColumn<PrintList>("line");
+    QTest::addColumn<PrintList>("header");
+    QTest::addColumn<QList<int>>("cells");
+    using I = PrintItem;
+    const PrintList weeklyHeader{I::literal("Week", Zone), I::literal("Opponent", Zone),
+                                 I::literal("Score", EOL)};
+    const PrintList matchHeader{I::literal("Rating", Zone),   I::literal("Players", Zone),
+                                I::literal("", Zone),         I::literal("OP/Rating", Zone),
+                                I::literal("Race", Zone),     I::literal("Score", Zone),
+                                I::literal("Win/Lose", Zone), I::literal("Week", EOL)};
+    PrintList playerHeader = matchHeader;
+    playerHeader[1].text = "Opponent";
+    playerHeader[3].text = "OP Rating";
+    const PrintList tail{I::field("OpRating", Zone), I::field("Race", Zone),
+                         I::field("Score", Zone), I::field("WinLose", Zone), I::field("Week", EOL)};
+    QTest::newRow("a header: one column per zone, an empty heading too")
+        << matchHeader << matchHeader << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("a row without positioning items counts its zones")
+        << PrintList{I::field("Week", Zone), I::field("Opponent", Zone), I::field("Score", EOL)}
+        << weeklyHeader << QList<int>{0, 1, 2};
+    QTest::newRow("match row: the opponent under the empty heading, the padding nowhere")
+        << (PrintList{I::field("Rating", Zone), I::field("Player", Joined), I::tab(30, Joined),
+                      I::field("Opponent", Joined), I::tab(20, Joined), I::literal("", Zone),
+                      I::literal("", Zone), I::literal("", Zone)}
+            << tail)
+        << matchHeader << QList<int>{0, 1, -1, 2, -1, -1, -1, -1, 3, 4, 5, 6, 7};
+    QTest::newRow("player row: the empty heading is passed over")
+        << (PrintList{I::field("Rating", Zone), I::field("Opponent", Joined), I::tab(20, Joined),
+                      I::literal("", Zone), I::literal("", Zone), I::literal("", Zone)}
+            << tail)
+        << playerHeader << QList<int>{0, 1, -1, -1, -1, -1, 3, 4, 5, 6, 7};
+    QTest::newRow("joined values share a column; a positioning item moves on")
+        << PrintList{I::field("A", Joined), I::literal("-", Joined), I::tab(15, Joined),
+                     I::field("B", EOL)}
+        << weeklyHeader << QList<int>{0, 0, -1, 1};
+}
+
+void ReportsTest::tableCells() {
+    QFETCH(PrintList, line);
+    QFETCH(PrintList, header);
+    QFETCH(QList<int>, cells);
+    QCOMPARE(tallowby::tableCells(line, header), cells);
+}
+
+void ReportsTest::columnsFromTheirTexts_data() {
+    QTest::addColumn<QList<ColumnNeed>>("needs");
+    QTest::addColumn<QList<double>>("starts");
+    QTest::addColumn<QList<double>>("widths");
+    // Zones of 100, a blank of 10; a balanced line is 1000 long, the paper allows 1200.
+    QTest::newRow("short texts keep the zones")
+        << QList<ColumnNeed>{{20, 20}, {30, 30}, {40, 40}} << QList<double>{0, 100, 200}
+        << QList<double>{90, 90, 40};
+    QTest::newRow("a long text widens its column, with a few blanks after it")
+        << QList<ColumnNeed>{{20, 20}, {30, 150}, {40, 40}} << QList<double>{0, 100, 280}
+        << QList<double>{90, 170, 40};
+    QTest::newRow("an empty heading without values takes no room")
+        << QList<ColumnNeed>{{20, 20}, {0, 0}, {30, 30}} << QList<double>{0, 100, 100}
+        << QList<double>{90, 0, 30};
+    QList<ColumnNeed> eleven(11, ColumnNeed{20, 20});
+    QList<double> starts, widths;
+    for (int c = 0; c < 11; ++c) {
+        starts << 98 * c;
+        widths << (c < 10 ? 88 : 20);
+    }
+    QTest::newRow("more zones than the line holds: each gives up the same")
+        << eleven << starts << widths;
+    QTest::newRow("texts wider than a balanced line take the paper")
+        << QList<ColumnNeed>{{50, 600}, {50, 500}} << QList<double>{0, 630}
+        << QList<double>{620, 500};
+    QTest::newRow("too wide for the paper: only the widest column is cut")
+        << QList<ColumnNeed>{{40, 1100}, {40, 100}, {40, 60}} << QList<double>{0, 1030, 1140}
+        << QList<double>{1020, 100, 60};
+    QTest::newRow("the headings are cut last") << QList<ColumnNeed>{{800, 900}, {600, 700}}
+                                               << QList<double>{0, 600} << QList<double>{590, 600};
+}
+
+void ReportsTest::columnsFromTheirTexts() {
+    QFETCH(QList<ColumnNeed>, needs);
+    QFETCH(QList<double>, starts);
+    QFETCH(QList<double>, widths);
+    TableRoom room;
+    room.zone = 100;
+    room.blank = 10;
+    room.ellipsis = 10;
+    room.preferred = 1000;
+    room.paper = 1200;
+    const TableColumns columns = layOutColumns(needs, room);
+    QCOMPARE(columns.starts, starts);
+    QCOMPARE(columns.widths, widths);
+    const double end = columns.starts.last() + columns.widths.last();
+    QVERIFY(end <= room.paper + 1e-9);
+}
+
+void ReportsTest::aTextTooLongForItsColumnIsShortened_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    // Columns of 360 and 300 twips: three characters of 12 points, and two and a half.
+    QTest::newRow("fits") << "abc"
+                          << "abc";
+    QTest::newRow("one too many") << "abcd" << QStringLiteral("ab\u2026");
+    QTest::newRow("no blank before the mark") << "a bcdef" << QStringLiteral("a\u2026");
+}
+
+void ReportsTest::aTextTooLongForItsColumnIsShortened() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    auto doc = std::make_shared<RecordedDocument>();
+    RecordingSurface s(doc, 14400);
+    s.setFontSize(12);
+    s.setCurrentX(1440);
+    s.setCurrentY(1000);
+    s.printInColumns({PrintItem::literal(text, Zone), PrintItem::literal("xyzxyz", EOL)}, {0, 1},
+                     TableColumns{{0, 480}, {360, 300}});
+    QCOMPARE(doc->lists.size(), size_t(1));
+    compareItems(doc->lists[0].items, {{shown, Zone}, {QStringLiteral("x\u2026"), EOL}});
+    QCOMPARE(doc->lists[0].positions, (QList<QPointF>{{1440, 1000}, {1920, 1000}}));
+    QCOMPARE(s.currentX(), 0.0);
+    QCOMPARE(s.currentY(), 1000 + lineHeight(12));
 }
 
 void ReportsTest::numberedCopies_data() {
@@ -399,6 +531,23 @@ void ReportsTest::matchReportListsAndSundayQuery() {
     QCOMPARE(actual, rowSeparators);
     QCOMPARE(doc.lists[4].items[2], PrintItem::tab(30, Joined));
     QCOMPARE(doc.lists[4].items[4], PrintItem::tab(20, Joined));
+    // Every value stands under its heading (the opponent under the empty third one), a blank at
+    // least after the one before; the line ends inside the paper.
+    const QList<qsizetype> values{0, 1, 3, 8, 9, 10, 11, 12};
+    const QList<QPointF>& heads = doc.lists[2].positions;
+    for (const size_t row : {size_t(4), size_t(6)}) {
+        const RecordedList& l = doc.lists[row];
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            QCOMPARE(l.positions[values[c]].x(), heads[c].x());
+            if (c > 0) {
+                const PrintItem& before = l.items[values[c - 1]];
+                QVERIFY(l.positions[values[c - 1]].x() + (before.text.size() + 1) * charWidth(12) <=
+                        heads[c].x() + 1e-9);
+            }
+        }
+    }
+    QVERIFY(heads.last().x() + 4 * charWidth(12) <= kLetterWidth);
+    QCOMPARE(heads[2].x(), heads[1].x() + (QString("Lenny Brooks").size() + 1) * charWidth(12));
     const double h = lineHeight(12);
     QCOMPARE(doc.lists[2].positions[0], QPointF(1440, 1440));
     QCOMPARE(doc.lists[3].positions[0], QPointF(1440, 1440 + h));
@@ -462,7 +611,17 @@ void ReportsTest::playerReportFontsAndStatistics() {
     QCOMPARE(l[n - 2].positions[0].x(), 1440.0);
     QCOMPARE(l[n - 1].positions[0].x(), 1440.0);
     QCOMPARE(l[n - 2].positions[1].x(), 1440 + zoneWidth(12));
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(l[n - 1].positions[i].x(), l[n - 2].positions[i].x());
     QCOMPARE(l[4].items[2], PrintItem::tab(20, Joined));
+    // Every value of a row under its heading; the empty heading's column holds nothing.
+    const QList<qsizetype> rowValues{0, 1, 6, 7, 8, 9, 10};
+    const QList<qsizetype> heads{0, 1, 3, 4, 5, 6, 7};
+    for (size_t row = 4; row < n - 4; row += 2) {
+        for (qsizetype c = 0; c < rowValues.size(); ++c)
+            QCOMPARE(l[row].positions[rowValues[c]].x(), l[2].positions[heads[c]].x());
+    }
+    QCOMPARE(l[2].positions[2].x(), l[2].positions[3].x());
 }
 
 void ReportsTest::nightWithoutRecords_data() {
