@@ -71,6 +71,18 @@ double lineHeight(double size) {
     return size * 24;
 }
 
+// A surface in 12 points with the print position at (1440, 1000).
+struct Sheet {
+    std::shared_ptr<RecordedDocument> document = std::make_shared<RecordedDocument>();
+    RecordingSurface surface{document, 14400};
+
+    Sheet() {
+        surface.setFontSize(12);
+        surface.setCurrentX(1440);
+        surface.setCurrentY(1000);
+    }
+};
+
 struct Item {
     QString text;
     Separator after;
@@ -181,11 +193,9 @@ void ReportsTest::printListLayout() {
     QFETCH(QList<double>, xs);
     QFETCH(double, endX);
     QFETCH(double, endY);
-    auto doc = std::make_shared<RecordedDocument>();
-    RecordingSurface s(doc, 14400);
-    s.setFontSize(12);
-    s.setCurrentX(1440);
-    s.setCurrentY(1000);
+    Sheet sheet;
+    RecordingSurface& s = sheet.surface;
+    const auto& doc = sheet.document;
     s.print(list);
     QCOMPARE(doc->lists.size(), size_t(1));
     QList<double> actual;
@@ -318,11 +328,9 @@ void ReportsTest::aTextTooLongForItsColumnIsShortened_data() {
 void ReportsTest::aTextTooLongForItsColumnIsShortened() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    auto doc = std::make_shared<RecordedDocument>();
-    RecordingSurface s(doc, 14400);
-    s.setFontSize(12);
-    s.setCurrentX(1440);
-    s.setCurrentY(1000);
+    Sheet sheet;
+    RecordingSurface& s = sheet.surface;
+    const auto& doc = sheet.document;
     s.printInColumns({PrintItem::literal(text, Zone), PrintItem::literal("xyzxyz", EOL)}, {0, 1},
                      TableColumns{{0, 480}, {360, 300}});
     QCOMPARE(doc->lists.size(), size_t(1));
