@@ -588,6 +588,12 @@ void ReportsEndToEndTest::longNightRunsOverSeveralPages() {
         }
     }
     QCOMPARE(next, int(rows.size()));
+    // Page after page the values stand in the header's columns, on the paper.
+    const PdfPages pdf = readPages(files.paths[0]);
+    QVERIFY2(pdf.offThePage().isEmpty(), qPrintable(pdf.offThePage()));
+    const PrintedTable table = readTable(pdf, {"Week", "Opponent", "Score"}, splitRows(rows), 3.2);
+    QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
+    QCOMPARE(table.header + 1 + rows.size(), pdf.lines.size());
 }
 
 void ReportsEndToEndTest::valuesStandUnderTheirHeadings_data() {

@@ -33,10 +33,12 @@ struct TableRoom {
     double paper = 0;     // from the table's left edge to the edge of the printable area
 };
 
-// The columns for texts that need `needs`: a zone each, widened to the widest text and a blank.
-// When that does not fit the preferred room the zones give up what their texts do not need, and
-// then the right margin; only when even the printable area is too narrow are the widest columns
-// cut down (headings last), and their texts are shortened with an ellipsis as they are printed.
+// The columns for texts that need `needs`: a zone each, or for a wider text its width and a few
+// blanks. When the line would run into a right margin as wide as the left one, the widest columns
+// give up room first, down to their text and a blank, within that margin or else up to the edge
+// of the paper; only when even the paper is too narrow are the widest columns cut down (headings
+// last), and their texts are shortened with an ellipsis as they are printed. A column that
+// nothing is printed in takes no room.
 TableColumns layOutColumns(const QList<ColumnNeed>& needs, const TableRoom& room);
 
 // The columns for resolved lines printed from `left` in the surface's current font; the first
