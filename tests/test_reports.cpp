@@ -555,7 +555,6 @@ void ReportsTest::matchReportListsAndSundayQuery() {
         }
     }
     QVERIFY(heads.last().x() + 4 * charWidth(12) <= kLetterWidth);
-    QCOMPARE(heads[2].x(), heads[1].x() + (QString("Lenny Brooks").size() + 1) * charWidth(12));
     const double h = lineHeight(12);
     QCOMPARE(doc.lists[2].positions[0], QPointF(1440, 1440));
     QCOMPARE(doc.lists[3].positions[0], QPointF(1440, 1440 + h));

@@ -113,16 +113,23 @@ TableColumns layOutColumns(const QList<ColumnNeed>& needs, const TableRoom& room
         marks << (used ? std::min(least.back(), room.ellipsis + (inner ? room.blank : 0)) : 0);
     }
 
-    // Too wide for the room: the widest columns give up what their texts do not need first, so
-    // that the columns stay as even as they can.
+    // Too wide for the room: every column gives up the same share of what its text does not
+    // need, so that the blanks between the columns stay alike.
+    const auto shared = [&](double width) {
+        const double share = std::min(1.0, (width - sum(least)) / (sum(zoned) - sum(least)));
+        QList<double> out;
+        for (qsizetype c = 0; c < needs.size(); ++c)
+            out << least[c] + (zoned[c] - least[c]) * share;
+        return out;
+    };
     QList<double> widths;
     const double preferred = std::min(room.preferred, room.paper);
     if (sum(zoned) <= preferred) {
         widths = zoned;
     } else if (sum(least) <= preferred) {
-        widths = cutToFit(zoned, least, preferred);
+        widths = shared(preferred);
     } else if (sum(least) <= room.paper) {
-        widths = cutToFit(zoned, least, room.paper);
+        widths = shared(room.paper);
     } else if (sum(headings) <= room.paper) {
         widths = cutToFit(least, headings, room.paper);
     } else {
