@@ -116,7 +116,8 @@ TableColumns layOutColumns(const QList<ColumnNeed>& needs, const TableRoom& room
     // Too wide for the room: every column gives up the same share of what its text does not
     // need, so that the blanks between the columns stay alike.
     const auto shared = [&](double width) {
-        const double share = std::min(1.0, (width - sum(least)) / (sum(zoned) - sum(least)));
+        const double spare = sum(zoned) - sum(least);
+        const double share = spare > 0 ? std::min(1.0, (width - sum(least)) / spare) : 1.0;
         QList<double> out;
         for (qsizetype c = 0; c < needs.size(); ++c)
             out << least[c] + (zoned[c] - least[c]) * share;
