@@ -71,6 +71,9 @@ void frmQuillmoor::buildControls() {
     client->setFont(dialogFont(false));
     setCentralWidget(client);
     client->resize(twipsToPixels(8865), twipsToPixels(5775));
+    // The design font is not scaled with the layout: below the design size the fields and the
+    // panels' buttons could no longer hold what they show, so the window stops shrinking there.
+    client->setMinimumSize(client->size());
 
     QList<QWidget*> panels;
     for (const ControlDesign& d : mainWindowDesign()) {

@@ -4,6 +4,7 @@
 #include "mainwindow/start.h"
 
 #include <QTest>
+#include <QToolBar>
 
 namespace tallowby::test {
 
@@ -17,11 +18,56 @@ AppDriver::~AppDriver() {
     Application::instance().setQuitHandler({});
 }
 
+namespace {
+
+// Where the mouse presses a button: near its left end, on an option's circle.
+QPoint pressPoint(const QAbstractButton* button) {
+    return {qMin(4, button->width() / 2), button->height() / 2};
+}
+
+} // namespace
+
 void AppDriver::click(QWidget* window, const char* name) {
     auto* button = window->findChild<QAbstractButton*>(QLatin1String(name));
     if (!button)
         qFatal("no button %s", name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    press(button);
+}
+
+QString AppDriver::whyNotPressable(const QAbstractButton* button) {
+    const QString name = button->objectName();
+    if (!button->isVisible())
+        return name + QStringLiteral(" is not shown");
+    const QRect own = button->rect();
+    if (own.isEmpty())
+        return name + QStringLiteral(" has no room");
+    for (const QWidget* around = button->parentWidget(); around; around = around->parentWidget()) {
+        const QRect inside(button->mapTo(around, QPoint(0, 0)), own.size());
+        if (!around->rect().contains(inside))
+            return QStringLiteral("%1 is cut off by %2").arg(name, around->objectName());
+        if (const auto* bar = qobject_cast<const QToolBar*>(around)) {
+            const auto* overflow =
+                bar->findChild<const QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+            if (overflow && overflow->isVisible())
+                return QStringLiteral("%1 overflows into a menu").arg(bar->objectName());
+        }
+        if (around->isWindow())
+            break;
+    }
+    const QWidget* window = button->window();
+    const QWidget* hit = window->childAt(button->mapTo(window, pressPoint(button)));
+    if (hit != button && !button->isAncestorOf(hit))
+        return QStringLiteral("%1 is covered by %2").arg(name, hit ? hit->objectName() : "nothing");
+    return {};
+}
+
+void AppDriver::press(QAbstractButton* button) {
+    const QString why = whyNotPressable(button);
+    if (!why.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot press: ") + why), __FILE__, __LINE__);
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton, {}, pressPoint(button));
 }
 
 frmQuillmoor* AppDriver::openSession(SessionId id) {
