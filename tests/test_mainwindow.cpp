@@ -1,5 +1,6 @@
 // The Select Session dialog, the main window's load, its state and its three views.
 #include "data/engine.h"
+#include "mainwindow/datagrid.h"
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -40,6 +41,8 @@ private slots:
     void changeSessionRebuildsTheWindow();
     void nightClickWaitsForWeeklyView();
     void clicksAndDoubleClicksDrillDown();
+    void keysOnTheGridDoWhatTheMouseDoes_data();
+    void keysOnTheGridDoWhatTheMouseDoes();
     void weeklyViewBlanksTeamPointsAndClearsFlags();
     void fileProblemsBringTheDialogBack_data();
     void fileProblemsBringTheDialogBack();
@@ -239,6 +242,88 @@ void MainWindowTest::clicksAndDoubleClicksDrillDown() {
     QCOMPARE(app.gridRows(), QStringList{});
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(app.gridRows().size(), 2);
+}
+
+void MainWindowTest::keysOnTheGridDoWhatTheMouseDoes_data() {
+    QTest::addColumn<QString>("mode"); // reached with the mouse before the gesture
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("column"); // by heading
+    QTest::addColumn<bool>("enter");     // Enter and a double-click, or Space and a click
+    QTest::addColumn<bool>("changes");   // whether the gesture changes what the window shows
+    QTest::newRow("weekly, Space on a week") << "weekly" << 1 << "Week" << false << true;
+    QTest::newRow("weekly, Enter on a week") << "weekly" << 1 << "Week" << true << true;
+    QTest::newRow("weekly, Space on a team") << "weekly" << 0 << "Opponent" << false << true;
+    QTest::newRow("weekly, Enter on a team") << "weekly" << 0 << "Opponent" << true << true;
+    QTest::newRow("week's matches, Space on a player")
+        << "matches" << 1 << "Player" << false << true;
+    QTest::newRow("week's matches, Enter on a player")
+        << "matches" << 1 << "Player" << true << true;
+    QTest::newRow("player's games, Space") << "stats" << 0 << "Week" << false << false;
+    QTest::newRow("player's games, Enter") << "stats" << 0 << "Week" << true << false;
+}
+
+// A keyboard user drills into a week as a mouse user does: the same gesture on the same cell
+// leaves the window in the same state, in every view.
+void MainWindowTest::keysOnTheGridDoWhatTheMouseDoes() {
+    QFETCH(QString, mode);
+    QFETCH(int, row);
+    QFETCH(QString, column);
+    QFETCH(bool, enter);
+    QFETCH(bool, changes);
+
+    // What the window shows after the gesture, and whether the gesture changed it.
+    auto run = [&](bool keyboard) -> std::pair<QStringList, bool> {
+        LeagueFolder league(SessionContent::Demo);
+        AppDriver app;
+        frmQuillmoor* w = app.openSession(SessionId::Summer);
+        if (mode == QLatin1String("matches")) {
+            app.doubleClickCell(1, 0);
+        } else if (mode == QLatin1String("stats")) {
+            auto* roster = w->control<QComboBox>("Combo1");
+            roster->setCurrentIndex(0);
+            AppDriver::click(w, "Command1");
+        }
+        auto seen = [&] {
+            return QStringList{app.gridRows().join(';'),
+                               QString::number(visible(w, "fmWeekly")) +
+                                   QString::number(visible(w, "Frame2")) +
+                                   QString::number(w->state().weekMatches) +
+                                   QString::number(w->state().playerStats),
+                               w->text("Text1")->text(),
+                               w->text("Text2")->text(),
+                               w->text("Text5")->text(),
+                               w->text("Text4")->text()};
+        };
+        const QStringList before = seen();
+        const int col = app.gridHeadings().indexOf(column);
+        if (col < 0 || row >= app.gridRows().size())
+            qFatal("no cell %d %s", row, qPrintable(column));
+        if (!keyboard) {
+            if (enter)
+                app.doubleClickCell(row, col);
+            else
+                app.clickCell(row, col);
+        } else {
+            DataGrid* grid = w->grid();
+            w->activateWindow();
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(grid, Qt::Key_Down);
+            for (int i = 0; i < col; ++i)
+                QTest::keyClick(grid, Qt::Key_Right);
+            if (grid->currentIndex() != grid->model()->index(row, col))
+                return {{QStringLiteral("the keys did not reach the cell")}, false};
+            QTest::keyClick(grid, enter ? Qt::Key_Return : Qt::Key_Space);
+        }
+        const QStringList after = seen();
+        return {after, after != before};
+    };
+    const auto [byMouse, mouseChanged] = run(false);
+    QCOMPARE(mouseChanged, changes);
+    const auto [byKeys, keysChanged] = run(true);
+    QCOMPARE(byKeys, byMouse);
+    QCOMPARE(keysChanged, changes);
 }
 
 void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {
