@@ -44,6 +44,7 @@ private slots:
     void keysOnTheGridDoWhatTheMouseDoes_data();
     void keysOnTheGridDoWhatTheMouseDoes();
     void weeklyViewBlanksTeamPointsAndClearsFlags();
+    void figuresAndResultsShowWhole();
     void fileProblemsBringTheDialogBack_data();
     void fileProblemsBringTheDialogBack();
 };
@@ -342,6 +343,75 @@ void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {
     QCOMPARE(w->label("Label4")->text(), QStringLiteral("Team Points"));
     QVERIFY(!w->state().playerStats && !w->state().weekMatches);
     QCOMPARE(w->label("Label25")->text(), QStringLiteral("50")); // hidden, not cleared
+}
+
+// Whether a one-line field shows all of its text: a field scrolls its text to keep the cursor in
+// view, so the cursor moved from the start to the end travels the whole text only when the text
+// fits.
+bool showsWhole(QLineEdit* field) {
+    auto cursorAt = [field](int position) {
+        field->setCursorPosition(position);
+        (void)field->grab(); // the field works out its scrolling as it draws
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    const int start = cursorAt(0);
+    const int end = cursorAt(static_cast<int>(field->text().size()));
+    return end - start == field->fontMetrics().horizontalAdvance(field->text());
+}
+
+// The figures the commands write, and the W/L of a match, show whole in the design font: a
+// percentage of three decimals, a team average of three, points per match of four.
+void MainWindowTest::figuresAndResultsShowWhole() {
+    LeagueFolder league;
+    for (const auto& [week, score] : {std::pair{"1", 10}, {"2", 11}, {"3", 11}})
+        league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES (?, 'Sharks', ?)",
+                    {week, score});
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    // Against equal, higher and lower rated players alike: won one, lost two.
+    int match = 0;
+    for (const int opponentRating : {5, 6, 4}) {
+        for (const char* result : {"W", "L", "L"}) {
+            ++match;
+            league.exec(SessionId::Summer,
+                        "INSERT INTO Monday VALUES (?, 'Al', 5, 'Opp', ?, '3/3', ?, ?, '1')",
+                        {match, opponentRating, match == 1 ? 0 : 3, result});
+        }
+    }
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday VALUES (10, 'Bo', 5, 'Opp', 5, '3/3', 0, 'L', '1')");
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->control<QComboBox>("Combo1")->setCurrentIndex(0);
+    AppDriver::click(w->control("Toolbar1"), "Points");
+    AppDriver::click(w, "Command1");
+    AppDriver::click(w, "cmdPoints");
+
+    const std::pair<const char*, const char*> figures[] = {
+        {"Label5", "32"},      {"Label29", "10.667"}, {"Label23", "3"},      {"Label24", "6"},
+        {"Label25", "33.333"}, {"Label26", "33.333"}, {"Label27", "33.333"}, {"Label28", "33.333"},
+        {"Label33", "24"},     {"Label31", "2.6667"}};
+    for (const auto& [name, figure] : figures) {
+        QLabel* label = w->label(name);
+        QVERIFY2(label->isVisible(), name);
+        QCOMPARE(label->text(), QLatin1String(figure));
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(needed <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 needs %2 pixels, has %3")
+                                .arg(name)
+                                .arg(needed)
+                                .arg(label->contentsRect().width())));
+    }
+
+    AppDriver::click(w->control("Toolbar1"), "Weekly");
+    app.doubleClickCell(0, 0);
+    const int result = app.gridHeadings().indexOf(QStringLiteral("Player"));
+    const int last = static_cast<int>(app.gridRows().size()) - 1;
+    for (const int row : {0, last}) { // Al's W, then Bo's L
+        app.clickCell(row, result);
+        QLineEdit* winLose = w->control<QComboBox>("Combo2")->lineEdit();
+        QCOMPARE(winLose->text(), QLatin1String(row == 0 ? "W" : "L"));
+        QVERIFY2(showsWhole(winLose), qPrintable(winLose->text()));
+    }
 }
 
 void MainWindowTest::fileProblemsBringTheDialogBack_data() {

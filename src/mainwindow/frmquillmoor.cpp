@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -30,6 +31,29 @@ const char* const kStatisticsLabels[] = {"Label16", "Label17", "Label18", "Label
                                          "Label20", "Label21", "Label23", "Label24",
                                          "Label25", "Label26", "Label27", "Label28"};
 const char* const kPointsLabels[] = {"Label30", "Label31", "Label32", "Label33"};
+
+// The W/L list is 495 twips wide: the style's drop-down button would leave a "W" less room than it
+// takes. A narrower button gives the letter its room; the list's design size stays.
+class NarrowDropDownStyle : public QProxyStyle {
+public:
+    explicit NarrowDropDownStyle(int buttonWidth) : buttonWidth_(buttonWidth) {}
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect r = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control != CC_ComboBox || (part != SC_ComboBoxArrow && part != SC_ComboBoxEditField))
+            return r;
+        const int spare =
+            QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget).width() -
+            buttonWidth_;
+        if (spare <= 0)
+            return r;
+        return part == SC_ComboBoxArrow ? r.adjusted(spare, 0, 0, 0) : r.adjusted(0, 0, spare, 0);
+    }
+
+private:
+    int buttonWidth_;
+};
 
 QFont dialogFont(bool bold) {
     QFont f = designFont();
@@ -148,6 +172,11 @@ void frmQuillmoor::buildControls() {
         if (d.flags & Hidden)
             w->setVisible(false);
     }
+    auto* winLose = control<QComboBox>("Combo2");
+    auto* narrow = new NarrowDropDownStyle(twipsToPixels(180));
+    narrow->setParent(winLose);
+    winLose->setStyle(narrow);
+
     // The panels lie over the grid.
     for (QWidget* panel : panels)
         panel->raise();
