@@ -5,6 +5,8 @@
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -45,6 +47,8 @@ private slots:
     void keysOnTheGridDoWhatTheMouseDoes();
     void weeklyViewBlanksTeamPointsAndClearsFlags();
     void figuresAndResultsShowWhole();
+    void tabFollowsTheLayout_data();
+    void tabFollowsTheLayout();
     void fileProblemsBringTheDialogBack_data();
     void fileProblemsBringTheDialogBack();
 };
@@ -412,6 +416,81 @@ void MainWindowTest::figuresAndResultsShowWhole() {
         QCOMPARE(winLose->text(), QLatin1String(row == 0 ? "W" : "L"));
         QVERIFY2(showsWhole(winLose), qPrintable(winLose->text()));
     }
+}
+
+// The controls Tab reaches from the focused one, in order, once round.
+QStringList tabChain(QWidget* window) {
+    QStringList names;
+    QWidget* first = window->focusWidget();
+    for (int i = 0; i < 60 && first; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            break;
+        // A drop-down list's text field is the list itself to the user.
+        QWidget* control = focused;
+        if (auto* combo = qobject_cast<QComboBox*>(focused->parentWidget()))
+            control = combo;
+        names << control->objectName();
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    return names;
+}
+
+void MainWindowTest::tabFollowsTheLayout_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("chain");
+    // Row by row from the top, left to right; each panel's fields together where it stands.
+    QTest::newRow("main window") << "frmQuillmoor"
+                                 << QStringList{"Option1",  "MSFlexGrid1", "Text1",   "Text2",
+                                                "Text3",    "Text4",       "Text5",   "Text7",
+                                                "Text9",    "Combo2",      "Text6",   "Text8",
+                                                "Text10",   "Text12",      "cmdPrev", "Text14",
+                                                "cmdNext",  "Command1",    "Combo1",  "Command2",
+                                                "cmdPoints"};
+    // An option group takes one stop: its set option (the arrow keys move within it).
+    QTest::newRow("Select Session")
+        << "OpenDialog" << QStringList{"OKButton", "CancelButton", "Option2"};
+    QTest::newRow("Scoring Form") << "FormDialog"
+                                  << QStringList{"OKButton", "CancelButton", "Option2"};
+    QTest::newRow("Clear Records") << "ClearDialog" << QStringList{"OKButton", "CancelButton"};
+    QTest::newRow("About") << "frmSplash" << QStringList{"Command1"};
+}
+
+// Tab goes through every window as it reads, from its top left to its bottom right.
+void MainWindowTest::tabFollowsTheLayout() {
+    QFETCH(QString, window);
+    QFETCH(QStringList, chain);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QWidget* top = w;
+    if (window == QLatin1String("frmQuillmoor")) {
+        // Everything open that can be.
+        app.doubleClickCell(0, 0);
+        app.clickCell(0, 1);
+        AppDriver::click(w->control("Toolbar1"), "Edit Weekly");
+        AppDriver::click(w->control("Toolbar1"), "Add/Edit");
+    } else if (window == QLatin1String("ClearDialog")) {
+        AppDriver::click(w->control("Toolbar1"), "Clear");
+    } else if (window == QLatin1String("frmSplash")) {
+        w->findChild<QAction*>("mnuAbout")->trigger();
+    } else {
+        AppDriver::click(w->control("Toolbar1"),
+                         window == QLatin1String("OpenDialog") ? "Session" : "Scoring");
+    }
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (t->objectName() == window && t->isVisible())
+            top = t;
+    }
+    QCOMPARE(top->objectName(), window);
+    if (window.endsWith(QLatin1String("Dialog")) && window != QLatin1String("ClearDialog"))
+        AppDriver::click(top, "Option2");
+    top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(top));
+    top->findChild<QWidget*>(chain.first())->setFocus();
+    QCOMPARE(tabChain(top), chain);
 }
 
 void MainWindowTest::fileProblemsBringTheDialogBack_data() {

@@ -54,6 +54,8 @@ DataGrid::DataGrid(BoundSource* source, QWidget* parent)
     verticalHeader()->setFixedWidth(fontMetrics().height());
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    // The arrow keys move between cells; Tab moves on to the next control, as everywhere else.
+    setTabKeyNavigation(false);
 }
 
 QString DataGrid::currentCellText() const {
