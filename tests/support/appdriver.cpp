@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <optional>
+
 namespace tallowby::test {
 
 AppDriver::AppDriver() {
@@ -20,9 +22,20 @@ AppDriver::~AppDriver() {
 
 namespace {
 
-// Where the mouse presses a button: near its left end, on an option's circle.
-QPoint pressPoint(const QAbstractButton* button) {
-    return {qMin(4, button->width() / 2), button->height() / 2};
+// Where the mouse presses a button: near its left end (on an option's circle), or else the
+// first point further right that no other widget covers, as a person aims at what they see.
+// Null when the button is covered all along.
+std::optional<QPoint> pressPoint(const QAbstractButton* button, QString* coveredBy) {
+    const QWidget* window = button->window();
+    const int y = button->height() / 2;
+    for (int x = qMin(4, button->width() / 2); x < button->width(); x += 4) {
+        const QWidget* hit = window->childAt(button->mapTo(window, QPoint(x, y)));
+        if (hit == button || button->isAncestorOf(hit))
+            return QPoint(x, y);
+        if (coveredBy->isEmpty())
+            *coveredBy = hit ? hit->objectName() : QStringLiteral("nothing");
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -54,10 +67,9 @@ QString AppDriver::whyNotPressable(const QAbstractButton* button) {
         if (around->isWindow())
             break;
     }
-    const QWidget* window = button->window();
-    const QWidget* hit = window->childAt(button->mapTo(window, pressPoint(button)));
-    if (hit != button && !button->isAncestorOf(hit))
-        return QStringLiteral("%1 is covered by %2").arg(name, hit ? hit->objectName() : "nothing");
+    QString coveredBy;
+    if (!pressPoint(button, &coveredBy))
+        return QStringLiteral("%1 is covered by %2").arg(name, coveredBy);
     return {};
 }
 
@@ -67,7 +79,8 @@ void AppDriver::press(QAbstractButton* button) {
         QTest::qFail(qPrintable(QStringLiteral("cannot press: ") + why), __FILE__, __LINE__);
         return;
     }
-    QTest::mouseClick(button, Qt::LeftButton, {}, pressPoint(button));
+    QString coveredBy;
+    QTest::mouseClick(button, Qt::LeftButton, {}, *pressPoint(button, &coveredBy));
 }
 
 frmQuillmoor* AppDriver::openSession(SessionId id) {

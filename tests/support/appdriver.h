@@ -27,9 +27,9 @@ public:
     // object name, as a person can: see press().
     static void click(QWidget* window, const char* name);
     // Presses the button with the mouse, and only if a person could: it is shown, lies whole
-    // inside every widget around it up to its window, is not covered there by another widget,
-    // and its toolbar has put nothing into an overflow menu. Otherwise the test fails with the
-    // reason and nothing is pressed.
+    // inside every widget around it up to its window, is not covered there by other widgets all
+    // along (the press lands on a part that shows), and its toolbar has put nothing into an
+    // overflow menu. Otherwise the test fails with the reason and nothing is pressed.
     static void press(QAbstractButton* button);
     // Why a person could not press the button; empty when they could.
     static QString whyNotPressable(const QAbstractButton* button);
