@@ -10,10 +10,9 @@ constexpr const char* none = nullptr;
 const QList<ControlDesign>& mainWindowDesign() {
     static const QList<ControlDesign> design{
         // name, kind, parent, caption, left, top, width, height, flags, tool tip. Three value
-        // labels
-        // are wider than first laid out, into the free room on their right, so that a figure of
-        // three decimals shows whole: Label29 375 -> 465 (to the window's edge), Label26 and
-        // Label27 435 -> 555 (as wide as Label28).
+        // labels are wider than first laid out, into the free room on their right, so that a
+        // figure of three decimals shows whole: Label29 375 -> 465 (to the window's edge),
+        // Label26 and Label27 435 -> 555 (as wide as Label28).
         {"Toolbar1", K::Toolbar, none, "", 0, 0, 8865, 660, 0, none},
         {"Option1", K::Option, none, "Mon", 120, 720, 615, 255, Checked, none},
         {"Option2", K::Option, none, "Tues", 840, 720, 735, 255, 0, none},
