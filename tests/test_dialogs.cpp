@@ -5,11 +5,16 @@
 
 #include "data/scoringsheet.h"
 #include "dialogs/formdialog.h"
+#include "dialogs/frmsplash.h"
 #include "dialogs/helpwindow.h"
+#include "mainwindow/cleardialog.h"
+#include "mainwindow/datagrid.h"
 #include "mainwindow/twips.h"
 #include "platform/documentopener.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -391,14 +396,27 @@ void DialogsTest::scoringFormCommandShowsOneDialog() {
 
 void DialogsTest::f1OpensTheHelp_data() {
     QTest::addColumn<QString>("where");
-    QTest::newRow("main window") << "main";
-    QTest::newRow("field of the main window") << "field";
-    QTest::newRow("Scoring Form dialog") << "form";
-    QTest::newRow("Select Session dialog") << "select";
+    QTest::addColumn<QString>("page");
+    const QString contents = QStringLiteral("qrc:/help/index.html");
+    QTest::newRow("main window") << "main" << contents;
+    QTest::newRow("field of the main window") << "field" << contents;
+    QTest::newRow("grid of the main window") << "grid" << contents;
+    QTest::newRow("Scoring Form dialog") << "form"
+                                         << "qrc:/help/scoringform.html";
+    QTest::newRow("Select Session dialog") << "select"
+                                           << "qrc:/help/starting.html";
+    QTest::newRow("Clear Records dialog") << "clear"
+                                          << "qrc:/help/maintenance.html#clear";
+    QTest::newRow("About window") << "about"
+                                  << "qrc:/help/commands.html#about";
+    QTest::newRow("help window") << "help" << contents;
 }
 
+// F1 opens the page about the window it is pressed in, every time: also when the help is
+// already open on another page.
 void DialogsTest::f1OpensTheHelp() {
     QFETCH(QString, where);
+    QFETCH(QString, page);
     LeagueFolder league;
     AppDriver app;
     QWidget* target = nullptr;
@@ -411,41 +429,72 @@ void DialogsTest::f1OpensTheHelp() {
             target = w;
         else if (where == QLatin1String("field"))
             target = w->text("Text1");
-        else
+        else if (where == QLatin1String("grid"))
+            target = w->grid();
+        else if (where == QLatin1String("form"))
             target = FormDialog::showDialog();
+        else if (where == QLatin1String("about"))
+            target = frmSplash::showWindow();
+        else if (where == QLatin1String("help"))
+            target = HelpWindow::showHelp()->browser();
+        else {
+            w->clearSession();
+            target = ClearDialog::of(w);
+        }
     }
     QVERIFY(target);
-    QCOMPARE(HelpWindow::loaded(), nullptr);
+    if (where != QLatin1String("help"))
+        QCOMPARE(HelpWindow::loaded(), nullptr);
 
     QTest::keyClick(target, Qt::Key_F1);
 
     HelpWindow* help = HelpWindow::loaded();
     QVERIFY(help);
     QVERIFY(help->isVisible());
-    QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/index.html")));
-    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Tallowby Help")));
+    QCOMPARE(help->browser()->source(), QUrl(page));
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Tallowby")));
 
-    // Pressed again, the same window comes forward rather than a second one.
+    // Read on elsewhere, then pressed again: the same window, back at the window's page.
+    help->browser()->setSource(QUrl(QStringLiteral("qrc:/help/printing.html")));
     QTest::keyClick(target, Qt::Key_F1);
     QCOMPARE(HelpWindow::loaded(), help);
+    QCOMPARE(help->browser()->source(), QUrl(page));
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),
                            [](QWidget* w) { return qobject_cast<HelpWindow*>(w) != nullptr; }),
              1);
 }
 
+// Help > Contents, by the menu, its keys or the toolbar, opens the contents every time: also
+// when the help was left on another page, and when another window was the active one.
 void DialogsTest::contentsPressesF1ForTheUser() {
     LeagueFolder league;
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
     HelpKeyWitness witness;
+    const QUrl contents(QStringLiteral("qrc:/help/index.html"));
 
-    w->helpContents();
-
+    w->findChild<QAction*>(QStringLiteral("mnuContents"))->trigger();
     QVERIFY(witness.presses >= 1);
-    QVERIFY(HelpWindow::loaded());
-    QVERIFY(HelpWindow::loaded()->isVisible());
+    HelpWindow* help = HelpWindow::loaded();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->browser()->source(), contents);
+
+    // The help window is now the active one; the user reads on, then comes back.
+    help->browser()->setSource(QUrl(QStringLiteral("qrc:/help/editing.html")));
+    FormDialog::showDialog()->activateWindow();
+    AppDriver::click(w->control("Toolbar1"), "Help");
+    QCOMPARE(help->browser()->source(), contents);
+
+    help->browser()->setSource(QUrl(QStringLiteral("qrc:/help/grid.html")));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_H, Qt::AltModifier);
+    QVERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+    QCOMPARE(help->browser()->source(), contents);
+    QCOMPARE(HelpWindow::loaded(), help);
 }
 
 void DialogsTest::helpLinksLeadToPagesThatExist() {

@@ -157,7 +157,7 @@ bool giveRoom(Disk& disk, qint64 room) {
 }
 
 void press(frmQuillmoor* w, const char* toolbar, const char* key) {
-    w->control<QToolBar>(toolbar)->findChild<QToolButton*>(QLatin1String(key))->click();
+    AppDriver::click(w->control<QToolBar>(toolbar), key);
 }
 
 int g_passed = 0;

@@ -80,7 +80,7 @@ QString fieldText(QWidget* field) {
 }
 
 void press(frmQuillmoor* w, const char* toolbar, const char* key) {
-    w->control<QToolBar>(toolbar)->findChild<QToolButton*>(QLatin1String(key))->click();
+    AppDriver::click(w->control<QToolBar>(toolbar), key);
 }
 
 // The grid's rows with their cells joined by a character no input holds, sorted: the order of a

@@ -279,11 +279,7 @@ bool Sequence::edit(int i, const QString& column, const QString& text) {
 
 void Sequence::runMenu(const char* menuItem, const char* toolbarKey) {
     if (toolbarKey && chance(0.5)) {
-        auto* bar = w()->control<QToolBar>("Toolbar1");
-        auto* button = bar->findChild<QToolButton*>(QLatin1String(toolbarKey));
-        if (!button)
-            qFatal("no toolbar button %s", toolbarKey);
-        button->click();
+        AppDriver::click(w()->control<QToolBar>("Toolbar1"), toolbarKey);
         return;
     }
     auto* action = w()->findChild<QAction*>(QLatin1String(menuItem));
@@ -293,10 +289,7 @@ void Sequence::runMenu(const char* menuItem, const char* toolbarKey) {
 }
 
 void Sequence::pressPanel(const char* toolbar, const char* key) {
-    auto* button = w()->control<QToolBar>(toolbar)->findChild<QToolButton*>(QLatin1String(key));
-    if (!button)
-        qFatal("no button %s on %s", key, toolbar);
-    button->click();
+    AppDriver::click(w()->control<QToolBar>(toolbar), key);
 }
 
 // The grid's Click and DblClick reach the model as the window receives them, so that a gesture

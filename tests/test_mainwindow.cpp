@@ -1,9 +1,12 @@
 // The Select Session dialog, the main window's load, its state and its three views.
 #include "data/engine.h"
+#include "mainwindow/datagrid.h"
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -40,7 +43,12 @@ private slots:
     void changeSessionRebuildsTheWindow();
     void nightClickWaitsForWeeklyView();
     void clicksAndDoubleClicksDrillDown();
+    void keysOnTheGridDoWhatTheMouseDoes_data();
+    void keysOnTheGridDoWhatTheMouseDoes();
     void weeklyViewBlanksTeamPointsAndClearsFlags();
+    void figuresAndResultsShowWhole();
+    void tabFollowsTheLayout_data();
+    void tabFollowsTheLayout();
     void fileProblemsBringTheDialogBack_data();
     void fileProblemsBringTheDialogBack();
 };
@@ -241,6 +249,88 @@ void MainWindowTest::clicksAndDoubleClicksDrillDown() {
     QCOMPARE(app.gridRows().size(), 2);
 }
 
+void MainWindowTest::keysOnTheGridDoWhatTheMouseDoes_data() {
+    QTest::addColumn<QString>("mode"); // reached with the mouse before the gesture
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("column"); // by heading
+    QTest::addColumn<bool>("enter");     // Enter and a double-click, or Space and a click
+    QTest::addColumn<bool>("changes");   // whether the gesture changes what the window shows
+    QTest::newRow("weekly, Space on a week") << "weekly" << 1 << "Week" << false << true;
+    QTest::newRow("weekly, Enter on a week") << "weekly" << 1 << "Week" << true << true;
+    QTest::newRow("weekly, Space on a team") << "weekly" << 0 << "Opponent" << false << true;
+    QTest::newRow("weekly, Enter on a team") << "weekly" << 0 << "Opponent" << true << true;
+    QTest::newRow("week's matches, Space on a player")
+        << "matches" << 1 << "Player" << false << true;
+    QTest::newRow("week's matches, Enter on a player")
+        << "matches" << 1 << "Player" << true << true;
+    QTest::newRow("player's games, Space") << "stats" << 0 << "Week" << false << false;
+    QTest::newRow("player's games, Enter") << "stats" << 0 << "Week" << true << false;
+}
+
+// A keyboard user drills into a week as a mouse user does: the same gesture on the same cell
+// leaves the window in the same state, in every view.
+void MainWindowTest::keysOnTheGridDoWhatTheMouseDoes() {
+    QFETCH(QString, mode);
+    QFETCH(int, row);
+    QFETCH(QString, column);
+    QFETCH(bool, enter);
+    QFETCH(bool, changes);
+
+    // What the window shows after the gesture, and whether the gesture changed it.
+    auto run = [&](bool keyboard) -> std::pair<QStringList, bool> {
+        LeagueFolder league(SessionContent::Demo);
+        AppDriver app;
+        frmQuillmoor* w = app.openSession(SessionId::Summer);
+        if (mode == QLatin1String("matches")) {
+            app.doubleClickCell(1, 0);
+        } else if (mode == QLatin1String("stats")) {
+            auto* roster = w->control<QComboBox>("Combo1");
+            roster->setCurrentIndex(0);
+            AppDriver::click(w, "Command1");
+        }
+        auto seen = [&] {
+            return QStringList{app.gridRows().join(';'),
+                               QString::number(visible(w, "fmWeekly")) +
+                                   QString::number(visible(w, "Frame2")) +
+                                   QString::number(w->state().weekMatches) +
+                                   QString::number(w->state().playerStats),
+                               w->text("Text1")->text(),
+                               w->text("Text2")->text(),
+                               w->text("Text5")->text(),
+                               w->text("Text4")->text()};
+        };
+        const QStringList before = seen();
+        const int col = app.gridHeadings().indexOf(column);
+        if (col < 0 || row >= app.gridRows().size())
+            qFatal("no cell %d %s", row, qPrintable(column));
+        if (!keyboard) {
+            if (enter)
+                app.doubleClickCell(row, col);
+            else
+                app.clickCell(row, col);
+        } else {
+            DataGrid* grid = w->grid();
+            w->activateWindow();
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(grid, Qt::Key_Down);
+            for (int i = 0; i < col; ++i)
+                QTest::keyClick(grid, Qt::Key_Right);
+            if (grid->currentIndex() != grid->model()->index(row, col))
+                return {{QStringLiteral("the keys did not reach the cell")}, false};
+            QTest::keyClick(grid, enter ? Qt::Key_Return : Qt::Key_Space);
+        }
+        const QStringList after = seen();
+        return {after, after != before};
+    };
+    const auto [byMouse, mouseChanged] = run(false);
+    QCOMPARE(mouseChanged, changes);
+    const auto [byKeys, keysChanged] = run(true);
+    QCOMPARE(byKeys, byMouse);
+    QCOMPARE(keysChanged, changes);
+}
+
 void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {
     LeagueFolder league(SessionContent::Demo);
     AppDriver app;
@@ -257,6 +347,150 @@ void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {
     QCOMPARE(w->label("Label4")->text(), QStringLiteral("Team Points"));
     QVERIFY(!w->state().playerStats && !w->state().weekMatches);
     QCOMPARE(w->label("Label25")->text(), QStringLiteral("50")); // hidden, not cleared
+}
+
+// Whether a one-line field shows all of its text: a field scrolls its text to keep the cursor in
+// view, so the cursor moved from the start to the end travels the whole text only when the text
+// fits.
+bool showsWhole(QLineEdit* field) {
+    auto cursorAt = [field](int position) {
+        field->setCursorPosition(position);
+        (void)field->grab(); // the field works out its scrolling as it draws
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    const int start = cursorAt(0);
+    const int end = cursorAt(static_cast<int>(field->text().size()));
+    return end - start == field->fontMetrics().horizontalAdvance(field->text());
+}
+
+// The figures the commands write, and the W/L of a match, show whole in the design font: a
+// percentage of three decimals, a team average of three, points per match of four.
+void MainWindowTest::figuresAndResultsShowWhole() {
+    LeagueFolder league;
+    for (const auto& [week, score] : {std::pair{"1", 10}, {"2", 11}, {"3", 11}})
+        league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES (?, 'Sharks', ?)",
+                    {week, score});
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    // Against equal, higher and lower rated players alike: won one, lost two.
+    int match = 0;
+    for (const int opponentRating : {5, 6, 4}) {
+        for (const char* result : {"W", "L", "L"}) {
+            ++match;
+            league.exec(SessionId::Summer,
+                        "INSERT INTO Monday VALUES (?, 'Al', 5, 'Opp', ?, '3/3', ?, ?, '1')",
+                        {match, opponentRating, match == 1 ? 0 : 3, result});
+        }
+    }
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday VALUES (10, 'Bo', 5, 'Opp', 5, '3/3', 0, 'L', '1')");
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->control<QComboBox>("Combo1")->setCurrentIndex(0);
+    AppDriver::click(w->control("Toolbar1"), "Points");
+    AppDriver::click(w, "Command1");
+    AppDriver::click(w, "cmdPoints");
+
+    const std::pair<const char*, const char*> figures[] = {
+        {"Label5", "32"},      {"Label29", "10.667"}, {"Label23", "3"},      {"Label24", "6"},
+        {"Label25", "33.333"}, {"Label26", "33.333"}, {"Label27", "33.333"}, {"Label28", "33.333"},
+        {"Label33", "24"},     {"Label31", "2.6667"}};
+    for (const auto& [name, figure] : figures) {
+        QLabel* label = w->label(name);
+        QVERIFY2(label->isVisible(), name);
+        QCOMPARE(label->text(), QLatin1String(figure));
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(needed <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 needs %2 pixels, has %3")
+                                .arg(name)
+                                .arg(needed)
+                                .arg(label->contentsRect().width())));
+    }
+
+    AppDriver::click(w->control("Toolbar1"), "Weekly");
+    app.doubleClickCell(0, 0);
+    const int result = app.gridHeadings().indexOf(QStringLiteral("Player"));
+    const int last = static_cast<int>(app.gridRows().size()) - 1;
+    for (const int row : {0, last}) { // Al's W, then Bo's L
+        app.clickCell(row, result);
+        QLineEdit* winLose = w->control<QComboBox>("Combo2")->lineEdit();
+        QCOMPARE(winLose->text(), QLatin1String(row == 0 ? "W" : "L"));
+        QVERIFY2(showsWhole(winLose), qPrintable(winLose->text()));
+    }
+}
+
+// The controls Tab reaches from the focused one, in order, once round.
+QStringList tabChain(QWidget* window) {
+    QStringList names;
+    QWidget* first = window->focusWidget();
+    for (int i = 0; i < 60 && first; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused)
+            break;
+        // A drop-down list's text field is the list itself to the user.
+        QWidget* control = focused;
+        if (auto* combo = qobject_cast<QComboBox*>(focused->parentWidget()))
+            control = combo;
+        names << control->objectName();
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    return names;
+}
+
+void MainWindowTest::tabFollowsTheLayout_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("chain");
+    // Row by row from the top, left to right; each panel's fields together where it stands.
+    QTest::newRow("main window") << "frmQuillmoor"
+                                 << QStringList{"Option1",  "MSFlexGrid1", "Text1",   "Text2",
+                                                "Text3",    "Text4",       "Text5",   "Text7",
+                                                "Text9",    "Combo2",      "Text6",   "Text8",
+                                                "Text10",   "Text12",      "cmdPrev", "Text14",
+                                                "cmdNext",  "Command1",    "Combo1",  "Command2",
+                                                "cmdPoints"};
+    // An option group takes one stop: its set option (the arrow keys move within it).
+    QTest::newRow("Select Session")
+        << "OpenDialog" << QStringList{"OKButton", "CancelButton", "Option2"};
+    QTest::newRow("Scoring Form") << "FormDialog"
+                                  << QStringList{"OKButton", "CancelButton", "Option2"};
+    QTest::newRow("Clear Records") << "ClearDialog" << QStringList{"OKButton", "CancelButton"};
+    QTest::newRow("About") << "frmSplash" << QStringList{"Command1"};
+}
+
+// Tab goes through every window as it reads, from its top left to its bottom right.
+void MainWindowTest::tabFollowsTheLayout() {
+    QFETCH(QString, window);
+    QFETCH(QStringList, chain);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QWidget* top = w;
+    if (window == QLatin1String("frmQuillmoor")) {
+        // Everything open that can be.
+        app.doubleClickCell(0, 0);
+        app.clickCell(0, 1);
+        AppDriver::click(w->control("Toolbar1"), "Edit Weekly");
+        AppDriver::click(w->control("Toolbar1"), "Add/Edit");
+    } else if (window == QLatin1String("ClearDialog")) {
+        AppDriver::click(w->control("Toolbar1"), "Clear");
+    } else if (window == QLatin1String("frmSplash")) {
+        w->findChild<QAction*>("mnuAbout")->trigger();
+    } else {
+        AppDriver::click(w->control("Toolbar1"),
+                         window == QLatin1String("OpenDialog") ? "Session" : "Scoring");
+    }
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (t->objectName() == window && t->isVisible())
+            top = t;
+    }
+    QCOMPARE(top->objectName(), window);
+    if (window.endsWith(QLatin1String("Dialog")) && window != QLatin1String("ClearDialog"))
+        AppDriver::click(top, "Option2");
+    top->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(top));
+    top->findChild<QWidget*>(chain.first())->setFocus();
+    QCOMPARE(tabChain(top), chain);
 }
 
 void MainWindowTest::fileProblemsBringTheDialogBack_data() {

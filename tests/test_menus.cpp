@@ -6,6 +6,7 @@
 #include "support/sessionfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,12 +20,30 @@ using namespace tallowby::test;
 
 namespace {
 
+// A caption without its access-key marker, as the design gives it.
+QString captionOf(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+// Every menu of the bar, the submenus included.
+QList<QMenu*> allMenus(const QList<QAction*>& actions) {
+    QList<QMenu*> out;
+    for (const QAction* a : actions) {
+        if (a->menu()) {
+            out << a->menu();
+            out << allMenus(a->menu()->actions());
+        }
+    }
+    return out;
+}
+
 // A menu tree read back as "depth|objectName|caption"; a separator's caption is "-".
 void readMenu(const QList<QAction*>& actions, int depth, QStringList* out) {
     for (const QAction* a : actions) {
         out->append(QStringLiteral("%1|%2|%3")
                         .arg(depth)
-                        .arg(a->objectName(), a->isSeparator() ? QStringLiteral("-") : a->text()));
+                        .arg(a->objectName(),
+                             a->isSeparator() ? QStringLiteral("-") : captionOf(a->text())));
         if (a->menu())
             readMenu(a->menu()->actions(), depth + 1, out);
     }
@@ -66,7 +85,12 @@ class MenusTest : public QObject {
     Q_OBJECT
 private slots:
     void menuTreeReadsBackAsDesigned();
-    void menuItemsHaveNoKeysAndAreAllAvailable();
+    void menuItemsAreAllAvailable();
+    void accessKeysAreUniqueInEachMenu();
+    void keyboardReachesEveryMenuItem_data();
+    void keyboardReachesEveryMenuItem();
+    void shortcutsRunTheirCommands_data();
+    void shortcutsRunTheirCommands();
     void toolbarHoldsItsItemsInOrder();
     void toolbarButton_data();
     void toolbarButton();
@@ -115,17 +139,118 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         QVERIFY2(w.findChild<QMenu*>(QLatin1String(name)), name);
 }
 
-void MenusTest::menuItemsHaveNoKeysAndAreAllAvailable() {
+void MenusTest::menuItemsAreAllAvailable() {
     frmQuillmoor w;
     const QList<QAction*> actions = allMenuActions(w.menuBar()->actions());
     QCOMPARE(actions.size(), 24);
+    const QStringList withShortcut{"mnuWeeklyView", "mnuPrint", "mnuExit"};
     for (const QAction* a : actions) {
         const QByteArray name = a->objectName().toLatin1();
-        QVERIFY2(a->shortcut().isEmpty(), name);
-        QVERIFY2(!a->text().contains(QLatin1Char('&')), name);
+        QVERIFY2(a->shortcut().isEmpty() != withShortcut.contains(a->objectName()), name);
         QVERIFY2(a->isEnabled() && a->isVisible() && !a->isCheckable(), name);
         QVERIFY2(a->menuRole() == QAction::NoRole, name);
     }
+}
+
+// Each menu and item has one access key, and no two in a menu share one, so a letter always
+// reaches the one item it names.
+void MenusTest::accessKeysAreUniqueInEachMenu() {
+    frmQuillmoor w;
+    QList<QPair<QString, QList<QAction*>>> menus{{"menu bar", w.menuBar()->actions()}};
+    for (QMenu* m : allMenus(w.menuBar()->actions()))
+        menus.append({m->objectName(), m->actions()});
+    for (const auto& [menu, actions] : menus) {
+        QSet<QChar> used;
+        for (const QAction* a : actions) {
+            if (a->isSeparator())
+                continue;
+            const QString text = a->text();
+            const QString where = menu + ": " + text;
+            QCOMPARE(text.count(QLatin1Char('&')), 1);
+            const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(where));
+            const QChar key = text.at(text.indexOf(QLatin1Char('&')) + 1).toUpper();
+            QVERIFY2(key.isLetter(), qPrintable(where));
+            QVERIFY2(!used.contains(key), qPrintable(where + " shares its key"));
+            used.insert(key);
+        }
+    }
+    QVERIFY(menus.size() >= 5); // the bar, File, Print, Options, Help and any added since
+}
+
+void MenusTest::keyboardReachesEveryMenuItem_data() {
+    QTest::addColumn<QString>("keys"); // Alt with the first, then each in the open menu
+    QTest::addColumn<QString>("menuItem");
+    const std::pair<const char*, const char*> rows[] = {
+        {"FPW", "mnuPrint"},     {"FPP", "mnuPrintPlayer"}, {"FPM", "mnuMatch"},
+        {"FPS", "mnuData"},      {"FX", "mnuExit"},         {"OW", "mnuWeeklyView"},
+        {"OE", "mnuEditWeekly"}, {"OT", "mnuPoints"},       {"OB", "mnuBackup"},
+        {"OR", "mnuRestore"},    {"OC", "mnuClear"},        {"OA", "mnuPlayers"},
+        {"OH", "mnuSession"},    {"HC", "mnuContents"},     {"HA", "mnuAbout"},
+    };
+    for (const auto& [keys, item] : rows)
+        QTest::newRow(item) << keys << item;
+}
+
+void MenusTest::keyboardReachesEveryMenuItem() {
+    QFETCH(QString, keys);
+    QFETCH(QString, menuItem);
+    frmQuillmoor w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    Recorder recorder;
+    QTest::keyClick(&w, keys.at(0).toLower().toLatin1(), Qt::AltModifier);
+    for (qsizetype i = 1; i < keys.size(); ++i) {
+        QWidget* open = QApplication::activePopupWidget();
+        QVERIFY2(open, qPrintable(QStringLiteral("no menu open before %1").arg(keys.at(i))));
+        QTest::keyClick(open, keys.at(i).toLower().toLatin1());
+    }
+    QCOMPARE(recorder.reached, QStringList{menuItem + " (menu)"});
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void MenusTest::shortcutsRunTheirCommands_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QString>("shown"); // beside the menu item and in the tool tip
+    QTest::addColumn<QString>("toolbarKey");
+    QTest::newRow("F5") << QKeyCombination(Qt::Key_F5) << "mnuWeeklyView"
+                        << "F5"
+                        << "Weekly";
+    QTest::newRow("Ctrl+P") << (Qt::CTRL | Qt::Key_P) << "mnuPrint"
+                            << "Ctrl+P"
+                            << "Print1";
+    QTest::newRow("Ctrl+Q") << (Qt::CTRL | Qt::Key_Q) << "mnuExit"
+                            << "Ctrl+Q" << QString();
+}
+
+// The keys work from any field of the window, and say themselves where the command is shown.
+void MenusTest::shortcutsRunTheirCommands() {
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, menuItem);
+    QFETCH(QString, shown);
+    QFETCH(QString, toolbarKey);
+    LeagueFolder league;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Recorder recorder;
+    auto* action = w->findChild<QAction*>(menuItem);
+    QCOMPARE(action->shortcut().toString(QKeySequence::NativeText), shown);
+    if (!toolbarKey.isEmpty()) {
+        QString tip = captionOf(action->text()) + " (" + shown + ")";
+        QCOMPARE(toolbar(w)->findChild<QToolButton*>(toolbarKey)->toolTip(), tip);
+    }
+    for (const char* focus : {"MSFlexGrid1", "Combo1"}) {
+        w->control(focus)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    }
+    QCOMPARE(recorder.reached, (QStringList{menuItem + " (menu)", menuItem + " (menu)"}));
+    // F1 stays with the help: no command of the menus takes it.
+    for (const QAction* a : allMenuActions(w->menuBar()->actions()))
+        QVERIFY(a->shortcut() != QKeySequence(Qt::Key_F1));
 }
 
 void MenusTest::toolbarHoldsItsItemsInOrder() {
@@ -145,7 +270,7 @@ void MenusTest::toolbarButton_data() {
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<int>("image");
     QTest::newRow("Weekly") << "Weekly"
-                            << "Weekly View" << 1;
+                            << "Weekly View (F5)" << 1;
     QTest::newRow("Edit Weekly") << "Edit Weekly"
                                  << "Edit Weekly" << 2;
     QTest::newRow("Points") << "Points"
@@ -159,7 +284,7 @@ void MenusTest::toolbarButton_data() {
     QTest::newRow("Session") << "Session"
                              << "Change Session" << 7;
     QTest::newRow("Print1") << "Print1"
-                            << "Print Weekly Report" << 8;
+                            << "Print Weekly Report (Ctrl+P)" << 8;
     QTest::newRow("Print2") << "Print2"
                             << "Print Player Report" << 9;
     QTest::newRow("Print3") << "Print3"

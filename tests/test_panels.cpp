@@ -29,10 +29,7 @@ void type(QWidget* field, const QString& text) {
 }
 
 void press(frmQuillmoor* w, const char* toolbar, const char* key) {
-    auto* bar = w->control<QToolBar>(toolbar);
-    auto* button = bar->findChild<QToolButton*>(QLatin1String(key));
-    QVERIFY2(button, key);
-    button->click();
+    AppDriver::click(w->control<QToolBar>(toolbar), key);
 }
 
 const MessageBoxSpec kDeleteSpec{QString(), QStringLiteral("Delete"), Buttons::OkCancel,
@@ -44,6 +41,9 @@ class PanelsTest : public QObject {
     Q_OBJECT
 private slots:
     void panelToolbarsHaveTheirButtons();
+    void panelButtonsCanAllBePressed_data();
+    void panelButtonsCanAllBePressed();
+    void filledFieldShowsTheStartOfItsText();
     void addThenSaveWritesOneRowInEachPanel();
     void saveWithoutAWeekWritesNothing();
     void deleteAskedAndAnswered_data();
@@ -74,6 +74,110 @@ void PanelsTest::panelToolbarsHaveTheirButtons() {
              273);
     QCOMPARE(platformStyle({{}, {}, Buttons::YesNo, Icon::Question, DefaultButton::Second}), 292);
     QCOMPARE(platformStyle({{}, {}, Buttons::Ok, Icon::Exclamation, DefaultButton::First}), 48);
+}
+
+void PanelsTest::panelButtonsCanAllBePressed_data() {
+    // The window's inner size asked for, as a multiple of its design size; 0 asks for the least.
+    QTest::addColumn<double>("across");
+    QTest::addColumn<double>("down");
+    QTest::newRow("design size") << 1.0 << 1.0;
+    QTest::newRow("150 %") << 1.5 << 1.5;
+    QTest::newRow("wide and low") << 2.5 << 1.0;
+    QTest::newRow("narrow and tall") << 1.0 << 2.0;
+    QTest::newRow("smallest") << 0.0 << 0.0;
+}
+
+// A button in a toolbar's overflow menu shows there without its tool tip, as if it were missing:
+// every panel button must stand on its bar, whole and with its image and tool tip, at any size.
+void PanelsTest::panelButtonsCanAllBePressed() {
+    QFETCH(double, across);
+    QFETCH(double, down);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QCoreApplication::processEvents();
+    const QSize design = w->centralWidget()->size();
+    const QSize asked(qRound(design.width() * across), qRound(design.height() * down));
+    w->resize(w->size() - design + asked);
+    QCoreApplication::processEvents();
+    // The window stops shrinking at its design size.
+    QCOMPARE(w->centralWidget()->size(), asked.expandedTo(design));
+
+    // Open the three panels as a person does.
+    app.doubleClickCell(0, 0);
+    app.clickCell(0, 1);
+    AppDriver::click(w->control("Toolbar1"), "Edit Weekly");
+    AppDriver::click(w->control("Toolbar1"), "Add/Edit");
+    for (const char* panel : {"fmWeekly", "Frame2", "fmPlayers"})
+        QVERIFY2(w->control(panel)->isVisible(), panel);
+
+    for (const char* name : {"Toolbar2", "Toolbar3", "Toolbar4"}) {
+        auto* bar = w->control<QToolBar>(name);
+        for (const char* key : {"Add", "Save", "Delete", "Hide"}) {
+            auto* button = bar->findChild<QToolButton*>(QLatin1String(key));
+            QVERIFY2(button, key);
+            const QString why = AppDriver::whyNotPressable(button);
+            QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(name, why)));
+            QCOMPARE(button->toolTip(), QLatin1String(key));
+            QVERIFY(!button->icon().isNull());
+            // The image is drawn at a size that can still be told apart.
+            QVERIFY2(button->iconSize().width() >= 12, name);
+        }
+    }
+    // And the buttons take the press: each Hide closes its panel.
+    const std::pair<const char*, const char*> hides[] = {
+        {"Toolbar2", "fmWeekly"}, {"Toolbar3", "Frame2"}, {"Toolbar4", "fmPlayers"}};
+    for (const auto& [bar, panel] : hides) {
+        press(w, bar, "Hide");
+        QVERIFY2(!w->control(panel)->isVisible(), panel);
+    }
+}
+
+// A long team or player name is read from its start: a field filled from a record shows the
+// start of its text, whichever panel and however the record came.
+void PanelsTest::filledFieldShowsTheStartOfItsText() {
+    LeagueFolder league;
+    const QString team = QStringLiteral("The Black Attack Billiards Club of Tallowby");
+    const QString player = QStringLiteral("Bartholomew Fitzgerald-Whitaker");
+    const QString opponent = QStringLiteral("Chalk Dust Maximilian Featherstonehaugh");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1', ?, 10)", {team});
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1, ?, 5, ?, 6, '5', 3, 'W', '1')",
+                {player, opponent});
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES (?), (?)", {player, opponent});
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+
+    // Shows the start: the cursor at 0 and the text's first letter at the field's left edge.
+    auto showsStart = [](QLineEdit* field, const QString& text) {
+        if (field->text() != text)
+            return QStringLiteral("%1 holds \"%2\"").arg(field->objectName(), field->text());
+        if (field->fontMetrics().horizontalAdvance(text) <= field->width())
+            return QStringLiteral("%1 is wide enough to show all").arg(field->objectName());
+        if (field->cursorPosition() != 0 ||
+            field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() > 6)
+            return QStringLiteral("%1 shows the end").arg(field->objectName());
+        return QString();
+    };
+    app.clickCell(0, 0); // Edit Weekly on week 1
+    QCOMPARE(showsStart(w->text("Text2"), team), QString());
+    press(w, "Toolbar2", "Hide");
+    app.doubleClickCell(0, 0);
+    app.clickCell(0, 1); // Edit Games on the player's match
+    QCOMPARE(showsStart(w->text("Text5"), player), QString());
+    QCOMPARE(showsStart(w->text("Text7"), opponent), QString());
+
+    AppDriver::click(w->control("Toolbar1"), "Add/Edit");
+    QCOMPARE(showsStart(w->text("Text14"), player), QString());
+    AppDriver::click(w, "cmdNext"); // a move shows the next record from its start too
+    QCOMPARE(showsStart(w->text("Text14"), opponent), QString());
+
+    // The user's own typing is not moved: a click at the end and a letter add to the end.
+    QLineEdit* field = w->text("Text14");
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_S);
+    QCOMPARE(field->text(), opponent + "s");
+    QCOMPARE(field->cursorPosition(), opponent.size() + 1);
 }
 
 void PanelsTest::addThenSaveWritesOneRowInEachPanel() {

@@ -20,6 +20,27 @@ namespace {
 
 const char* const kContents = "qrc:/help/index.html";
 
+// The page F1 opens in each window, by the window's name; the main window, the help itself and
+// any window not named here open the contents.
+const std::pair<const char*, const char*> kWindowPages[] = {
+    {"OpenDialog", "qrc:/help/starting.html"},
+    {"ClearDialog", "qrc:/help/maintenance.html#clear"},
+    {"FormDialog", "qrc:/help/scoringform.html"},
+    {"frmSplash", "qrc:/help/commands.html#about"},
+};
+
+// A message box or other window without a page of its own answers for the window it belongs to.
+QUrl pageFor(const QWidget* widget) {
+    for (const QWidget* w = widget ? widget->window() : nullptr; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        for (const auto& [window, page] : kWindowPages) {
+            if (w->objectName() == QLatin1String(window))
+                return QUrl(QLatin1String(page));
+        }
+    }
+    return QUrl(QLatin1String(kContents));
+}
+
 QPointer<HelpWindow> g_loaded;
 
 bool isHelpKey(const QEvent* event) {
@@ -39,7 +60,7 @@ protected:
         // A key press reaches the window first and then its focus widget: answer it once, at
         // the first widget that sees it.
         if (watched->isWidgetType() && isHelpKey(event)) {
-            HelpWindow::showHelp();
+            HelpWindow::showHelp(pageFor(static_cast<QWidget*>(watched)));
             return true;
         }
         return false;
@@ -60,11 +81,12 @@ QToolButton* navigationButton(QWidget* parent, const char* name, const QString& 
 
 } // namespace
 
-HelpWindow* HelpWindow::showHelp() {
-    if (!g_loaded) {
+HelpWindow* HelpWindow::showHelp(const QUrl& page) {
+    if (!g_loaded)
         g_loaded = new HelpWindow;
-        g_loaded->browser_->setSource(QUrl(QLatin1String(kContents)));
-    }
+    // The page asked for, also when the window is open on another: help asked for from a window
+    // is about that window, not about what was read last.
+    g_loaded->browser_->setSource(page.isEmpty() ? QUrl(QLatin1String(kContents)) : page);
     if (g_loaded->isMinimized())
         g_loaded->showNormal();
     g_loaded->show();
@@ -135,14 +157,10 @@ void installHelpKey() {
     qApp->installEventFilter(filter);
 }
 
-void pressHelpKey(QWidget* fallback) {
-    QWidget* target = QApplication::activeWindow();
-    if (target && target->focusWidget())
-        target = target->focusWidget();
-    if (!target)
-        target = fallback;
-    if (!target)
+void pressHelpKey(QWidget* window) {
+    if (!window)
         return;
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);

@@ -9,7 +9,10 @@ constexpr const char* none = nullptr;
 
 const QList<ControlDesign>& mainWindowDesign() {
     static const QList<ControlDesign> design{
-        // name, kind, parent, caption, left, top, width, height, flags, tool tip
+        // name, kind, parent, caption, left, top, width, height, flags, tool tip. Three value
+        // labels are wider than first laid out, into the free room on their right, so that a
+        // figure of three decimals shows whole: Label29 375 -> 465 (to the window's edge),
+        // Label26 and Label27 435 -> 555 (as wide as Label28).
         {"Toolbar1", K::Toolbar, none, "", 0, 0, 8865, 660, 0, none},
         {"Option1", K::Option, none, "Mon", 120, 720, 615, 255, Checked, none},
         {"Option2", K::Option, none, "Tues", 840, 720, 735, 255, 0, none},
@@ -19,7 +22,7 @@ const QList<ControlDesign>& mainWindowDesign() {
         {"Label4", K::Label, none, "Team Points", 6240, 720, 1095, 255, Red | Bold, none},
         {"Label5", K::Label, none, " ", 7440, 720, 375, 255, Red | Bold, none},
         {"Label22", K::Label, none, "Avg", 7920, 720, 375, 255, Red | Bold, none},
-        {"Label29", K::Label, none, "", 8400, 720, 375, 255, Red | Bold, none},
+        {"Label29", K::Label, none, "", 8400, 720, 465, 255, Red | Bold, none},
         {"Line1", K::Line, none, "", 120, 3000, 120, 2280, Hidden, none},
         {"MSFlexGrid1", K::Grid, none, "", 120, 960, 8655, 3375, 0,
          "Single or double click week or single click player"},
@@ -39,8 +42,8 @@ const QList<ControlDesign>& mainWindowDesign() {
         {"Label23", K::Label, none, " ", 3840, 4920, 375, 255, Hidden | Centred, none},
         {"Label24", K::Label, none, " ", 4560, 4920, 375, 255, Hidden | Centred, none},
         {"Label25", K::Label, none, " ", 5280, 4920, 675, 255, Hidden, none},
-        {"Label26", K::Label, none, " ", 6240, 4920, 435, 255, Hidden, none},
-        {"Label27", K::Label, none, " ", 7080, 4920, 435, 255, Hidden, none},
+        {"Label26", K::Label, none, " ", 6240, 4920, 555, 255, Hidden, none},
+        {"Label27", K::Label, none, " ", 7080, 4920, 555, 255, Hidden, none},
         {"Label28", K::Label, none, " ", 8040, 4920, 555, 255, Hidden, none},
         {"Label32", K::Label, none, "Total Points", 3840, 5280, 855, 255, Hidden, none},
         {"Label33", K::Label, none, " ", 4800, 5280, 495, 255, Hidden, none},

@@ -3,6 +3,7 @@
 #include "data/boundsource.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace tallowby {
@@ -53,6 +54,8 @@ DataGrid::DataGrid(BoundSource* source, QWidget* parent)
     verticalHeader()->setFixedWidth(fontMetrics().height());
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    // The arrow keys move between cells; Tab moves on to the next control, as everywhere else.
+    setTabKeyNavigation(false);
 }
 
 QString DataGrid::currentCellText() const {
@@ -88,6 +91,24 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     inDoubleClick_ = true;
     emit cellDoubleClicked();
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool space = event->key() == Qt::Key_Space;
+    const QModelIndex current = currentIndex();
+    if (!(enter || space) || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        !current.isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A key held down would drill in and out again with every repeat.
+    if (event->isAutoRepeat())
+        return;
+    emit cellClicked(current.row(), current.column());
+    if (enter)
+        emit cellDoubleClicked();
 }
 
 } // namespace tallowby

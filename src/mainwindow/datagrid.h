@@ -23,7 +23,8 @@ private:
 };
 
 // Click and DblClick as the grid delivers them: a double-click comes after its click, and the
-// release that ends a double-click is no second click.
+// release that ends a double-click is no second click. From the keyboard, Space on the current
+// cell is a click and Enter a double-click, delivered the same way.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -40,6 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     BoundSourceModel* model_;

@@ -10,7 +10,8 @@ void frmQuillmoor::scoringForm() {
     FormDialog::showDialog();
 }
 
-// Contents presses F1 for the user; the windows answer F1 by opening the help.
+// Contents presses F1 for the user in this window, which answers with the help's contents, also
+// when another of the program's windows was the active one.
 void frmQuillmoor::helpContents() {
     pressHelpKey(this);
 }

@@ -77,13 +77,20 @@ void FieldBindings::showOne(Binding& b) {
     const QString text = b.source->fieldText(b.column);
     b.shown = text;
     const bool editable = b.source->hasCurrentRecord();
+    // A text longer than its field shows its start, where a name or a team begins; setting the
+    // text would leave the cursor, and with it the view, at the end.
     if (auto* line = qobject_cast<QLineEdit*>(b.field.data())) {
-        if (line->text() != text)
+        if (line->text() != text) {
             line->setText(text);
+            line->setCursorPosition(0);
+        }
         line->setReadOnly(!editable);
     } else if (auto* combo = qobject_cast<QComboBox*>(b.field.data())) {
-        if (combo->currentText() != text)
+        if (combo->currentText() != text) {
             combo->setEditText(text);
+            if (combo->lineEdit())
+                combo->lineEdit()->setCursorPosition(0);
+        }
         if (combo->lineEdit())
             combo->lineEdit()->setReadOnly(!editable);
     } else if (auto* label = qobject_cast<QLabel*>(b.field.data())) {

@@ -18,9 +18,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace tallowby {
 
@@ -30,6 +33,61 @@ const char* const kStatisticsLabels[] = {"Label16", "Label17", "Label18", "Label
                                          "Label20", "Label21", "Label23", "Label24",
                                          "Label25", "Label26", "Label27", "Label28"};
 const char* const kPointsLabels[] = {"Label30", "Label31", "Label32", "Label33"};
+
+// The W/L list is 495 twips wide: the style's drop-down button would leave a "W" less room than it
+// takes. A narrower button gives the letter its room; the list's design size stays.
+class NarrowDropDownStyle : public QProxyStyle {
+public:
+    explicit NarrowDropDownStyle(int buttonWidth) : buttonWidth_(buttonWidth) {}
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect r = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control != CC_ComboBox || (part != SC_ComboBoxArrow && part != SC_ComboBoxEditField))
+            return r;
+        const int spare =
+            QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget).width() -
+            buttonWidth_;
+        if (spare <= 0)
+            return r;
+        return part == SC_ComboBoxArrow ? r.adjusted(spare, 0, 0, 0) : r.adjusted(0, 0, spare, 0);
+    }
+
+private:
+    int buttonWidth_;
+};
+
+// The controls of a container in reading order: row by row from the top, left to right within
+// a row. A control whose top lies within the upper half of a row's first control stands in that
+// row. A control that takes no focus itself (a panel, a toolbar) gives its own controls, in their
+// reading order, where it stands.
+void appendInReadingOrder(QWidget* container, QList<QWidget*>* order) {
+    QList<QWidget*> children;
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow())
+            children << w;
+    }
+    std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
+        return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
+    });
+    while (!children.isEmpty()) {
+        const QRect leader = children.first()->geometry();
+        auto rowEnd = std::find_if(children.begin(), children.end(), [&](QWidget* w) {
+            return w->y() >= leader.top() + leader.height() / 2 && w->y() > leader.top();
+        });
+        QList<QWidget*> row(children.begin(), rowEnd);
+        children.erase(children.begin(), rowEnd);
+        std::stable_sort(row.begin(), row.end(),
+                         [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        for (QWidget* w : row) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                *order << w;
+            else
+                appendInReadingOrder(w, order);
+        }
+    }
+}
 
 QFont dialogFont(bool bold) {
     QFont f = designFont();
@@ -71,6 +129,9 @@ void frmQuillmoor::buildControls() {
     client->setFont(dialogFont(false));
     setCentralWidget(client);
     client->resize(twipsToPixels(8865), twipsToPixels(5775));
+    // The design font is not scaled with the layout: below the design size the fields and the
+    // panels' buttons could no longer hold what they show, so the window stops shrinking there.
+    client->setMinimumSize(client->size());
 
     QList<QWidget*> panels;
     for (const ControlDesign& d : mainWindowDesign()) {
@@ -145,9 +206,20 @@ void frmQuillmoor::buildControls() {
         if (d.flags & Hidden)
             w->setVisible(false);
     }
+    auto* winLose = control<QComboBox>("Combo2");
+    auto* narrow = new NarrowDropDownStyle(twipsToPixels(180));
+    narrow->setParent(winLose);
+    winLose->setStyle(narrow);
+
     // The panels lie over the grid.
     for (QWidget* panel : panels)
         panel->raise();
+
+    // Tab goes through the window as it reads, not in the order the controls were made.
+    QList<QWidget*> tabOrder;
+    appendInReadingOrder(client, &tabOrder);
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     // The night options are a group of their own. Left to find their group among their siblings,
     // they would count the hidden session options inside Frame1 as members too, and a click on the

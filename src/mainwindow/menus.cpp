@@ -5,6 +5,7 @@
 #include "mainwindow/twips.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -18,7 +19,8 @@ namespace tallowby {
 
 namespace {
 
-// The menu tree in display order; a caption of nullptr is a separator.
+// The menu tree in display order; a caption of nullptr is a separator. The "&" marks each
+// caption's access key, unique within its menu; at the top S stays free for a menu to come.
 struct MenuItem {
     int depth;
     const char* name;
@@ -26,31 +28,51 @@ struct MenuItem {
 };
 
 const MenuItem kMenuTree[] = {
-    {0, "mnuFile", "File"},
-    {1, "mainPrint", "Print"},
-    {2, "mnuPrint", "Print Weekly Report"},
-    {2, "mnuPrintPlayer", "Print Player Report"},
-    {2, "mnuMatch", "Print Match Results"},
-    {2, "mnuData", "Scoring Form"},
+    {0, "mnuFile", "&File"},
+    {1, "mainPrint", "&Print"},
+    {2, "mnuPrint", "Print &Weekly Report"},
+    {2, "mnuPrintPlayer", "Print &Player Report"},
+    {2, "mnuMatch", "Print &Match Results"},
+    {2, "mnuData", "&Scoring Form"},
     {1, "Sep1", nullptr},
-    {1, "mnuExit", "Exit"},
-    {0, "mnuOptions", "Options"},
-    {1, "mnuWeeklyView", "Weekly View"},
-    {1, "mnuEditWeekly", "Edit Weekly"},
+    {1, "mnuExit", "E&xit"},
+    {0, "mnuOptions", "&Options"},
+    {1, "mnuWeeklyView", "&Weekly View"},
+    {1, "mnuEditWeekly", "&Edit Weekly"},
     {1, "Sep2", nullptr},
-    {1, "mnuPoints", "Team Points"},
+    {1, "mnuPoints", "&Team Points"},
     {1, "Sep3", nullptr},
-    {1, "mnuBackup", "Backup Session"},
-    {1, "mnuRestore", "Restore Session"},
-    {1, "mnuClear", "Clear Session"},
+    {1, "mnuBackup", "&Backup Session"},
+    {1, "mnuRestore", "&Restore Session"},
+    {1, "mnuClear", "&Clear Session"},
     {1, "Sep4", nullptr},
-    {1, "mnuPlayers", "Add/Edit Players"},
+    {1, "mnuPlayers", "&Add/Edit Players"},
     {1, "Sep5", nullptr},
-    {1, "mnuSession", "Change Session"},
-    {0, "mnuHelp", "Help"},
-    {1, "mnuContents", "Contents"},
-    {1, "mnuAbout", "About"},
+    {1, "mnuSession", "C&hange Session"},
+    {0, "mnuHelp", "&Help"},
+    {1, "mnuContents", "&Contents"},
+    {1, "mnuAbout", "&About"},
 };
+
+// The commands used most, on keys of their own; F1 is the help's everywhere.
+struct Shortcut {
+    const char* menuItem;
+    QKeyCombination key;
+};
+
+const Shortcut kShortcuts[] = {
+    {"mnuWeeklyView", Qt::Key_F5},
+    {"mnuPrint", Qt::CTRL | Qt::Key_P},
+    {"mnuExit", Qt::CTRL | Qt::Key_Q},
+};
+
+QKeySequence shortcutOf(const char* menuItem) {
+    for (const Shortcut& s : kShortcuts) {
+        if (qstrcmp(s.menuItem, menuItem) == 0)
+            return QKeySequence(s.key);
+    }
+    return {};
+}
 
 using Run = void (*)(frmQuillmoor&, Caller);
 
@@ -116,6 +138,19 @@ const std::pair<const char*, const char*> kDispatch[] = {
 // Twips: room for the images on the toolbar's design height of 660.
 constexpr int kImageSize = 480;
 
+// A tool tip names the key that runs the button's command too, as its menu item shows it.
+QString withShortcut(const QString& toolTip, const char* key) {
+    for (const auto& [buttonKey, menuItem] : kDispatch) {
+        if (qstrcmp(buttonKey, key) != 0)
+            continue;
+        const QKeySequence shortcut = shortcutOf(menuItem);
+        if (!shortcut.isEmpty())
+            return QStringLiteral("%1 (%2)").arg(toolTip,
+                                                 shortcut.toString(QKeySequence::NativeText));
+    }
+    return toolTip;
+}
+
 CommandRecorder& recorder() {
     static CommandRecorder r;
     return r;
@@ -171,6 +206,7 @@ void frmQuillmoor::buildMenus() {
             action = menu->menuAction();
         } else {
             action = open.last()->addAction(QLatin1String(item.caption));
+            action->setShortcut(shortcutOf(item.name));
             const char* name = item.name;
             connect(action, &QAction::triggered, this,
                     [this, name] { runCommand(*this, name, Caller::Menu); });
@@ -196,7 +232,7 @@ void frmQuillmoor::buildToolbar() {
                          [key](const ToolbarButton& b) { return qstrcmp(b.key, key) == 0; });
         QAction* action = bar->addAction(toolbarImage(button->image), QString());
         action->setObjectName(QLatin1String(key));
-        action->setToolTip(QLatin1String(button->toolTip));
+        action->setToolTip(withShortcut(QLatin1String(button->toolTip), key));
         QWidget* widget = bar->widgetForAction(action);
         widget->setObjectName(QLatin1String(key));
         widget->setAccessibleName(QLatin1String(button->toolTip));

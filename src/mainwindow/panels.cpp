@@ -2,19 +2,59 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "mainwindow/icons.h"
+#include "mainwindow/twips.h"
 #include "platform/prompts.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tallowby {
 
 namespace {
 
 const char* const kPanelKeys[] = {"Add", "Save", "Delete", "Hide"};
+
+// Twips: the images' size where the toolbar's design height of 390 leaves room for them.
+constexpr int kPanelImageSize = 240;
+// Pixels: below this an image says nothing; the bar is then too small to work anyway.
+constexpr int kSmallestImage = 8;
+
+// All four buttons stay on the bar at any size the window gives it: a button sent to the bar's
+// overflow menu shows there without its tool tip, and looks as if it were missing. The bar's
+// design height leaves no room for the style's margins around the buttons, so the buttons get
+// the bar's whole inside but its one-pixel edge, and the images take what room is left, up to
+// their design size.
+class PanelToolbarFit : public QObject {
+public:
+    using QObject::QObject;
+
+    static void fit(QToolBar* bar) {
+        const int largest = std::max(kSmallestImage, twipsToPixels(kPanelImageSize));
+        for (int size = largest; size >= kSmallestImage; --size) {
+            bar->setIconSize(QSize(size, size));
+            // The style puts its margins back whenever it lays the bar out anew.
+            bar->layout()->setContentsMargins(1, 1, 1, 1);
+            bar->layout()->setSpacing(0);
+            const QSize needed = bar->sizeHint();
+            if (needed.width() <= bar->width() && needed.height() <= bar->height())
+                return;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit(static_cast<QToolBar*>(watched));
+        return false;
+    }
+};
 
 MessageBoxSpec deleteQuestion(const QString& text) {
     return {text, QStringLiteral("Delete"), Buttons::OkCancel, Icon::Critical,
@@ -44,6 +84,8 @@ void frmQuillmoor::buildPanelToolbars() {
             connect(action, &QAction::triggered, this,
                     [this, h = handler, key] { (this->*h)(key); });
         }
+        PanelToolbarFit::fit(bar);
+        bar->installEventFilter(new PanelToolbarFit(bar));
     }
 }
 

@@ -23,8 +23,16 @@ public:
     OpenDialog* dialog() const { return Application::instance().openDialog(); }
     frmQuillmoor* window() const { return Application::instance().mainWindow(); }
 
-    // Clicks a button (option, push button) of a window by its object name.
+    // Clicks a button (option, push button, toolbar button) of a window, or of a toolbar, by its
+    // object name, as a person can: see press().
     static void click(QWidget* window, const char* name);
+    // Presses the button with the mouse, and only if a person could: it is shown, lies whole
+    // inside every widget around it up to its window, is not covered there by other widgets all
+    // along (the press lands on a part that shows), and its toolbar has put nothing into an
+    // overflow menu. Otherwise the test fails with the reason and nothing is pressed.
+    static void press(QAbstractButton* button);
+    // Why a person could not press the button; empty when they could.
+    static QString whyNotPressable(const QAbstractButton* button);
 
     // The grid's cells, row by row, columns joined by '|'; and its headings.
     QStringList gridRows() const;
