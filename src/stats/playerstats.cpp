@@ -34,6 +34,11 @@ WinLossFigures winLossOf(const QStringList& results) {
     return f;
 }
 
+WinLossTexts winLossTexts(const WinLossFigures& figures) {
+    return {QString::number(figures.wins), QString::number(figures.losses),
+            generalNumberText(figures.percentage)};
+}
+
 PlayerPointsFigures playerPointsOf(const QStringList& scores) {
     PlayerPointsFigures f;
     for (const QString& s : scores) {
@@ -44,6 +49,10 @@ PlayerPointsFigures playerPointsOf(const QStringList& scores) {
     if (f.matches != 0)
         f.perMatch = Round::RoundDigits(f.total / f.matches, 4);
     return f;
+}
+
+PlayerPointsTexts playerPointsTexts(const PlayerPointsFigures& figures) {
+    return {generalNumberText(figures.total), generalNumberText(figures.perMatch)};
 }
 
 } // namespace tallowby

@@ -20,7 +20,22 @@ struct PlayerPointsFigures {
     double perMatch = 0; // rounded to 4 places
 };
 
+// The captions of one pass: wins and losses as decimal text, the percentage in general text.
+struct WinLossTexts {
+    QString wins;
+    QString losses;
+    QString percentage;
+};
+WinLossTexts winLossTexts(const WinLossFigures& figures);
+
 // Adds every score that reads as a number; every record counts as a match, scored or not.
 PlayerPointsFigures playerPointsOf(const QStringList& scores);
+
+// The captions: the total and the points per match in general text.
+struct PlayerPointsTexts {
+    QString total;
+    QString perMatch;
+};
+PlayerPointsTexts playerPointsTexts(const PlayerPointsFigures& figures);
 
 } // namespace tallowby
