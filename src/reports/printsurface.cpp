@@ -110,6 +110,13 @@ void PrintSurface::print(const PrintList& list) {
     output(list, positions);
 }
 
+void PrintSurface::drawImage(const QRectF& place, const QImage& image) {
+    if (!ended_)
+        imageOutput(place, image);
+}
+
+void PrintSurface::imageOutput(const QRectF&, const QImage&) {}
+
 void PrintSurface::newPage() {
     if (ended_)
         return;
