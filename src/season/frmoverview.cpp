@@ -99,6 +99,14 @@ void addBrokenLine(QChart* chart, const std::vector<season::WeekPoint>& points, 
     }
 }
 
+void clearChart(QChart* chart) {
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
 QChart* newChart(const QString& title) {
     auto* chart = new QChart;
     chart->setTitle(title);
@@ -107,8 +115,14 @@ QChart* newChart(const QString& title) {
     return chart;
 }
 
+// The chart as shown, drawn anew at a width fit for paper; its shape kept so nothing is padded.
 QImage chartImage(QChartView* view) {
-    const QSize size(1200, 480);
+    const QSizeF shown = view->chart()->size();
+    const int width = 1600;
+    const QSize size(
+        width, shown.width() > 0
+                   ? std::clamp(static_cast<int>(width * shown.height() / shown.width()), 200, 1200)
+                   : 600);
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -302,11 +316,7 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
 
 void frmOverview::drawTeamChart() {
     QChart* chart = teamChart_->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    clearChart(chart);
     const std::vector<season::WeekPoint> points = season::teamScores(records_.weeks);
     double low = 0;
     double high = 1;
@@ -346,11 +356,7 @@ void frmOverview::drawTeamChart() {
 
 void frmOverview::drawPlayerChart() {
     QChart* chart = playerChart_->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
+    clearChart(chart);
     chart->setTitle(player_.isEmpty() ? QStringLiteral("No player chosen")
                                       : QStringLiteral("%1 week by week").arg(player_));
     const season::PlayerProgress progress = season::playerProgress(records_.matches, player_);
