@@ -34,30 +34,49 @@ namespace {
 constexpr int kPercentColumn = 4;
 constexpr int kSortRole = Qt::UserRole;
 
-// The week axis: each week's text under its place, places counted from 0.
-QCategoryAxis* weekAxis(const std::vector<season::WeekPoint>& points) {
+// The week axis: each week's text under its place, places counted from 0. Qt Charts lays out
+// every label as rich text, so labels that stay the same are left alone.
+void setWeeks(QCategoryAxis* axis, const std::vector<season::WeekPoint>& points) {
+    QStringList labels;
+    for (const season::WeekPoint& p : points) {
+        // Labels name categories, so a week met twice is labelled once.
+        QString label = p.week;
+        while (labels.contains(label))
+            label += QLatin1Char(' ');
+        labels << label;
+    }
+    if (labels == axis->categoriesLabels())
+        return;
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        axis->append(labels.at(i), static_cast<double>(i));
+    axis->setRange(-0.5, std::max<double>(0.5, static_cast<double>(labels.size()) - 0.5));
+}
+
+QCategoryAxis* weekAxis(QChart* chart) {
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    QStringList used;
-    for (size_t i = 0; i < points.size(); ++i) {
-        // Labels name categories, so a week met twice is labelled once.
-        QString label = points[i].week;
-        while (used.contains(label))
-            label += QLatin1Char(' ');
-        used << label;
-        axis->append(label, static_cast<double>(i));
-    }
-    axis->setRange(-0.5, std::max<double>(0.5, static_cast<double>(points.size()) - 0.5));
     axis->setTitleText(QStringLiteral("Week"));
+    chart->addAxis(axis, Qt::AlignBottom);
     return axis;
 }
 
-QValueAxis* valueAxis(const QString& title, double low, double high) {
+QValueAxis* valueAxis(QChart* chart, const QString& title, Qt::Alignment side) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
-    axis->setRange(low, high > low ? high : low + 1);
-    axis->applyNiceNumbers();
+    chart->addAxis(axis, side);
     return axis;
+}
+
+void setValueRange(QValueAxis* axis, double low, double high) {
+    // The range asked for, kept apart from the nicer one the axis shows.
+    const QPointF wanted(low, high > low ? high : low + 1);
+    if (axis->property("wanted").toPointF() == wanted && axis->property("wanted").isValid())
+        return;
+    axis->setProperty("wanted", wanted);
+    axis->setRange(wanted.x(), wanted.y());
+    axis->applyNiceNumbers();
 }
 
 void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
@@ -66,46 +85,61 @@ void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
     series->attachAxis(y);
 }
 
-void hideFromLegend(QChart* chart, QAbstractSeries* series) {
-    for (QLegendMarker* marker : chart->legend()->markers(series))
-        marker->setVisible(false);
-}
+} // namespace
 
 // A line through the points that have a value, broken where one has none; each point marked.
-// The marks alone carry the name: the pieces of line stay out of the legend.
-void addBrokenLine(QChart* chart, const std::vector<season::WeekPoint>& points, const QString& name,
-                   QAbstractAxis* x, QAbstractAxis* y) {
-    auto* marks = new QScatterSeries;
-    marks->setName(name);
-    marks->setMarkerSize(7);
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (points[i].value)
-            marks->append(static_cast<double>(i), *points[i].value);
+// The marks alone carry the name: the pieces of line stay out of the legend. Series are made
+// once and handed new points on each reading, which spares the chart a layout from scratch.
+class frmOverview::BrokenLine {
+public:
+    BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y)
+        : chart_(chart), x_(x), y_(y), marks_(new QScatterSeries) {
+        marks_->setName(name);
+        marks_->setMarkerSize(7);
+        attach(chart_, marks_, x_, y_);
     }
-    attach(chart, marks, x, y);
-    QLineSeries* segment = nullptr;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (!points[i].value) {
-            segment = nullptr;
-            continue;
-        }
-        if (!segment) {
-            segment = new QLineSeries;
-            attach(chart, segment, x, y);
-            segment->setColor(marks->color());
-            hideFromLegend(chart, segment);
-        }
-        segment->append(static_cast<double>(i), *points[i].value);
-    }
-}
 
-void clearChart(QChart* chart) {
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
+    void setPoints(const std::vector<season::WeekPoint>& points) {
+        QList<QPointF> marked;
+        QList<QList<QPointF>> runs;
+        bool inRun = false;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (!points[i].value) {
+                inRun = false;
+                continue;
+            }
+            if (!inRun)
+                runs.append(QList<QPointF>());
+            inRun = true;
+            marked << QPointF(static_cast<double>(i), *points[i].value);
+            runs.last() << marked.last();
+        }
+        if (marks_->points() != marked)
+            marks_->replace(marked);
+        while (pieces_.size() < runs.size()) {
+            auto* piece = new QLineSeries;
+            attach(chart_, piece, x_, y_);
+            piece->setColor(marks_->color());
+            for (QLegendMarker* marker : chart_->legend()->markers(piece))
+                marker->setVisible(false);
+            pieces_ << piece;
+        }
+        for (qsizetype i = 0; i < pieces_.size(); ++i) {
+            const QList<QPointF> run = i < runs.size() ? runs[i] : QList<QPointF>();
+            if (pieces_[i]->points() != run)
+                pieces_[i]->replace(run);
+        }
     }
-}
+
+private:
+    QChart* chart_;
+    QAbstractAxis* x_;
+    QAbstractAxis* y_;
+    QScatterSeries* marks_;
+    QList<QLineSeries*> pieces_;
+};
+
+namespace {
 
 QChart* newChart(const QString& title) {
     auto* chart = new QChart;
@@ -162,6 +196,8 @@ void printThrough(PrintSetup& setup, const season::SeasonSummary& summary) {
 
 } // namespace
 
+frmOverview::~frmOverview() = default;
+
 frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(main) {
     setObjectName(QStringLiteral("frmOverview"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -193,6 +229,26 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     playerChart_->setRenderHint(QPainter::Antialiasing);
     for (QChartView* v : {teamChart_, playerChart_})
         v->setMinimumHeight(220);
+    QChart* team = teamChart_->chart();
+    teamWeeks_ = weekAxis(team);
+    teamScore_ = valueAxis(team, QStringLiteral("Score"), Qt::AlignLeft);
+    scores_ = std::make_unique<BrokenLine>(team, QStringLiteral("Score"), teamWeeks_, teamScore_);
+    average_ = new QLineSeries;
+    QPen dashed = average_->pen();
+    dashed.setStyle(Qt::DashLine);
+    average_->setPen(dashed);
+    attach(team, average_, teamWeeks_, teamScore_);
+    QChart* player = playerChart_->chart();
+    playerWeeks_ = weekAxis(player);
+    percentAxis_ = valueAxis(player, QStringLiteral("Percent"), Qt::AlignLeft);
+    setValueRange(percentAxis_, 0, 100);
+    pointsAxis_ = valueAxis(player, QStringLiteral("Points per match"), Qt::AlignRight);
+    percentage_ = std::make_unique<BrokenLine>(player, QStringLiteral("Winning percentage"),
+                                               playerWeeks_, percentAxis_);
+    percentHigher_ = std::make_unique<BrokenLine>(player, QStringLiteral("Against higher rated"),
+                                                  playerWeeks_, percentAxis_);
+    pointsPerMatch_ = std::make_unique<BrokenLine>(player, QStringLiteral("Points per match"),
+                                                   playerWeeks_, pointsAxis_);
 
     gaps_ = new QLabel;
     gaps_->setObjectName(QStringLiteral("lblGaps"));
@@ -287,6 +343,21 @@ void frmOverview::refresh() {
 }
 
 void frmOverview::fillStandings(const std::vector<season::Standing>& standings) {
+    // A reading that changes nothing leaves the table as it is, its scrolling and choice too.
+    QList<QStringList> shown;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model_->columnCount(); ++c)
+            row << model_->item(r, c)->text();
+        shown << row;
+    }
+    QList<QStringList> fresh;
+    for (const season::Standing& s : standings)
+        fresh << s.texts();
+    std::sort(shown.begin(), shown.end());
+    std::sort(fresh.begin(), fresh.end());
+    if (shown == fresh && !shown.isEmpty())
+        return;
     const int sortColumn = table_->horizontalHeader()->sortIndicatorSection();
     const Qt::SortOrder order = table_->horizontalHeader()->sortIndicatorOrder();
     model_->removeRows(0, model_->rowCount());
@@ -315,8 +386,6 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
 }
 
 void frmOverview::drawTeamChart() {
-    QChart* chart = teamChart_->chart();
-    clearChart(chart);
     const std::vector<season::WeekPoint> points = season::teamScores(records_.weeks);
     double low = 0;
     double high = 1;
@@ -330,24 +399,18 @@ void frmOverview::drawTeamChart() {
         }
     }
     const double average = season::teamAverage(records_.weeks);
-    low = std::min(low, average);
-    high = std::max(high, average);
-    QCategoryAxis* x = weekAxis(points);
-    QValueAxis* y = valueAxis(QStringLiteral("Score"), low, high);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    addBrokenLine(chart, points, QStringLiteral("Score"), x, y);
-    if (!points.empty()) {
-        auto* mean = new QLineSeries;
-        mean->setName(
-            QStringLiteral("Team Points average %1").arg(season::teamAverageText(records_.weeks)));
-        mean->append(-0.5, average);
-        mean->append(static_cast<double>(points.size()) - 0.5, average);
-        QPen pen = mean->pen();
-        pen.setStyle(Qt::DashLine);
-        mean->setPen(pen);
-        attach(chart, mean, x, y);
-    }
+    setWeeks(teamWeeks_, points);
+    setValueRange(teamScore_, std::min(low, average), std::max(high, average));
+    scores_->setPoints(points);
+    const QString name =
+        QStringLiteral("Team Points average %1").arg(season::teamAverageText(records_.weeks));
+    if (average_->name() != name)
+        average_->setName(name);
+    QList<QPointF> line;
+    if (!points.empty())
+        line = {{-0.5, average}, {static_cast<double>(points.size()) - 0.5, average}};
+    if (average_->points() != line)
+        average_->replace(line);
     gaps_->setText(gaps.isEmpty() ? QString()
                                   : QStringLiteral("No score as a number in week %1.")
                                         .arg(gaps.join(QStringLiteral(", "))));
@@ -355,24 +418,19 @@ void frmOverview::drawTeamChart() {
 }
 
 void frmOverview::drawPlayerChart() {
-    QChart* chart = playerChart_->chart();
-    clearChart(chart);
-    chart->setTitle(player_.isEmpty() ? QStringLiteral("No player chosen")
-                                      : QStringLiteral("%1 week by week").arg(player_));
+    const QString title = player_.isEmpty() ? QStringLiteral("No player chosen")
+                                            : QStringLiteral("%1 week by week").arg(player_);
+    if (playerChart_->chart()->title() != title)
+        playerChart_->chart()->setTitle(title);
     const season::PlayerProgress progress = season::playerProgress(records_.matches, player_);
     double most = 1;
     for (const season::WeekPoint& p : progress.pointsPerMatch)
         most = std::max(most, p.value.value_or(0));
-    QCategoryAxis* x = weekAxis(progress.percentage);
-    QValueAxis* percent = valueAxis(QStringLiteral("Percent"), 0, 100);
-    QValueAxis* points = valueAxis(QStringLiteral("Points per match"), 0, most);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(percent, Qt::AlignLeft);
-    chart->addAxis(points, Qt::AlignRight);
-    addBrokenLine(chart, progress.percentage, QStringLiteral("Winning percentage"), x, percent);
-    addBrokenLine(chart, progress.percentHigher, QStringLiteral("Against higher rated"), x,
-                  percent);
-    addBrokenLine(chart, progress.pointsPerMatch, QStringLiteral("Points per match"), x, points);
+    setWeeks(playerWeeks_, progress.percentage);
+    setValueRange(pointsAxis_, 0, most);
+    percentage_->setPoints(progress.percentage);
+    percentHigher_->setPoints(progress.percentHigher);
+    pointsPerMatch_->setPoints(progress.pointsPerMatch);
 }
 
 void frmOverview::choosePlayer(const QString& player) {

@@ -7,7 +7,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class QCategoryAxis;
 class QChartView;
+class QLineSeries;
+class QValueAxis;
 class QLabel;
 class QStandardItemModel;
 class QTableView;
@@ -21,6 +26,7 @@ class frmOverview : public QWidget {
 public:
     // A window of its own, owned by the main window and closed with it.
     explicit frmOverview(frmQuillmoor* main);
+    ~frmOverview() override;
 
     // Reads the main window's session and night anew and shows them.
     void refresh();
@@ -38,6 +44,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    class BrokenLine;
     void scheduleRefresh();
     void fillStandings(const std::vector<season::Standing>& standings);
     void drawTeamChart();
@@ -52,6 +59,14 @@ private:
     QChartView* playerChart_ = nullptr;
     QLabel* gaps_ = nullptr;
     QLabel* problem_ = nullptr;
+    QCategoryAxis* teamWeeks_ = nullptr;
+    QValueAxis* teamScore_ = nullptr;
+    std::unique_ptr<BrokenLine> scores_;
+    QLineSeries* average_ = nullptr;
+    QCategoryAxis* playerWeeks_ = nullptr;
+    QValueAxis* percentAxis_ = nullptr;
+    QValueAxis* pointsAxis_ = nullptr;
+    std::unique_ptr<BrokenLine> percentage_, percentHigher_, pointsPerMatch_;
 
     QString sessionName_;
     QString nightName_;
