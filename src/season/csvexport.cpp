@@ -120,7 +120,7 @@ Status sessionCsvFiles(const QString& sessionPath, SessionId id, std::vector<Csv
         if (Status s = readNightRecords(sessionPath, n.id, &records); !s)
             return s;
         QList<QStringList> standings{standingsHeadings()};
-        for (const Standing& st : standingsOf(records.matches))
+        for (const Standing& st : standingsOf(records))
             standings << st.texts();
         const QString night = prefix + QLatin1String(n.dayName);
         files.push_back({night + QLatin1String("-weekly.csv"), csvFile(weekly)});

@@ -215,6 +215,9 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A team's roster fits without scrolling.
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                             8 * table_->verticalHeader()->defaultSectionSize());
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
@@ -291,7 +294,7 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     layout->addWidget(problem_);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
-    resize(860, 760);
+    resize(880, 900);
 
     player_ = main_->control<QComboBox>("Combo1")
                   ? main_->control<QComboBox>("Combo1")->currentText()
@@ -337,7 +340,7 @@ void frmOverview::refresh() {
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());
 
-    fillStandings(season::standingsOf(records_.matches));
+    fillStandings(season::standingsOf(records_));
     drawTeamChart();
     drawPlayerChart();
 }
@@ -422,7 +425,7 @@ void frmOverview::drawPlayerChart() {
                                             : QStringLiteral("%1 week by week").arg(player_);
     if (playerChart_->chart()->title() != title)
         playerChart_->chart()->setTitle(title);
-    const season::PlayerProgress progress = season::playerProgress(records_.matches, player_);
+    const season::PlayerProgress progress = season::playerProgress(records_, player_);
     double most = 1;
     for (const season::WeekPoint& p : progress.pointsPerMatch)
         most = std::max(most, p.value.value_or(0));

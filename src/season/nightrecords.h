@@ -4,7 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "data/status.h"
 
-#include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -16,13 +16,13 @@ struct WeekResult {
     QString score;
 };
 
-// One match record as the player's passes see it: the texts they walk and which of the three
-// rating comparisons holds for it.
+// One match record as the player's passes see it: the texts they walk (by their place in the
+// night's texts, as each distinct text is kept once) and which rating comparison holds for it.
 struct MatchRecord {
-    QString player;
-    QString winLose;
-    QString score;
-    QString week;
+    int player = 0;
+    int winLose = 0;
+    int score = 0;
+    int week = 0;
     bool equalRating = false;
     bool higherRating = false;
     bool lowerRating = false;
@@ -31,6 +31,8 @@ struct MatchRecord {
 struct NightRecords {
     std::vector<WeekResult> weeks;    // in the table's order, as Team Points walks them
     std::vector<MatchRecord> matches; // in the table's order; records without a player left out
+    QStringList texts;                // every distinct text of the match records
+    const QString& text(int id) const { return texts.at(id); }
 };
 
 // Reads through a read-only connection of its own, closed again before returning, so the

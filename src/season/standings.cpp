@@ -4,30 +4,48 @@
 #include "stats/playerstats.h"
 #include "stats/teampoints.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace tallowby::season {
 
 namespace {
 
-// The texts each of a player's passes walks.
+// The tallies of a player's passes: all the records, those against equally, higher and lower
+// rated opponents, and the points.
 struct PlayerPasses {
-    QString player;
-    QStringList results, equal, higher, lower;
-    QStringList scores;
+    WinLossTally all, equal, higher, lower;
+    PlayerPointsTally points;
+    int records = 0;
 };
 
-void addRecord(PlayerPasses& p, const MatchRecord& m) {
-    p.results << m.winLose;
-    p.scores << m.score;
+// The value of each of the night's texts as a score, read once for the many records sharing it.
+class ScoreValues {
+public:
+    explicit ScoreValues(const NightRecords& night) : night_(night), values_(night.texts.size()) {}
+    std::optional<double> operator()(int id) {
+        auto& v = values_[id];
+        if (!v)
+            v = numeralValue(night_.text(id));
+        return *v;
+    }
+
+private:
+    const NightRecords& night_;
+    std::vector<std::optional<std::optional<double>>> values_;
+};
+
+void addRecord(PlayerPasses& p, const NightRecords& night, ScoreValues& scores,
+               const MatchRecord& m) {
+    const QString& result = night.text(m.winLose);
+    p.all.add(result);
+    p.points.addValue(scores(m.score));
     if (m.equalRating)
-        p.equal << m.winLose;
+        p.equal.add(result);
     if (m.higherRating)
-        p.higher << m.winLose;
+        p.higher.add(result);
     if (m.lowerRating)
-        p.lower << m.winLose;
+        p.lower.add(result);
+    ++p.records;
 }
 
 } // namespace
@@ -47,26 +65,32 @@ QStringList standingsHeadings() {
             QStringLiteral("per/Match")};
 }
 
-std::vector<Standing> standingsOf(const std::vector<MatchRecord>& matches) {
+std::vector<Standing> standingsOf(const NightRecords& night) {
+    // Players in the order their names first appear; a name's place in the night's texts
+    // leads to its tallies.
     std::vector<PlayerPasses> players;
-    QHash<QString, size_t> index;
-    for (const MatchRecord& m : matches) {
-        auto it = index.constFind(m.player);
-        if (it == index.constEnd()) {
-            it = index.insert(m.player, players.size());
-            players.push_back({m.player, {}, {}, {}, {}, {}});
+    std::vector<int> playerOf(night.texts.size(), -1);
+    std::vector<int> order;
+    ScoreValues scores(night);
+    for (const MatchRecord& m : night.matches) {
+        int& p = playerOf[m.player];
+        if (p < 0) {
+            p = static_cast<int>(players.size());
+            players.emplace_back();
+            order.push_back(m.player);
         }
-        addRecord(players[*it], m);
+        addRecord(players[p], night, scores, m);
     }
     std::vector<Standing> standings;
     standings.reserve(players.size());
-    for (const PlayerPasses& p : players) {
-        const WinLossTexts all = winLossTexts(winLossOf(p.results));
-        const PlayerPointsTexts points = playerPointsTexts(playerPointsOf(p.scores));
-        standings.push_back({p.player, static_cast<int>(p.results.size()), all.wins, all.losses,
-                             all.percentage, winLossTexts(winLossOf(p.equal)).percentage,
-                             winLossTexts(winLossOf(p.higher)).percentage,
-                             winLossTexts(winLossOf(p.lower)).percentage, points.total,
+    for (size_t i = 0; i < players.size(); ++i) {
+        const PlayerPasses& p = players[i];
+        const WinLossTexts all = winLossTexts(p.all.figures());
+        const PlayerPointsTexts points = playerPointsTexts(p.points.figures());
+        standings.push_back({night.text(order[i]), p.records, all.wins, all.losses, all.percentage,
+                             winLossTexts(p.equal.figures()).percentage,
+                             winLossTexts(p.higher.figures()).percentage,
+                             winLossTexts(p.lower.figures()).percentage, points.total,
                              points.perMatch});
     }
     return standings;
@@ -109,26 +133,41 @@ double teamAverage(const std::vector<WeekResult>& weeks) {
     return teamFigures(weeks).average;
 }
 
-PlayerProgress playerProgress(const std::vector<MatchRecord>& matches, const QString& player) {
+PlayerProgress playerProgress(const NightRecords& night, const QString& player) {
+    const qsizetype playerId = night.texts.indexOf(player);
     std::vector<const MatchRecord*> own;
-    for (const MatchRecord& m : matches) {
-        if (m.player == player)
+    for (const MatchRecord& m : night.matches) {
+        if (m.player == playerId)
             own.push_back(&m);
     }
-    std::stable_sort(own.begin(), own.end(), [](const MatchRecord* a, const MatchRecord* b) {
-        return weekBefore(a->week, b->week);
+    // Each distinct week is placed once; the records then follow their week's place.
+    std::vector<int> weeks;
+    std::vector<int> place(night.texts.size(), -1);
+    for (const MatchRecord* m : own) {
+        if (place[m->week] < 0) {
+            place[m->week] = 0;
+            weeks.push_back(m->week);
+        }
+    }
+    std::stable_sort(weeks.begin(), weeks.end(),
+                     [&night](int a, int b) { return weekBefore(night.text(a), night.text(b)); });
+    for (size_t i = 0; i < weeks.size(); ++i)
+        place[weeks[i]] = static_cast<int>(i);
+    std::stable_sort(own.begin(), own.end(), [&place](const MatchRecord* a, const MatchRecord* b) {
+        return place[a->week] < place[b->week];
     });
     PlayerProgress progress;
     PlayerPasses sofar;
+    ScoreValues scores(night);
     for (size_t i = 0; i < own.size(); ++i) {
-        addRecord(sofar, *own[i]);
+        addRecord(sofar, night, scores, *own[i]);
         // A week's figures once all of its records are in.
         if (i + 1 < own.size() && own[i + 1]->week == own[i]->week)
             continue;
-        const QString& week = own[i]->week;
-        progress.percentage.push_back({week, winLossOf(sofar.results).percentage});
-        progress.percentHigher.push_back({week, winLossOf(sofar.higher).percentage});
-        progress.pointsPerMatch.push_back({week, playerPointsOf(sofar.scores).perMatch});
+        const QString& week = night.text(own[i]->week);
+        progress.percentage.push_back({week, sofar.all.figures().percentage});
+        progress.percentHigher.push_back({week, sofar.higher.figures().percentage});
+        progress.pointsPerMatch.push_back({week, sofar.points.figures().perMatch});
     }
     return progress;
 }

@@ -23,7 +23,7 @@ struct Standing {
 QStringList standingsHeadings();
 
 // One standing per distinct player name, in the order the names first appear.
-std::vector<Standing> standingsOf(const std::vector<MatchRecord>& matches);
+std::vector<Standing> standingsOf(const NightRecords& night);
 
 // A point of a chart: the week's text, and the value, if the week has one.
 struct WeekPoint {
@@ -48,6 +48,6 @@ struct PlayerProgress {
     std::vector<WeekPoint> percentHigher;  // against higher-rated opponents so far
     std::vector<WeekPoint> pointsPerMatch; // so far
 };
-PlayerProgress playerProgress(const std::vector<MatchRecord>& matches, const QString& player);
+PlayerProgress playerProgress(const NightRecords& night, const QString& player);
 
 } // namespace tallowby::season
