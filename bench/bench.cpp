@@ -10,6 +10,8 @@
 #include "mainwindow/start.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
+#include "season/frmoverview.h"
+#include "season/menuseason.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -258,6 +260,31 @@ int main(int argc, char* argv[]) {
                                 raw.read(q(QueryId::PlayerGames, {player}));
                                 raw.read(q(QueryId::PlayerGames, {player}));
                             })});
+        // The overview opened on the night: made, read and painted.
+        frmOverview* overview = nullptr;
+        const auto rawOverview = [&] {
+            raw.reopen();
+            raw.read(q(QueryId::WeeklyAll));
+            raw.read(q(QueryId::NightPlayerRecords));
+        };
+        rows.push_back({records, "Season overview, opened",
+                        medianMs(
+                            runs,
+                            [&] {
+                                delete overview;
+                                overview = nullptr;
+                            },
+                            [&] { overview = showOverview(*w); }),
+                        medianMs(
+                            runs, [] {}, rawOverview)});
+        // After a write or Weekly View it reads the night anew: every match record, the
+        // standings and both charts.
+        rows.push_back({records, "Season overview",
+                        medianMs(
+                            runs, [] {}, [&] { overview->refresh(); }),
+                        medianMs(
+                            runs, [] {}, rawOverview)});
+        delete overview;
         PdfSetup pdf(dir.filePath("report.pdf"));
         setPrintSetup(&pdf);
         rows.push_back({records, "Weekly Report",
@@ -284,9 +311,9 @@ int main(int argc, char* argv[]) {
         QDir::setCurrent(QDir::tempPath());
     }
 
-    std::printf("%-8s %-18s %10s %10s %7s\n", "records", "command", "ours ms", "raw ms", "ratio");
+    std::printf("%-8s %-24s %10s %10s %7s\n", "records", "command", "ours ms", "raw ms", "ratio");
     for (const Row& r : rows)
-        std::printf("%-8d %-18s %10.2f %10.2f %7.2f\n", r.records, r.command, r.ours, r.raw,
+        std::printf("%-8d %-24s %10.2f %10.2f %7.2f\n", r.records, r.command, r.ours, r.raw,
                     r.raw > 0 ? r.ours / r.raw : 0.0);
     const long peakKb = maxRssKb();
     std::printf("\npeak memory above a bare window: %.1f MiB; largest session file: %.1f MiB "

@@ -129,6 +129,9 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         "1|mnuPlayers|Add/Edit Players",
         "1|Sep5|-",
         "1|mnuSession|Change Session",
+        "0|mnuSeason|&Season",
+        "1|mnuOverview|&Overview",
+        "1|mnuExport|&Export to CSV...",
         "0|mnuHelp|Help",
         "1|mnuContents|Contents",
         "1|mnuAbout|About",
@@ -141,7 +144,10 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
 
 void MenusTest::menuItemsAreAllAvailable() {
     frmQuillmoor w;
-    const QList<QAction*> actions = allMenuActions(w.menuBar()->actions());
+    // The Season menu is ours, with access keys and a shortcut of its own.
+    QList<QAction*> designed = w.menuBar()->actions();
+    QVERIFY(designed.removeOne(w.findChild<QMenu*>("mnuSeason")->menuAction()));
+    const QList<QAction*> actions = allMenuActions(designed);
     QCOMPARE(actions.size(), 24);
     const QStringList withShortcut{"mnuWeeklyView", "mnuPrint", "mnuExit"};
     for (const QAction* a : actions) {

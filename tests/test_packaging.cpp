@@ -99,6 +99,8 @@ private slots:
     void launcherStopsWhenFolderCannotBeMade();
     void menuEntryFilesAreValid_data();
     void menuEntryFilesAreValid();
+    void licenceIsTheSameEverywhere_data();
+    void licenceIsTheSameEverywhere();
 };
 
 void TestPackaging::launcherStartsInLeagueFolder_data() {
@@ -226,6 +228,40 @@ void TestPackaging::menuEntryFilesAreValid() {
     // desktop-file-validate passes with hints; only a silent run is clean.
     if (validator == QLatin1String("desktop-file-validate"))
         QVERIFY2(out.trimmed().isEmpty(), qPrintable(out));
+}
+
+void TestPackaging::licenceIsTheSameEverywhere_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("needed");
+    QTest::newRow("licence text") << QStringLiteral("../LICENSE")
+                                  << QStringList{QStringLiteral("GNU GENERAL PUBLIC LICENSE"),
+                                                 QStringLiteral("Version 3, 29 June 2007"),
+                                                 QStringLiteral("END OF TERMS AND CONDITIONS")};
+    QTest::newRow("AppStream metadata")
+        << QStringLiteral("../packaging/tallowby.metainfo.xml")
+        << QStringList{QStringLiteral("<project_license>GPL-3.0-or-later</project_license>")};
+    QTest::newRow("package copyright")
+        << QStringLiteral("../packaging/copyright")
+        << QStringList{QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/"
+                                      "copyright-format/1.0/"),
+                       QStringLiteral("License: GPL-3.0-or-later"),
+                       QStringLiteral("either version 3 of the License, or\n (at your option) "
+                                      "any later version.")};
+}
+
+void TestPackaging::licenceIsTheSameEverywhere() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, needed);
+    const QString path = QFINDTESTDATA(file);
+    QVERIFY2(!path.isEmpty(), qPrintable(file));
+    const QString text = QString::fromUtf8(bytesOf(path));
+    for (const QString& n : needed)
+        QVERIFY2(text.contains(n), qPrintable(n));
+    // The licence's own text names proprietary programs and shows a notice to fill in.
+    if (file.endsWith(QLatin1String("LICENSE")))
+        return;
+    for (const char* placeholder : {"proprietary", "LicenseRef", "TODO", "FIXME", "<year>"})
+        QVERIFY2(!text.contains(QLatin1String(placeholder), Qt::CaseInsensitive), placeholder);
 }
 
 QTEST_MAIN(TestPackaging)

@@ -6,9 +6,11 @@ extern const Command kInitCommand;
 extern const Command kDemoCommand;
 extern const Command kStressCommand;
 extern const Command kImportCommand;
+extern const Command kExportCommand;
 
 const QList<Command>& commands() {
-    static const QList<Command> all{kInitCommand, kDemoCommand, kStressCommand, kImportCommand};
+    static const QList<Command> all{kInitCommand, kDemoCommand, kStressCommand, kImportCommand,
+                                    kExportCommand};
     return all;
 }
 

@@ -155,6 +155,7 @@ Status BoundSource::deleteCurrent() {
                                     {rows_.rowid(pos_)});
             !s)
             return s;
+        emit written();
     }
     rows_.removeRow(pos_);
     emit rowsReset();
@@ -218,6 +219,8 @@ Status BoundSource::write(const QString& sql, const QVariantList& values, qint64
     if (!s && s.error().contains(QLatin1String("readonly"), Qt::CaseInsensitive) &&
         db_->reopen().ok())
         s = db_->execute(sql, values, rowid, changed);
+    if (s)
+        emit written();
     return s;
 }
 

@@ -76,6 +76,7 @@ public:
 signals:
     void rowsReset();      // the rows were read anew (or dropped)
     void currentChanged(); // another row is current, or its values changed
+    void written();        // a row was written to, added to or deleted from the file
 
 private:
     struct Pending {

@@ -81,6 +81,16 @@ QString middle(const char* text) {
     return s + QLatin1Char('?');
 }
 
+// The rating comparisons of the player's passes. The night's records read them as columns, so a
+// comparison is SQLite's own there too, on the same columns' affinity.
+constexpr char kEqualRating[] = "(OpRating = Rating)";
+constexpr char kLowerRating[] = "(OpRating < Rating)";
+constexpr char kHigherRating[] = "(OpRating > Rating)";
+
+QString playerGamesWith(const NightTexts& t, const char* comparison) {
+    return literalBefore(t.playerGamesPrefix) + literalAfter("') And ") + QLatin1String(comparison);
+}
+
 QString value(const QStringList& values, qsizetype i) {
     return i < values.size() ? values.at(i) : QString();
 }
@@ -116,23 +126,23 @@ Query buildQuery(QueryId id, NightId nightId, const QStringList& values, QueryUs
     case QueryId::PlayerGames:
         return {literalBefore(t.playerGamesPrefix) + literalAfter("')"), {v0}, matches};
     case QueryId::PlayerGamesEqual:
-        return {literalBefore(t.playerGamesPrefix) + literalAfter("') And (OpRating = Rating)"),
-                {v0},
-                matches};
+        return {playerGamesWith(t, kEqualRating), {v0}, matches};
     case QueryId::PlayerGamesLower:
-        return {literalBefore(t.playerGamesPrefix) + literalAfter("') And (OpRating < Rating)"),
-                {v0},
-                matches};
+        return {playerGamesWith(t, kLowerRating), {v0}, matches};
     case QueryId::PlayerGamesHigher:
-        return {literalBefore(t.playerGamesPrefix) + literalAfter("') And (OpRating > Rating)"),
-                {v0},
-                matches};
+        return {playerGamesWith(t, kHigherRating), {v0}, matches};
     case QueryId::RosterAll:
         return {QStringLiteral("Select * From Players"), {}, QStringLiteral("Players")};
     case QueryId::ClearWeekly:
         return {QString::fromLatin1(t.clearWeekly), {}, weekly};
     case QueryId::ClearMatches:
         return {QString::fromLatin1(t.clearMatches), {}, matches};
+    case QueryId::NightPlayerRecords:
+        return {QStringLiteral("Select Player, WinLose, Score, Week, %1, %2, %3 From %4")
+                    .arg(QLatin1String(kEqualRating), QLatin1String(kHigherRating),
+                         QLatin1String(kLowerRating), matches),
+                {},
+                matches};
     }
     return {};
 }

@@ -113,7 +113,26 @@ frmQuillmoor::frmQuillmoor() {
     bindFields();
     buildMenus();
     buildToolbar();
+    announceChanges();
     Resize::startFromDesign(this);
+}
+
+void frmQuillmoor::announceChanges() {
+    for (BoundSource* source : {data1_, data2_, data3_})
+        connect(source, &BoundSource::written, this, &frmQuillmoor::recordsMayHaveChanged);
+    // Weekly View, the drill-downs and every reload after a restore or clear read Data1 anew.
+    connect(data1_, &BoundSource::rowsReset, this, &frmQuillmoor::recordsMayHaveChanged);
+    QStringList options;
+    for (const LeagueNight& n : kNights)
+        options << QLatin1String(n.option);
+    for (const Session& s : kSessions)
+        options << QLatin1String(s.hiddenOption);
+    for (const QString& name : options) {
+        connect(findChild<QRadioButton*>(name), &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                emit recordsMayHaveChanged();
+        });
+    }
 }
 
 frmQuillmoor::~frmQuillmoor() {

@@ -115,6 +115,11 @@ public:
     // the result is then a failure without a reason.
     Status saveEdits(BoundSource* source);
 
+signals:
+    // The records shown, the open session or the selected night may have changed: after a
+    // write, a change of night or session and Weekly View. Windows that follow this one listen.
+    void recordsMayHaveChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -127,6 +132,7 @@ private:
     void buildToolbar();
     void bindFields();
     void fillRoster(const QString& path);
+    void announceChanges();
 
     BoundSource* data1_ = nullptr;
     BoundSource* data2_ = nullptr;

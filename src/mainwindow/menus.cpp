@@ -3,6 +3,7 @@
 
 #include "mainwindow/icons.h"
 #include "mainwindow/twips.h"
+#include "season/menuseason.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -216,6 +217,7 @@ void frmQuillmoor::buildMenus() {
         // "About" to a menu of its own.
         action->setMenuRole(QAction::NoRole);
     }
+    installSeasonMenu(*this);
 }
 
 void frmQuillmoor::buildToolbar() {

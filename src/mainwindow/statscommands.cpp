@@ -2,7 +2,6 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "data/querycatalogue.h"
-#include "stats/numbertext.h"
 #include "stats/playerstats.h"
 #include "stats/teampoints.h"
 
@@ -75,13 +74,13 @@ void frmQuillmoor::playerStats() {
                                                       {QueryId::PlayerGames, "Label25"}};
     for (const auto& [id, percentLabel] : passes) {
         const bool fresh = showPlayerQuery(data1_, data2_, currentNight(), id, player);
-        const WinLossFigures f =
-            winLossOf(fresh ? walkColumn(data2_, QStringLiteral("WinLose")) : QStringList());
+        const WinLossTexts f = winLossTexts(
+            winLossOf(fresh ? walkColumn(data2_, QStringLiteral("WinLose")) : QStringList()));
         if (id == QueryId::PlayerGames) {
-            label("Label24")->setText(QString::number(f.losses));
-            label("Label23")->setText(QString::number(f.wins));
+            label("Label24")->setText(f.losses);
+            label("Label23")->setText(f.wins);
         }
-        label(percentLabel)->setText(generalNumberText(f.percentage));
+        label(percentLabel)->setText(f.percentage);
     }
     (void)data2_->refresh();
     (void)data1_->refresh();
@@ -95,10 +94,10 @@ void frmQuillmoor::playerPoints() {
     (void)saveEdits(data2_);
     const bool fresh = showPlayerQuery(data1_, data2_, currentNight(), QueryId::PlayerGames,
                                        control<QComboBox>("Combo1")->currentText());
-    const PlayerPointsFigures f =
-        playerPointsOf(fresh ? walkColumn(data2_, QStringLiteral("Score")) : QStringList());
-    label("Label31")->setText(generalNumberText(f.perMatch));
-    label("Label33")->setText(generalNumberText(f.total));
+    const PlayerPointsTexts f = playerPointsTexts(
+        playerPointsOf(fresh ? walkColumn(data2_, QStringLiteral("Score")) : QStringList()));
+    label("Label31")->setText(f.perMatch);
+    label("Label33")->setText(f.total);
 }
 
 } // namespace tallowby

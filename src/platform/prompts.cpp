@@ -53,4 +53,8 @@ void setPrompts(Prompts* p) {
     g_override = p;
 }
 
+QString Prompts::chooseFile(const FileChoiceSpec&) {
+    return {};
+}
+
 } // namespace tallowby

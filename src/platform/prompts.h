@@ -30,12 +30,23 @@ struct InputBoxSpec {
     QString defaultText;
 };
 
+// A choice of a folder to write into, or of a file to save as.
+struct FileChoiceSpec {
+    enum class Kind { Folder, SaveFile };
+    Kind kind = Kind::Folder;
+    QString title;
+    QString start;  // the folder (or file) offered first
+    QString filter; // for a file: the types offered, as "PDF files (*.pdf)"
+};
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
     virtual Answer message(const MessageBoxSpec& spec) = 0;
     // The text the user typed; Cancel gives an empty text.
     virtual QString input(const InputBoxSpec& spec) = 0;
+    // The chosen path; Cancel gives an empty text. Without a way to ask, nothing is chosen.
+    virtual QString chooseFile(const FileChoiceSpec& spec);
 };
 
 // The prompts every window uses; tests put a scripted one in place.

@@ -1,6 +1,7 @@
 #include "platform/qtprompts.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,6 +59,13 @@ QString QtPrompts::input(const InputBoxSpec& spec) {
         QInputDialog::getText(QApplication::activeWindow(), spec.title, spec.prompt,
                               QLineEdit::Normal, spec.defaultText, &ok);
     return ok ? text : QString();
+}
+
+QString QtPrompts::chooseFile(const FileChoiceSpec& spec) {
+    QWidget* parent = QApplication::activeWindow();
+    if (spec.kind == FileChoiceSpec::Kind::Folder)
+        return QFileDialog::getExistingDirectory(parent, spec.title, spec.start);
+    return QFileDialog::getSaveFileName(parent, spec.title, spec.start, spec.filter);
 }
 
 } // namespace tallowby

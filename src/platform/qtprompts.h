@@ -9,6 +9,7 @@ class QtPrompts : public Prompts {
 public:
     Answer message(const MessageBoxSpec& spec) override;
     QString input(const InputBoxSpec& spec) override;
+    QString chooseFile(const FileChoiceSpec& spec) override;
 };
 
 } // namespace tallowby

@@ -167,6 +167,13 @@ QString PrintSurface::fitted(const QString& text, double room) const {
     return kept + kEllipsis;
 }
 
+void PrintSurface::drawImage(const QRectF& place, const QImage& image) {
+    if (!ended_)
+        imageOutput(place, image);
+}
+
+void PrintSurface::imageOutput(const QRectF&, const QImage&) {}
+
 void PrintSurface::newPage() {
     if (ended_)
         return;

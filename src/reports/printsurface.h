@@ -4,11 +4,14 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
+
+class QImage;
 
 namespace tallowby {
 
@@ -106,6 +109,9 @@ public:
     // The text as it fits into `room`: whole, or cut and ended with an ellipsis.
     QString fitted(const QString& text, double room) const;
 
+    // Draws an image scaled into a rectangle, in twips; a surface that cannot draw one skips it.
+    void drawImage(const QRectF& place, const QImage& image);
+
     // Ends the page; output goes on at the top of the next one.
     void newPage();
     // Ends the document and hands it to the printer; later output is ignored.
@@ -116,6 +122,7 @@ protected:
     virtual void fontChanged() {}
     // One laid-out print list: positions[i] is where items[i] begins.
     virtual void output(const PrintList& items, const QList<QPointF>& positions) = 0;
+    virtual void imageOutput(const QRectF& place, const QImage& image);
     virtual void pageEnded() = 0;
     virtual void documentEnded() = 0;
 

@@ -101,6 +101,11 @@ void QtPrintSurface::output(const PrintList& items, const QList<QPointF>& positi
     }
 }
 
+void QtPrintSurface::imageOutput(const QRectF& place, const QImage& image) {
+    if (painter_.isActive())
+        painter_.drawImage(place, image);
+}
+
 void QtPrintSurface::pageEnded() {
     if (painter_.isActive())
         printer_->newPage();

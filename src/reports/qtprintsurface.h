@@ -31,6 +31,7 @@ public:
 protected:
     void fontChanged() override;
     void output(const PrintList& items, const QList<QPointF>& positions) override;
+    void imageOutput(const QRectF& place, const QImage& image) override;
     void pageEnded() override;
     void documentEnded() override;
 

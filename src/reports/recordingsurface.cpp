@@ -47,6 +47,10 @@ void RecordingSurface::output(const PrintList& items, const QList<QPointF>& posi
     document_->lists.push_back({document_->pages, font(), items, positions});
 }
 
+void RecordingSurface::imageOutput(const QRectF& place, const QImage&) {
+    document_->images.append({document_->pages, place});
+}
+
 void RecordingSurface::pageEnded() {
     ++document_->pages;
 }

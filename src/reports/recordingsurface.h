@@ -21,7 +21,8 @@ struct RecordedDocument {
     std::vector<RecordedList> lists;
     int pages = 1;
     bool ended = false;
-    bool waitCursorAtEnd = false; // the hourglass showed when the document ended
+    bool waitCursorAtEnd = false;         // the hourglass showed when the document ended
+    QList<std::pair<int, QRectF>> images; // the page and place of each image drawn
 
     // Every list's items as texts joined by '|', in printing order (tabs show as "@n").
     QStringList lines() const;
@@ -47,6 +48,7 @@ public:
 
 protected:
     void output(const PrintList& items, const QList<QPointF>& positions) override;
+    void imageOutput(const QRectF& place, const QImage& image) override;
     void pageEnded() override;
     void documentEnded() override;
 

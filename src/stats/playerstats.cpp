@@ -17,14 +17,15 @@ void countOne(qint16& counter) {
 
 } // namespace
 
-WinLossFigures winLossOf(const QStringList& results) {
-    WinLossFigures f;
-    for (const QString& r : results) {
-        if (r == QLatin1String("W"))
-            ++f.wins;
-        if (r == QLatin1String("L"))
-            countOne(f.losses);
-    }
+void WinLossTally::add(const QString& result) {
+    if (result == QLatin1String("W"))
+        ++counts_.wins;
+    if (result == QLatin1String("L"))
+        countOne(counts_.losses);
+}
+
+WinLossFigures WinLossTally::figures() const {
+    WinLossFigures f = counts_;
     const int decided = f.wins + f.losses;
     if (decided != 0) {
         const double percentage =
@@ -34,16 +35,44 @@ WinLossFigures winLossOf(const QStringList& results) {
     return f;
 }
 
-PlayerPointsFigures playerPointsOf(const QStringList& scores) {
-    PlayerPointsFigures f;
-    for (const QString& s : scores) {
-        if (const std::optional<double> v = numeralValue(s))
-            f.total += *v;
-        countOne(f.matches);
-    }
+WinLossFigures winLossOf(const QStringList& results) {
+    WinLossTally tally;
+    for (const QString& r : results)
+        tally.add(r);
+    return tally.figures();
+}
+
+WinLossTexts winLossTexts(const WinLossFigures& figures) {
+    return {QString::number(figures.wins), QString::number(figures.losses),
+            generalNumberText(figures.percentage)};
+}
+
+void PlayerPointsTally::add(const QString& score) {
+    addValue(numeralValue(score));
+}
+
+void PlayerPointsTally::addValue(std::optional<double> value) {
+    if (value)
+        sums_.total += *value;
+    countOne(sums_.matches);
+}
+
+PlayerPointsFigures PlayerPointsTally::figures() const {
+    PlayerPointsFigures f = sums_;
     if (f.matches != 0)
         f.perMatch = Round::RoundDigits(f.total / f.matches, 4);
     return f;
+}
+
+PlayerPointsFigures playerPointsOf(const QStringList& scores) {
+    PlayerPointsTally tally;
+    for (const QString& s : scores)
+        tally.add(s);
+    return tally.figures();
+}
+
+PlayerPointsTexts playerPointsTexts(const PlayerPointsFigures& figures) {
+    return {generalNumberText(figures.total), generalNumberText(figures.perMatch)};
 }
 
 } // namespace tallowby

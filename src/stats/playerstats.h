@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace tallowby {
 
 struct WinLossFigures {
@@ -14,13 +16,50 @@ struct WinLossFigures {
 // Counts "W" and "L" exactly as written; any other result (lower case, blank) is neither.
 WinLossFigures winLossOf(const QStringList& results);
 
+// The same count taken one result at a time, for figures wanted after each of several records.
+class WinLossTally {
+public:
+    void add(const QString& result);
+    WinLossFigures figures() const;
+
+private:
+    WinLossFigures counts_;
+};
+
 struct PlayerPointsFigures {
     double total = 0;
     qint16 matches = 0;
     double perMatch = 0; // rounded to 4 places
 };
 
+// The captions of one pass: wins and losses as decimal text, the percentage in general text.
+struct WinLossTexts {
+    QString wins;
+    QString losses;
+    QString percentage;
+};
+WinLossTexts winLossTexts(const WinLossFigures& figures);
+
 // Adds every score that reads as a number; every record counts as a match, scored or not.
 PlayerPointsFigures playerPointsOf(const QStringList& scores);
+
+// The same sum taken one score at a time.
+class PlayerPointsTally {
+public:
+    void add(const QString& score);
+    // A score already read with numeralValue(): nothing when it is no number.
+    void addValue(std::optional<double> value);
+    PlayerPointsFigures figures() const;
+
+private:
+    PlayerPointsFigures sums_;
+};
+
+// The captions: the total and the points per match in general text.
+struct PlayerPointsTexts {
+    QString total;
+    QString perMatch;
+};
+PlayerPointsTexts playerPointsTexts(const PlayerPointsFigures& figures);
 
 } // namespace tallowby

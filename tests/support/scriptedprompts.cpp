@@ -35,4 +35,15 @@ QString ScriptedPrompts::input(const InputBoxSpec& spec) {
     return std::get<QString>(answers_.takeFirst());
 }
 
+QString ScriptedPrompts::chooseFile(const FileChoiceSpec& spec) {
+    fileChoices.append(spec);
+    if (answers_.isEmpty() || !std::holds_alternative<FileAnswer>(answers_.first())) {
+        unexpected << spec.title;
+        QTest::qFail(qPrintable(QStringLiteral("unexpected file choice: ") + spec.title), __FILE__,
+                     __LINE__);
+        return {};
+    }
+    return std::get<FileAnswer>(answers_.takeFirst()).path;
+}
+
 } // namespace tallowby::test

@@ -1,0 +1,189 @@
+#include "season/csvexport.h"
+
+#include "data/querycatalogue.h"
+#include "data/schema.h"
+#include "data/sqlitehandle.h"
+#include "season/nightrecords.h"
+#include "season/sessionreader.h"
+#include "season/standings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace tallowby::season {
+
+namespace {
+
+// A value as the file stores it: whole numbers without a fraction, other numbers in SQLite's
+// own text, texts as they are, NULL empty.
+QString storedText(sqlite3_stmt* st, int column) {
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(st, column));
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, column);
+        if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
+            return QString::number(static_cast<qint64>(v));
+        break;
+    }
+    default:
+        break;
+    }
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return QString::fromUtf8(utf8, sqlite3_column_bytes(st, column));
+}
+
+// Every row of a table under the given columns, looked up by name so that a file whose columns
+// lie in another order still gives them under the right heading.
+Status tableRows(SessionReader& reader, const QString& table, const QStringList& columns,
+                 QList<QStringList>* rows) {
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << sqlite::quoteIdentifier(c);
+    // Only names of the program's own tables and columns go into the text.
+    const Query query{QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                          .arg(quoted.join(QLatin1Char(',')), sqlite::quoteIdentifier(table)),
+                      {},
+                      table};
+    rows->append(columns);
+    return reader.read(query, [&](sqlite3_stmt* st) {
+        QStringList row;
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+            row << storedText(st, i);
+        rows->append(row);
+    });
+}
+
+} // namespace
+
+QString csvField(const QString& value) {
+    const bool quote = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
+                       value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) ||
+                       value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '));
+    if (!quote)
+        return value;
+    QString doubled = value;
+    doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QByteArray csvFile(const QList<QStringList>& rows) {
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QStringList& row : rows) {
+        QStringList fields;
+        for (const QString& v : row)
+            fields << csvField(v);
+        bytes += fields.join(QLatin1Char(',')).toUtf8();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QString sessionShortName(SessionId id) {
+    switch (id) {
+    case SessionId::Summer:
+        return QStringLiteral("Summer");
+    case SessionId::Spring:
+        return QStringLiteral("Spring");
+    case SessionId::Fall:
+        return QStringLiteral("Fall");
+    }
+    return {};
+}
+
+Status sessionCsvFiles(const QString& sessionPath, SessionId id, std::vector<CsvFile>* out) {
+    SessionReader reader(sessionPath);
+    if (!reader.status())
+        return reader.status();
+    const QString prefix = sessionShortName(id) + QLatin1Char('-');
+    std::vector<CsvFile> files;
+    for (const LeagueNight& n : kNights) {
+        QList<QStringList> weekly, matches;
+        if (Status s = tableRows(reader, QString::fromLatin1(n.weeklyTable),
+                                 schema::weeklyColumns(), &weekly);
+            !s)
+            return s;
+        if (Status s = tableRows(reader, QString::fromLatin1(n.matchTable), schema::matchColumns(),
+                                 &matches);
+            !s)
+            return s;
+        if (weekly.size() == 1 && matches.size() == 1)
+            continue;
+        NightRecords records;
+        if (Status s = readNightRecords(sessionPath, n.id, &records); !s)
+            return s;
+        QList<QStringList> standings{standingsHeadings()};
+        for (const Standing& st : standingsOf(records))
+            standings << st.texts();
+        const QString night = prefix + QLatin1String(n.dayName);
+        files.push_back({night + QLatin1String("-weekly.csv"), csvFile(weekly)});
+        files.push_back({night + QLatin1String("-matches.csv"), csvFile(matches)});
+        files.push_back({night + QLatin1String("-standings.csv"), csvFile(standings)});
+    }
+    QList<QStringList> roster;
+    if (Status s = tableRows(reader, QStringLiteral("Players"), schema::rosterColumns(), &roster);
+        !s)
+        return s;
+    files.push_back({prefix + QLatin1String("players.csv"), csvFile(roster)});
+    *out = std::move(files);
+    return {};
+}
+
+Status writeCsvFiles(const QString& folder, const std::vector<CsvFile>& files,
+                     QStringList* written) {
+    const QDir dir(folder);
+    if (!QFileInfo(folder).isDir())
+        return Status::failure(
+            QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
+    for (const CsvFile& f : files) {
+        const QString path = dir.filePath(f.fileName);
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            return Status::failure(QStringLiteral("%1 exists already; nothing was written.")
+                                       .arg(QDir::toNativeSeparators(path)));
+    }
+    QStringList done;
+    auto undo = [&done] {
+        for (const QString& p : done)
+            QFile::remove(p);
+    };
+    for (const CsvFile& f : files) {
+        const QString path = dir.filePath(f.fileName);
+        QFile file(path);
+        // NewOnly: a file that appeared meanwhile is not overwritten either.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            undo();
+            return Status::failure(QStringLiteral("%1 could not be written: %2. Nothing was kept.")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+        }
+        done << path;
+        // Written in pieces, each count checked: a full disk must not pass for a whole file.
+        qint64 at = 0;
+        while (at < f.bytes.size()) {
+            const qint64 n = file.write(f.bytes.constData() + at,
+                                        std::min<qint64>(f.bytes.size() - at, 64 * 1024));
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        const bool complete = at == f.bytes.size() && file.flush();
+        const QString error = file.errorString();
+        file.close();
+        if (!complete || file.error() != QFileDevice::NoError) {
+            undo();
+            return Status::failure(QStringLiteral("%1 could not be written: %2. Nothing was kept.")
+                                       .arg(QDir::toNativeSeparators(path), error));
+        }
+    }
+    if (written)
+        *written = done;
+    return {};
+}
+
+} // namespace tallowby::season

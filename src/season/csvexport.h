@@ -1,0 +1,37 @@
+// The records of session files written out as CSV files, for spreadsheets and web pages.
+#pragma once
+
+#include "catalogue/catalogue.h"
+#include "data/status.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace tallowby::season {
+
+// One field as RFC 4180 writes it: quoted when it holds a comma, a quote, a line break or
+// blanks at an end; quotes inside doubled.
+QString csvField(const QString& value);
+
+// A file's bytes: the UTF-8 byte-order mark, then the rows, each ended by CR LF.
+QByteArray csvFile(const QList<QStringList>& rows);
+
+// The session's name in file names: Summer, Spring or Fall.
+QString sessionShortName(SessionId id);
+
+struct CsvFile {
+    QString fileName;
+    QByteArray bytes;
+};
+
+// Every file of the session's export: per night with records its weekly results, match
+// records and standings, and the roster. Values are as the file stores them.
+Status sessionCsvFiles(const QString& sessionPath, SessionId id, std::vector<CsvFile>* out);
+
+// Writes the files into folder, all or none: when any of them exists already nothing is
+// written and the message names it. Gives the paths written.
+Status writeCsvFiles(const QString& folder, const std::vector<CsvFile>& files,
+                     QStringList* written = nullptr);
+
+} // namespace tallowby::season

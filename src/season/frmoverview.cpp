@@ -1,0 +1,494 @@
+#include "season/frmoverview.h"
+
+#include "catalogue/catalogue.h"
+#include "mainwindow/frmquillmoor.h"
+#include "platform/prompts.h"
+#include "reports/qtprintsetup.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace tallowby {
+
+namespace {
+
+constexpr int kPercentColumn = 4;
+constexpr int kSortRole = Qt::UserRole;
+
+// The week axis: each week's text under its place, places counted from 0. Qt Charts lays out
+// every label as rich text, so labels that stay the same are left alone.
+void setWeeks(QCategoryAxis* axis, const std::vector<season::WeekPoint>& points) {
+    QStringList labels;
+    for (const season::WeekPoint& p : points) {
+        // Labels name categories, so a week met twice is labelled once.
+        QString label = p.week;
+        while (labels.contains(label))
+            label += QLatin1Char(' ');
+        labels << label;
+    }
+    if (labels == axis->categoriesLabels())
+        return;
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        axis->append(labels.at(i), static_cast<double>(i));
+    axis->setRange(-0.5, std::max<double>(0.5, static_cast<double>(labels.size()) - 0.5));
+}
+
+QCategoryAxis* weekAxis(QChart* chart) {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTitleText(QStringLiteral("Week"));
+    chart->addAxis(axis, Qt::AlignBottom);
+    return axis;
+}
+
+QValueAxis* valueAxis(QChart* chart, const QString& title, Qt::Alignment side) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    chart->addAxis(axis, side);
+    return axis;
+}
+
+void setValueRange(QValueAxis* axis, double low, double high) {
+    // The range asked for, kept apart from the nicer one the axis shows.
+    const QPointF wanted(low, high > low ? high : low + 1);
+    if (axis->property("wanted").toPointF() == wanted && axis->property("wanted").isValid())
+        return;
+    axis->setProperty("wanted", wanted);
+    axis->setRange(wanted.x(), wanted.y());
+    axis->applyNiceNumbers();
+}
+
+void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+} // namespace
+
+// A line through the points that have a value, broken where one has none; each point marked.
+// The marks alone carry the name: the pieces of line stay out of the legend. Series are made
+// once and handed new points on each reading, which spares the chart a layout from scratch.
+class frmOverview::BrokenLine {
+public:
+    BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y)
+        : chart_(chart), x_(x), y_(y), marks_(new QScatterSeries) {
+        marks_->setName(name);
+        marks_->setMarkerSize(7);
+        attach(chart_, marks_, x_, y_);
+    }
+
+    void setPoints(const std::vector<season::WeekPoint>& points) {
+        QList<QPointF> marked;
+        QList<QList<QPointF>> runs;
+        bool inRun = false;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (!points[i].value) {
+                inRun = false;
+                continue;
+            }
+            if (!inRun)
+                runs.append(QList<QPointF>());
+            inRun = true;
+            marked << QPointF(static_cast<double>(i), *points[i].value);
+            runs.last() << marked.last();
+        }
+        if (marks_->points() != marked)
+            marks_->replace(marked);
+        while (pieces_.size() < runs.size()) {
+            auto* piece = new QLineSeries;
+            attach(chart_, piece, x_, y_);
+            piece->setColor(marks_->color());
+            for (QLegendMarker* marker : chart_->legend()->markers(piece))
+                marker->setVisible(false);
+            pieces_ << piece;
+        }
+        for (qsizetype i = 0; i < pieces_.size(); ++i) {
+            const QList<QPointF> run = i < runs.size() ? runs[i] : QList<QPointF>();
+            if (pieces_[i]->points() != run)
+                pieces_[i]->replace(run);
+        }
+    }
+
+private:
+    QChart* chart_;
+    QAbstractAxis* x_;
+    QAbstractAxis* y_;
+    QScatterSeries* marks_;
+    QList<QLineSeries*> pieces_;
+};
+
+namespace {
+
+QChart* newChart(const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}
+
+// The chart as shown, drawn anew at a width fit for paper; its shape kept so nothing is padded.
+QImage chartImage(QChartView* view) {
+    const QSizeF shown = view->chart()->size();
+    const int width = 1600;
+    const QSize size(
+        width, shown.width() > 0
+                   ? std::clamp(static_cast<int>(width * shown.height() / shown.width()), 200, 1200)
+                   : 600);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    view->chart()->scene()->render(&painter, QRectF(QPointF(0, 0), size),
+                                   view->chart()->sceneBoundingRect());
+    return image;
+}
+
+// A print setup that prints to a PDF file without asking.
+class PdfSetup : public QtPrintSetup {
+public:
+    PdfSetup(QWidget* parent, QString path) : QtPrintSetup(parent), path_(std::move(path)) {}
+
+protected:
+    bool runDialog(QPrinter& printer) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path_);
+        return true;
+    }
+
+private:
+    QString path_;
+};
+
+// The summary through a print setup: its dialog, then one document per copy.
+void printThrough(PrintSetup& setup, const season::SeasonSummary& summary) {
+    const std::optional<int> copies = setup.showPrinter();
+    if (!copies)
+        return;
+    for (int copy = 1; copy <= *copies; ++copy) {
+        std::unique_ptr<PrintSurface> surface = setup.beginDocument(copy, summary.title);
+        season::printSeasonSummary(*surface, summary);
+        surface->endDoc();
+    }
+}
+
+} // namespace
+
+frmOverview::~frmOverview() = default;
+
+frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(main) {
+    setObjectName(QStringLiteral("frmOverview"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("tblStandings"));
+    model_ = new QStandardItemModel(this);
+    model_->setHorizontalHeaderLabels(season::standingsHeadings());
+    model_->setSortRole(kSortRole);
+    table_->setModel(model_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(kPercentColumn, Qt::DescendingOrder);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A team's roster fits without scrolling.
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                             8 * table_->verticalHeader()->defaultSectionSize());
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    choosePlayer(model_->item(current.row(), 0)->text());
+            });
+
+    teamChart_ = new QChartView(newChart(QStringLiteral("Team score by week")));
+    teamChart_->setObjectName(QStringLiteral("chartTeam"));
+    teamChart_->setRenderHint(QPainter::Antialiasing);
+    playerChart_ = new QChartView(newChart(QString()));
+    playerChart_->setObjectName(QStringLiteral("chartPlayer"));
+    playerChart_->setRenderHint(QPainter::Antialiasing);
+    for (QChartView* v : {teamChart_, playerChart_})
+        v->setMinimumHeight(220);
+    QChart* team = teamChart_->chart();
+    teamWeeks_ = weekAxis(team);
+    teamScore_ = valueAxis(team, QStringLiteral("Score"), Qt::AlignLeft);
+    scores_ = std::make_unique<BrokenLine>(team, QStringLiteral("Score"), teamWeeks_, teamScore_);
+    average_ = new QLineSeries;
+    QPen dashed = average_->pen();
+    dashed.setStyle(Qt::DashLine);
+    average_->setPen(dashed);
+    attach(team, average_, teamWeeks_, teamScore_);
+    QChart* player = playerChart_->chart();
+    playerWeeks_ = weekAxis(player);
+    percentAxis_ = valueAxis(player, QStringLiteral("Percent"), Qt::AlignLeft);
+    setValueRange(percentAxis_, 0, 100);
+    pointsAxis_ = valueAxis(player, QStringLiteral("Points per match"), Qt::AlignRight);
+    percentage_ = std::make_unique<BrokenLine>(player, QStringLiteral("Winning percentage"),
+                                               playerWeeks_, percentAxis_);
+    percentHigher_ = std::make_unique<BrokenLine>(player, QStringLiteral("Against higher rated"),
+                                                  playerWeeks_, percentAxis_);
+    pointsPerMatch_ = std::make_unique<BrokenLine>(player, QStringLiteral("Points per match"),
+                                                   playerWeeks_, pointsAxis_);
+
+    gaps_ = new QLabel;
+    gaps_->setObjectName(QStringLiteral("lblGaps"));
+    gaps_->setWordWrap(true);
+    problem_ = new QLabel;
+    problem_->setObjectName(QStringLiteral("lblProblem"));
+    problem_->setWordWrap(true);
+    problem_->hide();
+
+    auto* print = new QPushButton(QStringLiteral("&Print..."));
+    print->setObjectName(QStringLiteral("cmdPrint"));
+    connect(print, &QPushButton::clicked, this, &frmOverview::printSummary);
+    auto* pdf = new QPushButton(QStringLiteral("Save as P&DF..."));
+    pdf->setObjectName(QStringLiteral("cmdSavePdf"));
+    connect(pdf, &QPushButton::clicked, this, &frmOverview::saveSummaryAsPdf);
+    auto* close = new QPushButton(QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("cmdClose"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(pdf);
+    buttons->addWidget(close);
+
+    auto* charts = new QWidget;
+    auto* chartsLayout = new QVBoxLayout(charts);
+    chartsLayout->setContentsMargins(0, 0, 0, 0);
+    chartsLayout->addWidget(teamChart_, 1);
+    chartsLayout->addWidget(gaps_);
+    chartsLayout->addWidget(playerChart_, 1);
+
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(table_);
+    split->addWidget(charts);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(problem_);
+    layout->addWidget(split, 1);
+    layout->addLayout(buttons);
+    resize(880, 900);
+
+    player_ = main_->control<QComboBox>("Combo1")
+                  ? main_->control<QComboBox>("Combo1")->currentText()
+                  : QString();
+    connect(main_, &frmQuillmoor::recordsMayHaveChanged, this, &frmOverview::scheduleRefresh);
+    refresh();
+}
+
+void frmOverview::scheduleRefresh() {
+    // A command reads its sources several times over; one reading after it is enough.
+    if (refreshPending_)
+        return;
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(this, &frmOverview::refresh, Qt::QueuedConnection);
+}
+
+void frmOverview::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (refreshPending_)
+        refresh();
+}
+
+void frmOverview::refresh() {
+    refreshPending_ = false;
+    const WindowState state = main_->state();
+    const std::optional<SessionId> sessionId = main_->currentSession();
+    sessionName_ = sessionId ? QString::fromLatin1(session(*sessionId).displayName) : QString();
+    nightName_ =
+        state.selectedNight ? QString::fromLatin1(night(*state.selectedNight).dayName) : QString();
+    setWindowTitle(nightName_.isEmpty()
+                       ? QStringLiteral("Season Overview - %1").arg(sessionName_)
+                       : QStringLiteral("Season Overview - %1, %2").arg(sessionName_, nightName_));
+
+    records_ = {};
+    QString problem;
+    const QString path = main_->data1()->databaseName();
+    if (!state.selectedNight)
+        problem = QStringLiteral("No league night is selected.");
+    else if (path.isEmpty())
+        problem = QStringLiteral("No session is open.");
+    else if (Status s = season::readNightRecords(path, *state.selectedNight, &records_); !s)
+        problem = s.error();
+    problem_->setText(problem);
+    problem_->setVisible(!problem.isEmpty());
+
+    fillStandings(season::standingsOf(records_));
+    drawTeamChart();
+    drawPlayerChart();
+}
+
+void frmOverview::fillStandings(const std::vector<season::Standing>& standings) {
+    // A reading that changes nothing leaves the table as it is, its scrolling and choice too.
+    QList<QStringList> shown;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model_->columnCount(); ++c)
+            row << model_->item(r, c)->text();
+        shown << row;
+    }
+    QList<QStringList> fresh;
+    for (const season::Standing& s : standings)
+        fresh << s.texts();
+    std::sort(shown.begin(), shown.end());
+    std::sort(fresh.begin(), fresh.end());
+    if (shown == fresh && !shown.isEmpty())
+        return;
+    const int sortColumn = table_->horizontalHeader()->sortIndicatorSection();
+    const Qt::SortOrder order = table_->horizontalHeader()->sortIndicatorOrder();
+    model_->removeRows(0, model_->rowCount());
+    for (const season::Standing& s : standings) {
+        QList<QStandardItem*> items;
+        const QStringList texts = s.texts();
+        for (qsizetype c = 0; c < texts.size(); ++c) {
+            auto* item = new QStandardItem(texts.at(c));
+            if (c == 0) {
+                item->setData(texts.at(c), kSortRole);
+            } else {
+                // Figures sort by their value, not their text ("9.091" below "27.273").
+                item->setData(texts.at(c).toDouble(), kSortRole);
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            items << item;
+        }
+        model_->appendRow(items);
+    }
+    table_->sortByColumn(sortColumn, order);
+    const QList<QStandardItem*> chosen = model_->findItems(player_, Qt::MatchExactly, 0);
+    if (!chosen.isEmpty()) {
+        const QSignalBlocker block(table_->selectionModel());
+        table_->selectRow(chosen.first()->row());
+    }
+}
+
+void frmOverview::drawTeamChart() {
+    const std::vector<season::WeekPoint> points = season::teamScores(records_.weeks);
+    double low = 0;
+    double high = 1;
+    QStringList gaps;
+    for (const season::WeekPoint& p : points) {
+        if (p.value) {
+            low = std::min(low, *p.value);
+            high = std::max(high, *p.value);
+        } else {
+            gaps << p.week;
+        }
+    }
+    const double average = season::teamAverage(records_.weeks);
+    setWeeks(teamWeeks_, points);
+    setValueRange(teamScore_, std::min(low, average), std::max(high, average));
+    scores_->setPoints(points);
+    const QString name =
+        QStringLiteral("Team Points average %1").arg(season::teamAverageText(records_.weeks));
+    if (average_->name() != name)
+        average_->setName(name);
+    QList<QPointF> line;
+    if (!points.empty())
+        line = {{-0.5, average}, {static_cast<double>(points.size()) - 0.5, average}};
+    if (average_->points() != line)
+        average_->replace(line);
+    gaps_->setText(gaps.isEmpty() ? QString()
+                                  : QStringLiteral("No score as a number in week %1.")
+                                        .arg(gaps.join(QStringLiteral(", "))));
+    gaps_->setVisible(!gaps.isEmpty());
+}
+
+void frmOverview::drawPlayerChart() {
+    const QString title = player_.isEmpty() ? QStringLiteral("No player chosen")
+                                            : QStringLiteral("%1 week by week").arg(player_);
+    if (playerChart_->chart()->title() != title)
+        playerChart_->chart()->setTitle(title);
+    const season::PlayerProgress progress = season::playerProgress(records_, player_);
+    double most = 1;
+    for (const season::WeekPoint& p : progress.pointsPerMatch)
+        most = std::max(most, p.value.value_or(0));
+    setWeeks(playerWeeks_, progress.percentage);
+    setValueRange(pointsAxis_, 0, most);
+    percentage_->setPoints(progress.percentage);
+    percentHigher_->setPoints(progress.percentHigher);
+    pointsPerMatch_->setPoints(progress.pointsPerMatch);
+}
+
+void frmOverview::choosePlayer(const QString& player) {
+    if (player == player_)
+        return;
+    player_ = player;
+    drawPlayerChart();
+}
+
+season::SeasonSummary frmOverview::summary() const {
+    season::SeasonSummary s;
+    s.title = windowTitle().section(QStringLiteral(" - "), 1);
+    s.title = QStringLiteral("Season Summary - ") + s.title;
+    s.headings = season::standingsHeadings();
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < model_->columnCount(); ++c)
+            row << model_->item(r, c)->text();
+        s.rows << row;
+    }
+    s.note = gaps_->text();
+    s.teamChart = chartImage(teamChart_);
+    s.playerChart = chartImage(playerChart_);
+    return s;
+}
+
+void frmOverview::printSummary() {
+    const season::SeasonSummary s = summary();
+    if (PrintSetup* setup = printSetupOverride()) {
+        printThrough(*setup, s);
+        return;
+    }
+    QtPrintSetup setup(this);
+    printThrough(setup, s);
+}
+
+QString frmOverview::pdfName() const {
+    QString name = QStringLiteral("%1 %2 summary.pdf").arg(sessionName_, nightName_);
+    return QDir(QDir::currentPath()).filePath(name.simplified());
+}
+
+void frmOverview::saveSummaryAsPdf() {
+    QString path =
+        prompts().chooseFile({FileChoiceSpec::Kind::SaveFile, QStringLiteral("Save as PDF"),
+                              pdfName(), QStringLiteral("PDF files (*.pdf)")});
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1String(".pdf");
+    PdfSetup setup(this, path);
+    printThrough(setup, summary());
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+        prompts().message({QStringLiteral("The summary could not be saved as %1.")
+                               .arg(QDir::toNativeSeparators(path)),
+                           QStringLiteral("Save as PDF"), Buttons::Ok, Icon::Critical});
+}
+
+} // namespace tallowby

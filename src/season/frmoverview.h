@@ -1,0 +1,78 @@
+// The season overview: a night's standings and charts, following the main window.
+#pragma once
+
+#include "season/nightrecords.h"
+#include "season/seasonsummary.h"
+#include "season/standings.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QCategoryAxis;
+class QChartView;
+class QLineSeries;
+class QValueAxis;
+class QLabel;
+class QStandardItemModel;
+class QTableView;
+
+namespace tallowby {
+
+class frmQuillmoor;
+
+class frmOverview : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own, owned by the main window and closed with it.
+    explicit frmOverview(frmQuillmoor* main);
+    ~frmOverview() override;
+
+    // Reads the main window's session and night anew and shows them.
+    void refresh();
+
+    // The player whose progress the player chart shows.
+    const QString& chosenPlayer() const { return player_; }
+
+    // The page as it would be printed, with the charts as they are shown.
+    season::SeasonSummary summary() const;
+
+    void printSummary();
+    void saveSummaryAsPdf();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class BrokenLine;
+    void scheduleRefresh();
+    void fillStandings(const std::vector<season::Standing>& standings);
+    void drawTeamChart();
+    void drawPlayerChart();
+    void choosePlayer(const QString& player);
+    QString pdfName() const;
+
+    frmQuillmoor* main_;
+    QTableView* table_ = nullptr;
+    QStandardItemModel* model_ = nullptr;
+    QChartView* teamChart_ = nullptr;
+    QChartView* playerChart_ = nullptr;
+    QLabel* gaps_ = nullptr;
+    QLabel* problem_ = nullptr;
+    QCategoryAxis* teamWeeks_ = nullptr;
+    QValueAxis* teamScore_ = nullptr;
+    std::unique_ptr<BrokenLine> scores_;
+    QLineSeries* average_ = nullptr;
+    QCategoryAxis* playerWeeks_ = nullptr;
+    QValueAxis* percentAxis_ = nullptr;
+    QValueAxis* pointsAxis_ = nullptr;
+    std::unique_ptr<BrokenLine> percentage_, percentHigher_, pointsPerMatch_;
+
+    QString sessionName_;
+    QString nightName_;
+    season::NightRecords records_;
+    QString player_;
+    bool refreshPending_ = false;
+};
+
+} // namespace tallowby

@@ -1,0 +1,27 @@
+// The one-page season summary: title, standings and the two charts, on a print surface.
+#pragma once
+
+#include "reports/printsurface.h"
+
+#include <QImage>
+#include <QStringList>
+
+namespace tallowby::season {
+
+struct SeasonSummary {
+    QString title;
+    QStringList headings;
+    QList<QStringList> rows; // in the order shown
+    QString note;            // under the team chart: the weeks without a number, if any
+    QImage teamChart;
+    QImage playerChart;
+};
+
+// Lays the summary out on one page of the surface, from its top; standings that would push the
+// charts off the page end with a line that tells how many were left out.
+void printSeasonSummary(PrintSurface& surface, const SeasonSummary& summary);
+
+// The width the summary is laid out for: within the printable width of Letter and A4 paper.
+inline constexpr double kSummaryWidth = 10800; // twips
+
+} // namespace tallowby::season

@@ -1,0 +1,175 @@
+#include "season/standings.h"
+
+#include "stats/numbertext.h"
+#include "stats/playerstats.h"
+#include "stats/teampoints.h"
+
+#include <algorithm>
+
+namespace tallowby::season {
+
+namespace {
+
+// The tallies of a player's passes: all the records, those against equally, higher and lower
+// rated opponents, and the points.
+struct PlayerPasses {
+    WinLossTally all, equal, higher, lower;
+    PlayerPointsTally points;
+    int records = 0;
+};
+
+// The value of each of the night's texts as a score, read once for the many records sharing it.
+class ScoreValues {
+public:
+    explicit ScoreValues(const NightRecords& night) : night_(night), values_(night.texts.size()) {}
+    std::optional<double> operator()(int id) {
+        auto& v = values_[id];
+        if (!v)
+            v = numeralValue(night_.text(id));
+        return *v;
+    }
+
+private:
+    const NightRecords& night_;
+    std::vector<std::optional<std::optional<double>>> values_;
+};
+
+void addRecord(PlayerPasses& p, const NightRecords& night, ScoreValues& scores,
+               const MatchRecord& m) {
+    const QString& result = night.text(m.winLose);
+    p.all.add(result);
+    p.points.addValue(scores(m.score));
+    if (m.equalRating)
+        p.equal.add(result);
+    if (m.higherRating)
+        p.higher.add(result);
+    if (m.lowerRating)
+        p.lower.add(result);
+    ++p.records;
+}
+
+} // namespace
+
+QStringList Standing::texts() const {
+    return {player,        QString::number(matches),
+            wins,          losses,
+            percentage,    percentEqual,
+            percentHigher, percentLower,
+            totalPoints,   perMatch};
+}
+
+QStringList standingsHeadings() {
+    return {QStringLiteral("Player"),   QStringLiteral("Matches"), QStringLiteral("Win"),
+            QStringLiteral("Lose"),     QStringLiteral("Percent"), QStringLiteral("% Equal"),
+            QStringLiteral("% Higher"), QStringLiteral("% Lower"), QStringLiteral("Total Points"),
+            QStringLiteral("per/Match")};
+}
+
+std::vector<Standing> standingsOf(const NightRecords& night) {
+    // Players in the order their names first appear; a name's place in the night's texts
+    // leads to its tallies.
+    std::vector<PlayerPasses> players;
+    std::vector<int> playerOf(night.texts.size(), -1);
+    std::vector<int> order;
+    ScoreValues scores(night);
+    for (const MatchRecord& m : night.matches) {
+        int& p = playerOf[m.player];
+        if (p < 0) {
+            p = static_cast<int>(players.size());
+            players.emplace_back();
+            order.push_back(m.player);
+        }
+        addRecord(players[p], night, scores, m);
+    }
+    std::vector<Standing> standings;
+    standings.reserve(players.size());
+    for (size_t i = 0; i < players.size(); ++i) {
+        const PlayerPasses& p = players[i];
+        const WinLossTexts all = winLossTexts(p.all.figures());
+        const PlayerPointsTexts points = playerPointsTexts(p.points.figures());
+        standings.push_back({night.text(order[i]), p.records, all.wins, all.losses, all.percentage,
+                             winLossTexts(p.equal.figures()).percentage,
+                             winLossTexts(p.higher.figures()).percentage,
+                             winLossTexts(p.lower.figures()).percentage, points.total,
+                             points.perMatch});
+    }
+    return standings;
+}
+
+bool weekBefore(const QString& a, const QString& b) {
+    const std::optional<double> x = numeralValue(a);
+    const std::optional<double> y = numeralValue(b);
+    if (x && y)
+        return *x < *y;
+    if (x || y)
+        return x.has_value();
+    return a < b;
+}
+
+std::vector<WeekPoint> teamScores(const std::vector<WeekResult>& weeks) {
+    std::vector<WeekPoint> points;
+    for (const WeekResult& w : weeks)
+        points.push_back({w.week, numeralValue(w.score)});
+    std::stable_sort(points.begin(), points.end(), [](const WeekPoint& a, const WeekPoint& b) {
+        return weekBefore(a.week, b.week);
+    });
+    return points;
+}
+
+namespace {
+TeamPointsFigures teamFigures(const std::vector<WeekResult>& weeks) {
+    QStringList scores;
+    for (const WeekResult& w : weeks)
+        scores << w.score;
+    return teamPointsOf(scores);
+}
+} // namespace
+
+QString teamAverageText(const std::vector<WeekResult>& weeks) {
+    return teamPointsAverageText(teamFigures(weeks));
+}
+
+double teamAverage(const std::vector<WeekResult>& weeks) {
+    return teamFigures(weeks).average;
+}
+
+PlayerProgress playerProgress(const NightRecords& night, const QString& player) {
+    const qsizetype playerId = night.texts.indexOf(player);
+    std::vector<const MatchRecord*> own;
+    for (const MatchRecord& m : night.matches) {
+        if (m.player == playerId)
+            own.push_back(&m);
+    }
+    // Each distinct week is placed once; the records then follow their week's place.
+    std::vector<int> weeks;
+    std::vector<int> place(night.texts.size(), -1);
+    for (const MatchRecord* m : own) {
+        if (place[m->week] < 0) {
+            place[m->week] = 0;
+            weeks.push_back(m->week);
+        }
+    }
+    std::stable_sort(weeks.begin(), weeks.end(),
+                     [&night](int a, int b) { return weekBefore(night.text(a), night.text(b)); });
+    for (size_t i = 0; i < weeks.size(); ++i)
+        place[weeks[i]] = static_cast<int>(i);
+    std::stable_sort(own.begin(), own.end(), [&place](const MatchRecord* a, const MatchRecord* b) {
+        return place[a->week] < place[b->week];
+    });
+    PlayerProgress progress;
+    PlayerPasses sofar;
+    ScoreValues scores(night);
+    for (size_t i = 0; i < own.size(); ++i) {
+        addRecord(sofar, night, scores, *own[i]);
+        // A week's figures once all of its records are in.
+        if (i + 1 < own.size() && own[i + 1]->week == own[i]->week)
+            continue;
+        const QString& week = night.text(own[i]->week);
+        progress.percentage.push_back({week, sofar.all.figures().percentage});
+        progress.percentHigher.push_back({week, sofar.higher.figures().percentage});
+        progress.pointsPerMatch.push_back({week, sofar.points.figures().perMatch});
+    }
+    return progress;
+}
+
+} // namespace tallowby::season

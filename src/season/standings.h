@@ -1,0 +1,53 @@
+// The standings of a night: every player's figures as Player Stats and Player Points give them.
+#pragma once
+
+#include "season/nightrecords.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tallowby::season {
+
+struct Standing {
+    QString player;
+    int matches = 0; // the player's match records on the night
+    QString wins, losses, percentage, percentEqual, percentHigher, percentLower;
+    QString totalPoints, perMatch;
+
+    // The texts in the order of standingsHeadings().
+    QStringList texts() const;
+};
+
+QStringList standingsHeadings();
+
+// One standing per distinct player name, in the order the names first appear.
+std::vector<Standing> standingsOf(const NightRecords& night);
+
+// A point of a chart: the week's text, and the value, if the week has one.
+struct WeekPoint {
+    QString week;
+    std::optional<double> value;
+};
+
+// Weeks compared as numbers, a week that is no number after them in text order; the order of
+// the records is kept among equal weeks.
+bool weekBefore(const QString& a, const QString& b);
+
+// The team's score of each weekly result in week order; a score that is no number has no value.
+std::vector<WeekPoint> teamScores(const std::vector<WeekResult>& weeks);
+
+// The figures of the night's Team Points.
+QString teamAverageText(const std::vector<WeekResult>& weeks);
+double teamAverage(const std::vector<WeekResult>& weeks);
+
+// One player's figures up to and including each of the weeks the player has records in.
+struct PlayerProgress {
+    std::vector<WeekPoint> percentage;     // of all the matches so far
+    std::vector<WeekPoint> percentHigher;  // against higher-rated opponents so far
+    std::vector<WeekPoint> pointsPerMatch; // so far
+};
+PlayerProgress playerProgress(const NightRecords& night, const QString& player);
+
+} // namespace tallowby::season

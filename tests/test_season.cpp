@@ -1,0 +1,595 @@
+// The season overview, its charts, the printed summary and the CSV export, on real session files.
+#include "support/appdriver.h"
+#include "support/keyboard.h"
+#include "support/scriptedprompts.h"
+#include "support/sessionfixture.h"
+
+#include "reports/recordingsurface.h"
+#include "season/frmoverview.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QProcess>
+#include <QScatterSeries>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+const QString kOneil = QStringLiteral("Pat O'Neil");
+const QString kQuoted = QStringLiteral("Jo \"Ace\" Park, Jr.");
+const QString kAccented = QStringLiteral("José Núñez");
+
+struct Match {
+    QString table;
+    QString player;
+    QVariant rating;
+    QVariant opRating;
+    QVariant score;
+    QVariant winLose;
+    QString week;
+};
+
+// A Summer season on Monday and Thursday whose figures take every turn the statistics have:
+// fractions, scores that are no number, results in lower case, no result, equal, higher and
+// lower rated opponents, a player with no match won or lost.
+void fillSeason(const LeagueFolder& league) {
+    const QList<Match> matches{
+        {"Monday", "Al", 5, 5, 3, "W", "1"},
+        {"Monday", "Al", 5, 6, 1.5, "L", "2"},
+        {"Monday", "Al", 5, 4, 2, "W", "3"},
+        {"Monday", "Al", 5, 7, "forfeit", "W", "10"},
+        {"Monday", kOneil, 4, 6, 2.25, "W", "1"},
+        {"Monday", kOneil, 4, 4, 0, "L", "2"},
+        {"Monday", kOneil, 4, 3, 1, "w", "3"},
+        {"Monday", kQuoted, 6, 5, QVariant(), QVariant(), "1"},
+        {"Monday", kQuoted, 6, 5, 3, "W", "2"},
+        {"Monday", kQuoted, 6, 7, 1, "L", "2"},
+        {"Monday", kAccented, 3, 3, 1, "L", "1"},
+        {"Thursday", "Al", 5, 5, 1, "L", "1"},
+        {"Thursday", "Bea", 6, 7, 2, "W", "1"},
+        {"Thursday", "Bea", 6, 5, 3, "W", "2"},
+        {"Monday", "Cy", 5, 5, 2, "W", "2"},
+    };
+    int number = 0;
+    for (const Match& m : matches) {
+        league.exec(
+            SessionId::Summer,
+            QStringLiteral("INSERT INTO %1 (Match, Player, Rating, Opponent, OPRating, "
+                           "Race, Score, WinLose, Week) VALUES (?,?,?,?,?,?,?,?,?)")
+                .arg(m.table),
+            {++number, m.player, m.rating, "Opp", m.opRating, "4/5", m.score, m.winLose, m.week});
+    }
+    const QList<QVariantList> weeks{{"1", "Sharks", 10},
+                                    {"2", "Cue Balls", 7.5},
+                                    {"10", "Rack 'em", 12},
+                                    {"3", "Eight \"Ball\"", "forfeit"}};
+    for (const QVariantList& w : weeks)
+        league.exec(SessionId::Summer,
+                    "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES (?,?,?)", w);
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyThur (Week, Opponent, Score) VALUES (?,?,?)",
+                {"1", "Sharks", 4});
+    for (const QString& p :
+         {QStringLiteral("Al"), kOneil, kQuoted, kAccented, QStringLiteral("Bea")})
+        league.exec(SessionId::Summer, "INSERT INTO Players (Players) VALUES (?)", {p});
+}
+
+void triggerMenuItem(frmQuillmoor* w, const char* name) {
+    auto* action = w->findChild<QAction*>(QLatin1String(name));
+    QVERIFY2(action && action->isVisible() && action->isEnabled(), name);
+    action->trigger();
+}
+
+frmOverview* openOverview(frmQuillmoor* w) {
+    triggerMenuItem(w, "mnuOverview");
+    auto* overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+    if (overview && !overview->isVisible())
+        return nullptr;
+    return overview;
+}
+
+// Lets the overview read again after what the main window just did.
+void settle() {
+    QCoreApplication::processEvents();
+}
+
+QTableView* standingsTable(frmOverview* o) {
+    return o->findChild<QTableView*>(QStringLiteral("tblStandings"));
+}
+
+QStringList headings(frmOverview* o) {
+    QAbstractItemModel* m = standingsTable(o)->model();
+    QStringList out;
+    for (int c = 0; c < m->columnCount(); ++c)
+        out << m->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+// The table's rows as shown, top to bottom.
+QList<QStringList> standingRows(frmOverview* o) {
+    QTableView* t = standingsTable(o);
+    QAbstractItemModel* m = t->model();
+    QList<QStringList> rows;
+    for (int v = 0; v < m->rowCount(); ++v) {
+        const int r = t->verticalHeader()->logicalIndex(v);
+        QStringList row;
+        for (int c = 0; c < m->columnCount(); ++c)
+            row << m->index(r, c).data().toString();
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList standingOf(frmOverview* o, const QString& player) {
+    for (const QStringList& row : standingRows(o)) {
+        if (row.first() == player)
+            return row;
+    }
+    return {};
+}
+
+QList<QPointF> seriesPoints(QChartView* view, const QString& name) {
+    for (QAbstractSeries* s : view->chart()->series()) {
+        if (auto* scatter = qobject_cast<QScatterSeries*>(s); scatter && s->name() == name)
+            return scatter->points();
+    }
+    return {};
+}
+
+QChartView* chart(frmOverview* o, const char* name) {
+    return o->findChild<QChartView*>(QLatin1String(name));
+}
+
+QStringList pressedCaptions(frmQuillmoor* w, const char* button, const QList<const char*>& labels) {
+    AppDriver::click(w, button);
+    QStringList out;
+    for (const char* l : labels)
+        out << w->label(l)->text();
+    return out;
+}
+
+void pressToolbar(frmQuillmoor* w, const char* toolbar, const char* key) {
+    auto* button = w->control<QToolBar>(toolbar)->findChild<QToolButton*>(QLatin1String(key));
+    QVERIFY2(button && button->isVisible(), key);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Every file of a folder with a digest of its bytes.
+QStringList folderState(const QString& folder) {
+    QStringList state;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("unreadable ") + path};
+        state << it.fileName() + QLatin1Char(' ') +
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex());
+    }
+    state.sort();
+    return state;
+}
+
+// The file's records as Python's csv module reads them (the byte-order mark taken off by the
+// utf-8-sig codec, records split on CR LF, quotes undone).
+QList<QStringList> parsedCsv(const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, json, sys\n"
+                                 "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                 "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
+                  path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
+        qWarning() << python.readAllStandardError();
+        return {};
+    }
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QStringList fields;
+        for (const QJsonValue& field : row.toArray())
+            fields << field.toString();
+        rows << fields;
+    }
+    return rows;
+}
+
+QList<QStringList> split(const QStringList& rows) {
+    QList<QStringList> out;
+    for (const QString& r : rows)
+        out << r.split(QLatin1Char('|'));
+    return out;
+}
+
+} // namespace
+
+class SeasonTest : public QObject {
+    Q_OBJECT
+private slots:
+    void standingsShowWhatPlayerStatsAndPointsShow_data();
+    void standingsShowWhatPlayerStatsAndPointsShow();
+    void standingsSortByTheirValues();
+    void overviewFollowsTheNightAndSavedEdits();
+    void chartsHoldTheWeeksFigures();
+    void summaryPrintsOnOnePage();
+    void exportFromTheMenuReadsBackAsTheTables();
+    void exportFromTheToolNeverOverwrites();
+    void exportOfAnOlderFormatFileTellsTheImport();
+};
+
+void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow_data() {
+    QTest::addColumn<QString>("nightOption");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("player");
+    QTest::newRow("Monday, wins, losses, a score no number") << "Option1"
+                                                             << "Monday"
+                                                             << "Al";
+    QTest::newRow("Monday, an apostrophe, lower-case w") << "Option1"
+                                                         << "Monday" << kOneil;
+    QTest::newRow("Monday, quotes and a comma, no result") << "Option1"
+                                                           << "Monday" << kQuoted;
+    QTest::newRow("Monday, accents, nothing won") << "Option1"
+                                                  << "Monday" << kAccented;
+    QTest::newRow("Thursday, the same name on another night") << "Option4"
+                                                              << "Thursday"
+                                                              << "Al";
+    QTest::newRow("Thursday, against higher and lower") << "Option4"
+                                                        << "Thursday"
+                                                        << "Bea";
+}
+
+void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
+    QFETCH(QString, nightOption);
+    QFETCH(QString, table);
+    QFETCH(QString, player);
+    LeagueFolder league;
+    fillSeason(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, nightOption.toLatin1().constData());
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+    settle();
+    QCOMPARE(headings(overview),
+             (QStringList{"Player", "Matches", "Win", "Lose", "Percent", "% Equal", "% Higher",
+                          "% Lower", "Total Points", "per/Match"}));
+
+    typeInto(w->control("Combo1"), player);
+    const QStringList stats = pressedCaptions(
+        w, "Command1", {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28"});
+    const QStringList points = pressedCaptions(w, "cmdPoints", {"Label33", "Label31"});
+    settle();
+    const QStringList matches = league.rows(
+        SessionId::Summer, QStringLiteral("SELECT count(*) FROM %1 WHERE Player = ?").arg(table),
+        {player});
+    QCOMPARE(standingOf(overview, player), QStringList{player} + matches + stats + points);
+    // One row per player of the night, none of another night.
+    const QStringList players =
+        league.rows(SessionId::Summer, QStringLiteral("SELECT DISTINCT Player FROM %1").arg(table));
+    QCOMPARE(standingRows(overview).size(), players.size());
+}
+
+void SeasonTest::standingsSortByTheirValues() {
+    LeagueFolder league;
+    fillSeason(league);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+    // Highest percentage first, by value: "100" above "75", as texts would not have it.
+    QStringList byPercent;
+    for (const QStringList& row : standingRows(overview))
+        byPercent << row.at(4);
+    QCOMPARE(byPercent, (QStringList{"100", "75", "50", "50", "0"}));
+
+    // A click on a heading sorts by it, and a second click the other way.
+    QHeaderView* header = standingsTable(overview)->horizontalHeader();
+    const QPoint matchesHeading(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, matchesHeading);
+    QStringList byMatches;
+    for (const QStringList& row : standingRows(overview))
+        byMatches << row.at(1);
+    QStringList ascending = byMatches;
+    std::sort(ascending.begin(), ascending.end(),
+              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    QStringList descending(ascending.rbegin(), ascending.rend());
+    QVERIFY2(byMatches == ascending || byMatches == descending, qPrintable(byMatches.join(',')));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, matchesHeading);
+    QStringList again;
+    for (const QStringList& row : standingRows(overview))
+        again << row.at(1);
+    QCOMPARE(again, byMatches == ascending ? descending : ascending);
+}
+
+void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
+    LeagueFolder league;
+    fillSeason(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+    QCOMPARE(overview->windowTitle(), QStringLiteral("Season Overview - Summer Session, Monday"));
+    QCOMPARE(standingRows(overview).size(), 5);
+
+    AppDriver::click(w, "Option4");
+    settle();
+    QCOMPARE(overview->windowTitle(), QStringLiteral("Season Overview - Summer Session, Thursday"));
+    QCOMPARE(standingRows(overview).size(), 2);
+    QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), (QList<QPointF>{{0, 4}}));
+
+    // A week added and saved through Edit Weekly shows at once in the team chart.
+    triggerMenuItem(w, "mnuWeeklyView");
+    triggerMenuItem(w, "mnuEditWeekly");
+    pressToolbar(w, "Toolbar2", "Add");
+    typeInto(w->text("Text1"), "2");
+    typeInto(w->text("Text2"), "Sharks");
+    typeInto(w->text("Text3"), "9");
+    pressToolbar(w, "Toolbar2", "Save");
+    settle();
+    QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), (QList<QPointF>{{0, 4}, {1, 9}}));
+
+    // So does a match record's result changed and saved: Bea's win of week 2 turned to a loss.
+    app.doubleClickCell(1, 0); // week 2's matches
+    settle();
+    QCOMPARE(standingOf(overview, "Bea").at(4), QStringLiteral("100"));
+    app.clickCell(0, 1);
+    typeInto(w->control("Combo2"), "L");
+    prompts.expectMessage(Answer::Yes); // "You entered Week number 2 is this correct?"
+    pressToolbar(w, "Toolbar3", "Save");
+    settle();
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT WinLose FROM Thursday WHERE Player = 'Bea' "
+                                            "ORDER BY Week"),
+             (QStringList{"W", "L"}));
+    QCOMPARE(standingOf(overview, "Bea").mid(2, 3), (QStringList{"1", "1", "50"}));
+    QVERIFY(prompts.allAnswered());
+}
+
+void SeasonTest::chartsHoldTheWeeksFigures() {
+    LeagueFolder league;
+    fillSeason(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+    QChartView* team = chart(overview, "chartTeam");
+    // Weeks 1, 2, 3, 10 in numeric order; week 3's score is no number: a gap, named below.
+    QCOMPARE(seriesPoints(team, "Score"), (QList<QPointF>{{0, 10}, {1, 7.5}, {3, 12}}));
+    auto* gaps = overview->findChild<QLabel*>(QStringLiteral("lblGaps"));
+    QVERIFY(gaps->isVisible());
+    QCOMPARE(gaps->text(), QStringLiteral("No score as a number in week 3."));
+    // The average line at Team Points' own average.
+    triggerMenuItem(w, "mnuPoints");
+    const QString average = w->label("Label29")->text();
+    bool foundAverage = false;
+    for (QAbstractSeries* s : team->chart()->series()) {
+        if (s->name().startsWith(QLatin1String("Team Points average"))) {
+            foundAverage = true;
+            QCOMPARE(s->name(), QStringLiteral("Team Points average ") + average);
+            for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
+                QCOMPARE(p.y(), average.toDouble());
+        }
+    }
+    QVERIFY(foundAverage);
+
+    // The roster's player first (Al), then the one chosen in the table.
+    QCOMPARE(overview->chosenPlayer(), w->control<QComboBox>("Combo1")->currentText());
+    QCOMPARE(overview->chosenPlayer(), QStringLiteral("Al"));
+    QChartView* player = chart(overview, "chartPlayer");
+    // Al: W, L, W, W in weeks 1, 2, 3, 10; against higher rated: L in week 2, W in week 10.
+    QCOMPARE(seriesPoints(player, "Winning percentage"),
+             (QList<QPointF>{{0, 100}, {1, 50}, {2, 66.667}, {3, 75}}));
+    QCOMPARE(seriesPoints(player, "Against higher rated"),
+             (QList<QPointF>{{0, 0}, {1, 0}, {2, 0}, {3, 50}}));
+    QCOMPARE(seriesPoints(player, "Points per match"),
+             (QList<QPointF>{{0, 3}, {1, 2.25}, {2, 2.1667}, {3, 1.625}}));
+
+    QTableView* table = standingsTable(overview);
+    int oneilRow = -1;
+    for (int v = 0; v < table->model()->rowCount(); ++v) {
+        if (standingRows(overview).at(v).first() == kOneil)
+            oneilRow = v;
+    }
+    QVERIFY(oneilRow >= 0);
+    const int logical = table->verticalHeader()->logicalIndex(oneilRow);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(logical, 0)).center());
+    QCOMPARE(overview->chosenPlayer(), kOneil);
+    QCOMPARE(seriesPoints(player, "Winning percentage"),
+             (QList<QPointF>{{0, 100}, {1, 50}, {2, 50}}));
+}
+
+void SeasonTest::summaryPrintsOnOnePage() {
+    LeagueFolder league;
+    fillSeason(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+
+    RecordingPrinter printer;
+    setPrintSetup(&printer);
+    AppDriver::click(overview, "cmdPrint");
+    setPrintSetup(nullptr);
+    QCOMPARE(printer.documents.size(), size_t(1));
+    const RecordedDocument& doc = *printer.documents.front();
+    QVERIFY(doc.ended);
+    QCOMPARE(doc.pages, 1);
+    QCOMPARE(doc.images.size(), 2);
+    const QStringList lines = doc.lines();
+    QCOMPARE(lines.first(), QStringLiteral("Season Summary - Summer Session, Monday"));
+    for (const QStringList& row : standingRows(overview))
+        QVERIFY2(lines.join('|').contains(row.join('|')), qPrintable(row.join('|')));
+    QVERIFY(lines.join('|').contains("No score as a number in week 3."));
+
+    // Save as PDF: a real file of one page with the same texts.
+    QTemporaryDir out;
+    const QString pdf = out.filePath("summary");
+    prompts.expectFileChoice(pdf);
+    AppDriver::click(overview, "cmdSavePdf");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY(QFileInfo(pdf + ".pdf").size() > 0);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf + ".pdf", "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(page.contains("Season Summary - Summer Session, Monday"), qPrintable(page));
+    QVERIFY(page.contains(kQuoted));
+    QVERIFY(page.contains(kAccented));
+    QCOMPARE(page.count(QLatin1Char('\f')), 1);
+    if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty()) {
+        QFile::copy(pdf + ".pdf", look + "/season-summary.pdf");
+        overview->grab().save(look + "/overview.png");
+    }
+}
+
+void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
+    LeagueFolder league;
+    fillSeason(league);
+    // Values as stored: a fraction, a whole real, an empty field, a text in a number's column.
+    league.exec(SessionId::Summer, "UPDATE Monday SET Rating = 4.5 WHERE Player = ?", {kAccented});
+    league.exec(SessionId::Summer,
+                "INSERT INTO Players (Players) VALUES ('line' || char(10) || 'break')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+
+    QTemporaryDir out;
+    prompts.expectFileChoice(out.path());
+    prompts.expectMessage(Answer::Ok);
+    triggerMenuItem(w, "mnuExport");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY2(prompts.messages.last().text.contains(QDir::toNativeSeparators(out.path())),
+             qPrintable(prompts.messages.last().text));
+    const QStringList names{"Summer-Monday-matches.csv",
+                            "Summer-Monday-standings.csv",
+                            "Summer-Monday-weekly.csv",
+                            "Summer-Thursday-matches.csv",
+                            "Summer-Thursday-standings.csv",
+                            "Summer-Thursday-weekly.csv",
+                            "Summer-players.csv"};
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), names);
+
+    QFile raw(out.filePath("Summer-Monday-matches.csv"));
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                             "Match,Player,Rating,Opponent,OPRating,Race,Score,"
+                             "WinLose,Week\r\n"));
+    QVERIFY(bytes.contains("\"Jo \"\"Ace\"\" Park, Jr.\""));
+
+    const QList<QStringList> matches = parsedCsv(raw.fileName());
+    QCOMPARE(matches.first(), (QStringList{"Match", "Player", "Rating", "Opponent", "OPRating",
+                                           "Race", "Score", "WinLose", "Week"}));
+    QCOMPARE(matches.mid(1),
+             split(league.rows(SessionId::Summer,
+                               "SELECT Match, Player, Rating, Opponent, OPRating, Race, "
+                               "ifnull(Score, ''), ifnull(WinLose, ''), Week FROM Monday "
+                               "ORDER BY rowid")));
+    QVERIFY(
+        matches.contains(QStringList{"11", kAccented, "4.5", "Opp", "3", "4/5", "1", "L", "1"}));
+    QVERIFY(matches.contains(QStringList{"8", kQuoted, "6", "Opp", "5", "4/5", "", "", "1"}));
+
+    const QList<QStringList> weekly = parsedCsv(out.filePath("Summer-Monday-weekly.csv"));
+    QCOMPARE(weekly, (QList<QStringList>{{"Week", "Opponent", "Score"},
+                                         {"1", "Sharks", "10"},
+                                         {"2", "Cue Balls", "7.5"},
+                                         {"10", "Rack 'em", "12"},
+                                         {"3", "Eight \"Ball\"", "forfeit"}}));
+    const QList<QStringList> roster = parsedCsv(out.filePath("Summer-players.csv"));
+    QCOMPARE(roster.last(), QStringList{"line\nbreak"});
+    QCOMPARE(roster.size(), 7);
+
+    // The standings file holds what the overview shows.
+    QList<QStringList> shown = standingRows(overview);
+    QList<QStringList> standings = parsedCsv(out.filePath("Summer-Monday-standings.csv"));
+    QCOMPARE(standings.takeFirst(), headings(overview));
+    std::sort(shown.begin(), shown.end());
+    std::sort(standings.begin(), standings.end());
+    QCOMPARE(standings, shown);
+
+    // A second export into the same folder is refused, and the folder stays as it was.
+    const QStringList before = folderState(out.path());
+    prompts.expectFileChoice(out.path());
+    prompts.expectMessage(Answer::Ok);
+    triggerMenuItem(w, "mnuExport");
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.messages.last().icon, Icon::Critical);
+    QVERIFY2(prompts.messages.last().text.contains("Summer-Monday-weekly.csv"),
+             qPrintable(prompts.messages.last().text));
+    QCOMPARE(folderState(out.path()), before);
+}
+
+void SeasonTest::exportFromTheToolNeverOverwrites() {
+    LeagueFolder league;
+    fillSeason(league);
+    QTemporaryDir out;
+    // One file of Fall's export already there: nothing at all is written, and it is named.
+    QFile existing(out.filePath("Fall-players.csv"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("mine\n");
+    existing.close();
+    const QStringList before = folderState(out.path());
+
+    QProcess tool;
+    tool.start(QStringLiteral(TALLOWBY_SESSIONS_TOOL), {"export", league.path(), out.path()});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY(QString::fromLocal8Bit(tool.readAllStandardError()).contains("Fall-players.csv"));
+    QCOMPARE(folderState(out.path()), before);
+
+    // One session only: Summer's files, the same bytes as the menu writes.
+    tool.start(QStringLiteral(TALLOWBY_SESSIONS_TOOL),
+               {"export", league.path(), out.path(), "--session", "Summer"});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(QDir(out.path()).entryList({"Summer-*"}, QDir::Files).size(), 7);
+    QCOMPARE(parsedCsv(out.filePath("Summer-Thursday-weekly.csv")),
+             (QList<QStringList>{{"Week", "Opponent", "Score"}, {"1", "Sharks", "4"}}));
+    const QStringList after = folderState(out.path());
+    tool.start(QStringLiteral(TALLOWBY_SESSIONS_TOOL),
+               {"export", league.path(), out.path(), "--session", "Summer"});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 1);
+    QCOMPARE(folderState(out.path()), after);
+}
+
+void SeasonTest::exportOfAnOlderFormatFileTellsTheImport() {
+    QTemporaryDir in;
+    QTemporaryDir out;
+    QVERIFY(QFile::copy(fixturesDir() + "/old-format/SummerSession.mdb",
+                        in.filePath("SummerSession.mdb")));
+    QProcess tool;
+    tool.start(QStringLiteral(TALLOWBY_SESSIONS_TOOL), {"export", in.path(), out.path()});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(tool.readAllStandardError());
+    QVERIFY2(error.contains("tallowby-sessions import"), qPrintable(error));
+    QVERIFY(QDir(out.path()).isEmpty());
+}
+
+QTEST_MAIN(SeasonTest)
+#include "test_season.moc"
