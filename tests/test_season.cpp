@@ -13,6 +13,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDirIterator>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -362,6 +363,15 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
              (QStringList{"W", "L"}));
     QCOMPARE(standingOf(overview, "Bea").mid(2, 3), (QStringList{"1", "1", "50"}));
     QVERIFY(prompts.allAnswered());
+
+    // Clear Session empties the night: so does the overview, though the grid waits for a view.
+    triggerMenuItem(w, "mnuClear");
+    auto* clear = w->findChild<QDialog*>(QStringLiteral("ClearDialog"));
+    QVERIFY(clear && clear->isVisible());
+    AppDriver::click(clear, "OKButton");
+    settle();
+    QCOMPARE(standingRows(overview), QList<QStringList>());
+    QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), QList<QPointF>());
 }
 
 void SeasonTest::chartsHoldTheWeeksFigures() {

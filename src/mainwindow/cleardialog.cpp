@@ -67,6 +67,8 @@ void ClearDialog::okClicked() {
             Hourglass hourglass;
             status = clearNight(workingDirectoryPath(session(*open)), *selected);
         }
+        if (status)
+            emit window_->recordsMayHaveChanged();
     }
     if (!status) {
         const QString what = dayName.isEmpty()

@@ -109,6 +109,8 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
         fail(status.error());
         return;
     }
+    if (command.restore)
+        emit window.recordsMayHaveChanged();
     prompts().message({QString::fromLatin1(command.success),
                        QString::fromLatin1(command.successTitle), Buttons::Ok, Icon::Exclamation});
     Application::instance().showSelectSession();

@@ -215,6 +215,7 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
     // A team's roster fits without scrolling.
     table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
                              8 * table_->verticalHeader()->defaultSectionSize());
@@ -324,9 +325,7 @@ void frmOverview::refresh() {
     sessionName_ = sessionId ? QString::fromLatin1(session(*sessionId).displayName) : QString();
     nightName_ =
         state.selectedNight ? QString::fromLatin1(night(*state.selectedNight).dayName) : QString();
-    setWindowTitle(nightName_.isEmpty()
-                       ? QStringLiteral("Season Overview - %1").arg(sessionName_)
-                       : QStringLiteral("Season Overview - %1, %2").arg(sessionName_, nightName_));
+    setWindowTitle(QStringLiteral("Season Overview - ") + shownPlace());
 
     records_ = {};
     QString problem;
@@ -445,8 +444,7 @@ void frmOverview::choosePlayer(const QString& player) {
 
 season::SeasonSummary frmOverview::summary() const {
     season::SeasonSummary s;
-    s.title = windowTitle().section(QStringLiteral(" - "), 1);
-    s.title = QStringLiteral("Season Summary - ") + s.title;
+    s.title = QStringLiteral("Season Summary - ") + shownPlace();
     s.headings = season::standingsHeadings();
     for (int r = 0; r < model_->rowCount(); ++r) {
         QStringList row;
@@ -468,6 +466,11 @@ void frmOverview::printSummary() {
     }
     QtPrintSetup setup(this);
     printThrough(setup, s);
+}
+
+QString frmOverview::shownPlace() const {
+    return nightName_.isEmpty() ? sessionName_
+                                : QStringLiteral("%1, %2").arg(sessionName_, nightName_);
 }
 
 QString frmOverview::pdfName() const {

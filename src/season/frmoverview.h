@@ -50,6 +50,7 @@ private:
     void drawTeamChart();
     void drawPlayerChart();
     void choosePlayer(const QString& player);
+    QString shownPlace() const; // the session and the night, for titles
     QString pdfName() const;
 
     frmQuillmoor* main_;
