@@ -84,8 +84,11 @@ private:
     };
 
     Status ensureDatabase();
-    Status write(const QString& sql, const QVariantList& values, qint64* rowid = nullptr,
-                 int* changed = nullptr);
+    Status write(const QString& sql, const QVariantList& values, TextTable* stored);
+    QString returningColumns() const;
+    QString sameRecordCondition(QVariantList* values) const; // for the current row
+    bool rowidTaken() const; // a row of the table has the current row's rowid
+    void takeStored(const TextTable& stored);
     Status moveTo(const std::function<std::optional<int>()>& target);
 
     QString databaseName_;
