@@ -363,6 +363,10 @@ void frmQuillmoor::fillRoster(const QString& path) {
 }
 
 bool frmQuillmoor::writePendingEdits() {
+    return writePendingEdits(QStringLiteral("Close anyway and lose the edit?"));
+}
+
+bool frmQuillmoor::writePendingEdits(const QString& goOnQuestion) {
     for (BoundSource* source : {data1_, data2_, data3_}) {
         if (!source->hasPendingEdit())
             continue;
@@ -370,8 +374,7 @@ bool frmQuillmoor::writePendingEdits() {
         if (s)
             continue;
         const Answer a = prompts().message(
-            {QStringLiteral("An edit could not be saved:\n%1\n\nClose anyway and lose the edit?")
-                 .arg(s.error()),
+            {QStringLiteral("An edit could not be saved:\n%1\n\n%2").arg(s.error(), goOnQuestion),
              QStringLiteral("Tallowby"), Buttons::YesNo, Icon::Critical, DefaultButton::Second});
         if (a != Answer::Yes)
             return false;
