@@ -155,6 +155,20 @@ void clickMenu(frmQuillmoor* w, const char* name) {
     action->trigger();
 }
 
+// Summer's Monday weeks 1 (Sharks, 12) and 2 (Jets, 9); week 1 opened in the Edit Weekly panel
+// by a click on its week.
+frmQuillmoor* editWeekOne(const LeagueFolder& league, AppDriver& app) {
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',12)");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2','Jets',9)");
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    if (!w)
+        return nullptr;
+    app.clickCell(0, 0);
+    const bool shown =
+        w->control("fmWeekly")->isVisible() && w->text("Text2")->text() == QLatin1String("Sharks");
+    return shown ? w : nullptr;
+}
+
 enum class Command { Backup, Restore };
 
 void run(frmQuillmoor* w, Command c) {
@@ -851,13 +865,10 @@ void MaintenanceTest::pendingEditIsWrittenBeforeClear() {
     QFETCH(bool, cleared);
     QFETCH(QString, monday);
     LeagueFolder league;
-    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',4)");
     league.exec(SessionId::Summer, "INSERT INTO WeeklyWed VALUES ('1','Jets',6)");
     AppDriver app;
-    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmQuillmoor* w = editWeekOne(league, app);
     QVERIFY(w);
-    app.clickCell(0, 0); // week 1 of Monday, in the Edit Weekly panel
-    QVERIFY(w->control("fmWeekly")->isVisible());
     typeInto(w->text("Text2"), QStringLiteral("STALE"));
     if (!meanwhile.isEmpty())
         league.exec(SessionId::Summer, meanwhile);
@@ -878,8 +889,9 @@ void MaintenanceTest::pendingEditIsWrittenBeforeClear() {
                      text.endsWith(QStringLiteral("Clear anyway and lose the edit?")),
                  qPrintable(text));
     }
-    QCOMPARE(league.rows(SessionId::Summer, "SELECT Week, Opponent FROM WeeklyMon"),
-             QStringList{monday});
+    QCOMPARE(
+        league.rows(SessionId::Summer, "SELECT Week, Opponent FROM WeeklyMon WHERE Week = '1'"),
+        QStringList{monday});
     QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyWed"),
              QStringList{cleared ? "0" : "1"});
     QCOMPARE(ClearDialog::of(w) == nullptr, cleared);
@@ -918,13 +930,9 @@ void MaintenanceTest::staleEditNeverLandsOnAnotherRecord() {
     QFETCH(QString, reason);
     QFETCH(QStringList, after);
     LeagueFolder league;
-    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',12)");
-    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2','Jets',9)");
     AppDriver app;
-    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmQuillmoor* w = editWeekOne(league, app);
     QVERIFY(w);
-    app.clickCell(0, 0);
-    QCOMPARE(w->text("Text2")->text(), QStringLiteral("Sharks"));
     const qint64 rowid = w->data1()->currentRowid();
     typeInto(w->text("Text2"), QStringLiteral("STALE"));
     for (const QString& statement : meanwhile)
