@@ -9,7 +9,6 @@
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -145,14 +144,6 @@ void verifyFailureBox(const MessageBoxSpec& box, const QString& text, const QStr
     QCOMPARE(box.title, title);
     QCOMPARE(box.buttons, Buttons::Ok);
     QCOMPARE(box.icon, Icon::Critical);
-}
-
-// Chooses a menu item, as the user does.
-void clickMenu(frmQuillmoor* w, const char* name) {
-    auto* action = w->findChild<QAction*>(QLatin1String(name));
-    if (!action)
-        qFatal("no menu item %s", name);
-    action->trigger();
 }
 
 // Summer's Monday weeks 1 (Sharks, 12) and 2 (Jets, 9); week 1 opened in the Edit Weekly panel
@@ -742,7 +733,7 @@ void MaintenanceTest::clearDialogNamesWhatOkClears() {
         return d->findChild<QLabel*>(QStringLiteral("Label1"))->text();
     };
     AppDriver::click(w, tallowby::night(night).option);
-    clickMenu(w, "mnuClear");
+    AppDriver::chooseMenu(w, "mnuClear");
     ClearDialog* dialog = ClearDialog::of(w);
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(textOf(dialog), text);
@@ -752,7 +743,7 @@ void MaintenanceTest::clearDialogNamesWhatOkClears() {
     AppDriver::click(dialog, "CancelButton");
     QVERIFY(!dialog->isVisible());
     AppDriver::click(w, tallowby::night(night).option);
-    clickMenu(w, "mnuClear");
+    AppDriver::chooseMenu(w, "mnuClear");
     QCOMPARE(ClearDialog::of(w), dialog);
     QCOMPARE(textOf(dialog), text);
 
@@ -765,7 +756,7 @@ void MaintenanceTest::clearDialogNamesWhatOkClears() {
     QVERIFY(app.gridRows().isEmpty());
 
     // Unloaded by OK: the next Clear Session makes a new dialog.
-    clickMenu(w, "mnuClear");
+    AppDriver::chooseMenu(w, "mnuClear");
     QVERIFY(ClearDialog::of(w) && ClearDialog::of(w) != dialog);
     QCOMPARE(textOf(ClearDialog::of(w)), text);
 }
@@ -790,7 +781,7 @@ void MaintenanceTest::clearDialogKeysNeverClear() {
     QVERIFY(w);
     const QMap<QString, int> before = rowCounts(league, SessionId::Summer);
     QVERIFY(before[QStringLiteral("WeeklyMon")] > 0);
-    clickMenu(w, "mnuClear");
+    AppDriver::chooseMenu(w, "mnuClear");
     ClearDialog* dialog = ClearDialog::of(w);
     QVERIFY(dialog);
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKButton"));
@@ -816,7 +807,7 @@ void MaintenanceTest::clearShowsTheEmptiedNight() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
-    clickMenu(w, "mnuPoints");
+    AppDriver::chooseMenu(w, "mnuPoints");
     QVERIFY(!w->label("Label5")->text().isEmpty());
     app.doubleClickCell(0, 0);
     QVERIFY(w->state().weekMatches);
@@ -828,7 +819,7 @@ void MaintenanceTest::clearShowsTheEmptiedNight() {
     QVERIFY(!w->label("Label23")->text().isEmpty());
     QVERIFY(!w->label("Label33")->text().isEmpty());
 
-    clickMenu(w, "mnuClear");
+    AppDriver::chooseMenu(w, "mnuClear");
     ScriptedPrompts answers; // no prompt expected
     AppDriver::click(ClearDialog::of(w), "OKButton");
     QVERIFY(answers.messages.isEmpty());
@@ -873,7 +864,7 @@ void MaintenanceTest::pendingEditIsWrittenBeforeClear() {
     if (!meanwhile.isEmpty())
         league.exec(SessionId::Summer, meanwhile);
     AppDriver::click(w, "Option3"); // Wed, without Weekly View
-    clickMenu(w, "mnuClear");
+    AppDriver::chooseMenu(w, "mnuClear");
     ClearDialog* dialog = ClearDialog::of(w);
     QVERIFY(dialog);
 
@@ -952,7 +943,7 @@ void MaintenanceTest::staleEditNeverLandsOnAnotherRecord() {
     QCOMPARE(w->text("Text2")->text(), QStringLiteral("STALE"));
 
     // Not a dead end: the edit was given up, so the view is shown at once, as the file is.
-    clickMenu(w, "mnuWeeklyView");
+    AppDriver::chooseMenu(w, "mnuWeeklyView");
     QCOMPARE(answers.messages.size(), 1);
     QCOMPARE(app.gridRows().size(), after.size());
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY rowid"), after);

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -401,6 +402,15 @@ void frmQuillmoor::exitProgram() {
 }
 
 void frmQuillmoor::closeEvent(QCloseEvent* event) {
+    if (Application::instance().inUse()) {
+        // A report still prints from the window: it closes when the report has ended.
+        event->ignore();
+        Application::instance().whenIdle([window = QPointer<frmQuillmoor>(this)] {
+            if (window)
+                window->close();
+        });
+        return;
+    }
     if (!writePendingEdits()) {
         event->ignore();
         return;

@@ -3,6 +3,7 @@
 #include "mainwindow/datagrid.h"
 #include "mainwindow/start.h"
 
+#include <QAction>
 #include <QTest>
 
 namespace tallowby::test {
@@ -22,6 +23,13 @@ void AppDriver::click(QWidget* window, const char* name) {
     if (!button)
         qFatal("no button %s", name);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+}
+
+void AppDriver::chooseMenu(QWidget* window, const char* name) {
+    auto* action = window->findChild<QAction*>(QLatin1String(name));
+    if (!action)
+        qFatal("no menu item %s", name);
+    action->trigger();
 }
 
 frmQuillmoor* AppDriver::openSession(SessionId id) {

@@ -25,6 +25,8 @@ public:
 
     // Clicks a button (option, push button) of a window by its object name.
     static void click(QWidget* window, const char* name);
+    // Chooses a menu item of a window by its object name.
+    static void chooseMenu(QWidget* window, const char* name);
 
     // The grid's cells, row by row, columns joined by '|'; and its headings.
     QStringList gridRows() const;
