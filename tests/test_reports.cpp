@@ -5,7 +5,6 @@
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
