@@ -76,6 +76,7 @@ private slots:
     void writeBackOnlyOnTheRecordRead_data();
     void writeBackOnlyOnTheRecordRead();
     void storedFormIsWhatTheNextEditIsCheckedAgainst();
+    void writesOfOneSourceAreKnownToTheOthers();
     void fileProblemsGiveTheirMessageAndCreateNothing_data();
     void fileProblemsGiveTheirMessageAndCreateNothing();
     void closeAllFreesTheFile();
@@ -454,6 +455,29 @@ void DataTest::storedFormIsWhatTheNextEditIsCheckedAgainst() {
     QVERIFY(source.setFieldText(QStringLiteral("Opponent"), QStringLiteral("Jets")));
     QVERIFY(source.writePending().ok());
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon"), QStringList{"3|Jets|6.5"});
+}
+
+// Two sources of the program on the same match (the week's matches and Edit Games): what one
+// writes is no change by someone else for the other, whose edit is then written too.
+void DataTest::writesOfOneSourceAreKnownToTheOthers() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday (Match, Player, Score, Week) VALUES (1, 'Al', 3, '1')");
+    BoundSource week(QStringLiteral("Data1"));
+    BoundSource games(QStringLiteral("Data2"));
+    for (BoundSource* source : {&week, &games}) {
+        source->setDatabaseName(league.sessionPath(SessionId::Summer));
+        source->setRecordSource(buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"1"}));
+        QVERIFY(source->refresh().ok());
+    }
+    QVERIFY(games.setFieldText(QStringLiteral("Score"), QStringLiteral("5.0")));
+    QVERIFY(games.writePending().ok());
+    QCOMPARE(week.fieldText(QStringLiteral("Score")), QStringLiteral("5"));
+    QVERIFY(week.setFieldText(QStringLiteral("Player"), QStringLiteral("Alan")));
+    const Status s = week.writePending();
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Match, Player, Score, Week FROM Monday"),
+             QStringList{"1|Alan|5|1"});
 }
 
 void DataTest::fileProblemsGiveTheirMessageAndCreateNothing_data() {

@@ -265,6 +265,29 @@ void BoundSource::takeStored(const TextTable& stored) {
     rows_.setRowid(pos_, stored.rowid(0));
     for (int c = 0; c < rows_.columnCount() && c < stored.columnCount(); ++c)
         rows_.setCell(pos_, c, stored.cell(0, c));
+    for (BoundSource* other : Engine::instance().sources()) {
+        if (other != this)
+            other->rowStored(databaseName_, table_, stored);
+    }
+}
+
+void BoundSource::rowStored(const QString& path, const QString& table, const TextTable& stored) {
+    if (path != databaseName_ || table.compare(table_, Qt::CaseInsensitive) != 0 ||
+        stored.rowCount() != 1)
+        return;
+    bool current = false;
+    for (int row = 0; row < rows_.rowCount(); ++row) {
+        if (rows_.rowid(row) != stored.rowid(0))
+            continue;
+        for (int c = 0; c < stored.columnCount(); ++c) {
+            if (const int mine = columnIndex(stored.columns.at(c)); mine >= 0)
+                rows_.setCell(row, mine, stored.cell(0, c));
+        }
+        current = current || row == pos_;
+    }
+    // Typed text still pending here stays shown over the stored values.
+    if (current)
+        emit currentChanged();
 }
 
 Status BoundSource::writePending() {

@@ -73,6 +73,11 @@ public:
     // Drops the cursor and the connection without writing (the engine was closed).
     void close();
 
+    // Another source of the program wrote a row: a row read here from the same table takes the
+    // values now stored, so that an edit of it here is not taken for one of a record changed by
+    // someone else.
+    void rowStored(const QString& path, const QString& table, const TextTable& stored);
+
 signals:
     void rowsReset();      // the rows were read anew (or dropped)
     void currentChanged(); // another row is current, or its values changed

@@ -99,6 +99,7 @@ public:
 
     void registerSource(BoundSource* source);
     void unregisterSource(BoundSource* source);
+    const std::vector<BoundSource*>& sources() const { return sources_; }
 
     int openDatabaseCount() const;
 
