@@ -478,6 +478,22 @@ void DataTest::writesOfOneSourceAreKnownToTheOthers() {
     QVERIFY2(s.ok(), qPrintable(s.error()));
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Match, Player, Score, Week FROM Monday"),
              QStringList{"1|Alan|5|1"});
+
+    // One deletes the match and adds another, which takes the same rowid: the other's edit of the
+    // removed match is not written on the new one.
+    QVERIFY(games.refresh().ok());
+    QVERIFY(week.refresh().ok());
+    const qint64 rowid = games.currentRowid();
+    QVERIFY(games.deleteCurrent().ok());
+    QVERIFY(games.addNew().ok());
+    QVERIFY(games.setFieldText(QStringLiteral("Player"), QStringLiteral("Bo")));
+    QVERIFY(games.setFieldText(QStringLiteral("Week"), QStringLiteral("1")));
+    QVERIFY(games.writePending().ok());
+    QCOMPARE(games.currentRowid(), rowid);
+    QVERIFY(week.setFieldText(QStringLiteral("Score"), QStringLiteral("9")));
+    QVERIFY(!week.writePending().ok());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Match, Player, Score, Week FROM Monday"),
+             QStringList{"|Bo||1"});
 }
 
 void DataTest::fileProblemsGiveTheirMessageAndCreateNothing_data() {

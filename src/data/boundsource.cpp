@@ -261,23 +261,39 @@ bool BoundSource::rowidTaken() const {
            present.rows.front().value(0).toInt() > 0;
 }
 
-void BoundSource::takeStored(const TextTable& stored) {
+void BoundSource::takeStored(const TextTable& stored, bool wasRead) {
+    QStringList before;
+    for (int c = 0; c < rows_.columnCount(); ++c)
+        before << rows_.cell(pos_, c);
     rows_.setRowid(pos_, stored.rowid(0));
     for (int c = 0; c < rows_.columnCount() && c < stored.columnCount(); ++c)
         rows_.setCell(pos_, c, stored.cell(0, c));
+    // No other source has read a row that was only just added: one of theirs with its rowid is
+    // a removed record, which must not take the new one's values.
+    if (!wasRead)
+        return;
     for (BoundSource* other : Engine::instance().sources()) {
         if (other != this)
-            other->rowStored(databaseName_, table_, stored);
+            other->rowStored(databaseName_, table_, {rows_.columns, before}, stored);
     }
 }
 
-void BoundSource::rowStored(const QString& path, const QString& table, const TextTable& stored) {
+void BoundSource::rowStored(const QString& path, const QString& table, const ReadRow& read,
+                            const TextTable& stored) {
     if (path != databaseName_ || table.compare(table_, Qt::CaseInsensitive) != 0 ||
         stored.rowCount() != 1)
         return;
     bool current = false;
     for (int row = 0; row < rows_.rowCount(); ++row) {
         if (rows_.rowid(row) != stored.rowid(0))
+            continue;
+        // Only the record as the writer read it; an older or a removed one stays as read here.
+        bool same = true;
+        for (qsizetype c = 0; c < read.columns.size() && same; ++c) {
+            const int mine = columnIndex(read.columns.at(c));
+            same = mine < 0 || rows_.cell(row, mine) == read.texts.value(c);
+        }
+        if (!same)
             continue;
         for (int c = 0; c < stored.columnCount(); ++c) {
             if (const int mine = columnIndex(stored.columns.at(c)); mine >= 0)
@@ -320,7 +336,7 @@ Status BoundSource::writePending() {
                 !s)
                 return s;
             if (stored.rowCount() == 1)
-                takeStored(stored);
+                takeStored(stored, false);
         }
     } else if (!names.isEmpty()) {
         QStringList sets;
@@ -346,7 +362,7 @@ Status BoundSource::writePending() {
                                        : QStringLiteral("The record was removed meanwhile, so "
                                                         "the change to it could not be kept."));
         }
-        takeStored(stored);
+        takeStored(stored, true);
     }
     const bool blankNewRow = p.isNew && p.values.empty();
     pending_.reset();
