@@ -73,6 +73,10 @@ private slots:
     void addNewIsWrittenByRefreshAndDeleteRemovesTheRow();
     void failingWriteIsReportedAndTheEditKept();
     void editOfARecordRemovedMeanwhileIsReported();
+    void writeBackOnlyOnTheRecordRead_data();
+    void writeBackOnlyOnTheRecordRead();
+    void storedFormIsWhatTheNextEditIsCheckedAgainst();
+    void writesOfOneSourceAreKnownToTheOthers();
     void fileProblemsGiveTheirMessageAndCreateNothing_data();
     void fileProblemsGiveTheirMessageAndCreateNothing();
     void closeAllFreesTheFile();
@@ -269,10 +273,22 @@ void DataTest::editThenMoveWritesThatFieldOnly() {
     source.setDatabaseName(league.sessionPath(SessionId::Summer));
     source.setRecordSource(buildQuery(QueryId::WeeklyAll, NightId::Monday));
     QVERIFY(source.refresh().ok());
-    // Somebody else changes the score meanwhile: writing the opponent must not undo that.
+    // Somebody else changes the score meanwhile: the record is no longer the one that was read,
+    // so the opponent typed over it is not written, and the other change is not undone.
     league.exec(SessionId::Summer, "UPDATE WeeklyMon SET Score = 15 WHERE Week = '1'");
     QVERIFY(source.setFieldText(QStringLiteral("opponent"), QStringLiteral("O'Neil's Cues")));
     QCOMPARE(source.fieldText(QStringLiteral("Opponent")), QStringLiteral("O'Neil's Cues"));
+    const Status refused = source.moveNext();
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.error().contains(QStringLiteral("changed or replaced meanwhile")),
+             qPrintable(refused.error()));
+    QCOMPARE(source.position(), 0);
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY Week"),
+             (QStringList{"1|Sharks|15", "2|Jets|9"}));
+
+    // Read again, the record takes the edit: only the typed field is written.
+    QVERIFY(source.refresh().ok());
+    QVERIFY(source.setFieldText(QStringLiteral("opponent"), QStringLiteral("O'Neil's Cues")));
     QVERIFY(league.rows(SessionId::Summer, "SELECT Opponent FROM WeeklyMon WHERE Week='1'")
                 .contains("Sharks"));
     QVERIFY(source.moveNext().ok());
@@ -357,6 +373,127 @@ void DataTest::editOfARecordRemovedMeanwhileIsReported() {
     QVERIFY2(s.error().contains(QStringLiteral("removed")), qPrintable(s.error()));
     QVERIFY(!source.hasPendingEdit());
     QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyMon"), QStringList{"0"});
+}
+
+void DataTest::writeBackOnlyOnTheRecordRead_data() {
+    QTest::addColumn<int>("row");           // the row edited
+    QTest::addColumn<QString>("meanwhile"); // run by another connection after the read
+    QTest::addColumn<QString>("refusal");   // empty: the edit is written
+    QTest::addColumn<QStringList>("after"); // the table, by rowid
+    QTest::newRow("nothing happened")
+        << 0 << QString() << QString() << QStringList{"1|Typed|4.5", "2||"};
+    QTest::newRow("row deleted") << 0 << "DELETE FROM WeeklyMon WHERE rowid = 1"
+                                 << "removed meanwhile" << QStringList{"2||"};
+    QTest::newRow("table emptied, rowid given to a new record")
+        << 0 << "DELETE FROM WeeklyMon; INSERT INTO WeeklyMon VALUES ('1','Real Opp',4.5)"
+        << "changed or replaced meanwhile" << QStringList{"1|Real Opp|4.5"};
+    QTest::newRow("another field changed")
+        << 0 << "UPDATE WeeklyMon SET Week = '7' WHERE rowid = 1"
+        << "changed or replaced meanwhile" << QStringList{"7|Sharks|4.5", "2||"};
+    QTest::newRow("a missing value filled in")
+        << 1 << "UPDATE WeeklyMon SET Opponent = 'X' WHERE rowid = 2"
+        << "changed or replaced meanwhile" << QStringList{"1|Sharks|4.5", "2|X|"};
+    QTest::newRow("same value written again by someone")
+        << 0 << "UPDATE WeeklyMon SET Score = 4.50 WHERE rowid = 1" << QString()
+        << QStringList{"1|Typed|4.5", "2||"};
+}
+
+// An edit is written only while its row still holds every value that was read from it; the
+// values read include a real number and missing values, which must compare as what was shown.
+void DataTest::writeBackOnlyOnTheRecordRead() {
+    QFETCH(int, row);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, after);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',4.5)");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2',NULL,NULL)");
+    BoundSource source(QStringLiteral("Data1"));
+    source.setDatabaseName(league.sessionPath(SessionId::Summer));
+    source.setRecordSource(buildQuery(QueryId::WeeklyAll, NightId::Monday));
+    QVERIFY(source.refresh().ok());
+    for (int i = 0; i < row; ++i)
+        QVERIFY(source.moveNext().ok());
+    QVERIFY(source.setFieldText(QStringLiteral("Opponent"), QStringLiteral("Typed")));
+    for (const QString& statement : meanwhile.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        league.exec(SessionId::Summer, statement);
+
+    const Status s = source.writePending();
+    const QString table = QStringLiteral("SELECT * FROM WeeklyMon ORDER BY rowid");
+    if (refusal.isEmpty()) {
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QCOMPARE(league.rows(SessionId::Summer, table), after);
+        return;
+    }
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().contains(refusal), qPrintable(s.error()));
+    QVERIFY(!source.hasPendingEdit());
+    QCOMPARE(league.rows(SessionId::Summer, table), after);
+    // A delete of the row is refused as well while another record holds its place.
+    if (refusal.startsWith(QLatin1String("changed"))) {
+        const Status deleted = source.deleteCurrent();
+        QVERIFY(!deleted.ok());
+        QCOMPARE(league.rows(SessionId::Summer, table), after);
+    }
+}
+
+void DataTest::storedFormIsWhatTheNextEditIsCheckedAgainst() {
+    LeagueFolder league;
+    BoundSource source(QStringLiteral("Data1"));
+    source.setDatabaseName(league.sessionPath(SessionId::Summer));
+    source.setRecordSource(buildQuery(QueryId::WeeklyAll, NightId::Monday));
+    QVERIFY(source.refresh().ok());
+    // A number typed as " 5.0" is stored as 5; later edits of the same row, without reading it
+    // again, must still find it as the record they edit.
+    QVERIFY(source.addNew().ok());
+    QVERIFY(source.setFieldText(QStringLiteral("Week"), QStringLiteral("3")));
+    QVERIFY(source.setFieldText(QStringLiteral("Score"), QStringLiteral(" 5.0")));
+    QVERIFY(source.writePending().ok());
+    QCOMPARE(source.fieldText(QStringLiteral("Score")), QStringLiteral("5"));
+    QVERIFY(source.setFieldText(QStringLiteral("Score"), QStringLiteral("6.50")));
+    QVERIFY(source.writePending().ok());
+    QVERIFY(source.setFieldText(QStringLiteral("Opponent"), QStringLiteral("Jets")));
+    QVERIFY(source.writePending().ok());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon"), QStringList{"3|Jets|6.5"});
+}
+
+// Two sources of the program on the same match (the week's matches and Edit Games): what one
+// writes is no change by someone else for the other, whose edit is then written too.
+void DataTest::writesOfOneSourceAreKnownToTheOthers() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday (Match, Player, Score, Week) VALUES (1, 'Al', 3, '1')");
+    BoundSource week(QStringLiteral("Data1"));
+    BoundSource games(QStringLiteral("Data2"));
+    for (BoundSource* source : {&week, &games}) {
+        source->setDatabaseName(league.sessionPath(SessionId::Summer));
+        source->setRecordSource(buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"1"}));
+        QVERIFY(source->refresh().ok());
+    }
+    QVERIFY(games.setFieldText(QStringLiteral("Score"), QStringLiteral("5.0")));
+    QVERIFY(games.writePending().ok());
+    QCOMPARE(week.fieldText(QStringLiteral("Score")), QStringLiteral("5"));
+    QVERIFY(week.setFieldText(QStringLiteral("Player"), QStringLiteral("Alan")));
+    const Status s = week.writePending();
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Match, Player, Score, Week FROM Monday"),
+             QStringList{"1|Alan|5|1"});
+
+    // One deletes the match and adds another, which takes the same rowid: the other's edit of the
+    // removed match is not written on the new one.
+    QVERIFY(games.refresh().ok());
+    QVERIFY(week.refresh().ok());
+    const qint64 rowid = games.currentRowid();
+    QVERIFY(games.deleteCurrent().ok());
+    QVERIFY(games.addNew().ok());
+    QVERIFY(games.setFieldText(QStringLiteral("Player"), QStringLiteral("Bo")));
+    QVERIFY(games.setFieldText(QStringLiteral("Week"), QStringLiteral("1")));
+    QVERIFY(games.writePending().ok());
+    QCOMPARE(games.currentRowid(), rowid);
+    QVERIFY(week.setFieldText(QStringLiteral("Score"), QStringLiteral("9")));
+    QVERIFY(!week.writePending().ok());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Match, Player, Score, Week FROM Monday"),
+             QStringList{"|Bo||1"});
 }
 
 void DataTest::fileProblemsGiveTheirMessageAndCreateNothing_data() {

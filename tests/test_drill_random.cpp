@@ -549,6 +549,9 @@ QString Sequence::clearAnswer() {
     }
     const std::optional<NightId> n = w()->currentNight();
     AppDriver::click(dialog, "OKButton");
+    // Pending edits are written before the night is cleared.
+    if (!closed_)
+        commitAll();
     if (n) {
         file().clear(QLatin1String(night(*n).weeklyTable));
         file().clear(QLatin1String(night(*n).matchTable));

@@ -5,6 +5,7 @@
 #include "maintenance/safecopy.h"
 #include "mainwindow/cleardialog.h"
 #include "support/appdriver.h"
+#include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
@@ -13,10 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -142,6 +146,20 @@ void verifyFailureBox(const MessageBoxSpec& box, const QString& text, const QStr
     QCOMPARE(box.icon, Icon::Critical);
 }
 
+// Summer's Monday weeks 1 (Sharks, 12) and 2 (Jets, 9); week 1 opened in the Edit Weekly panel
+// by a click on its week.
+frmQuillmoor* editWeekOne(const LeagueFolder& league, AppDriver& app) {
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',12)");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2','Jets',9)");
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    if (!w)
+        return nullptr;
+    app.clickCell(0, 0);
+    const bool shown =
+        w->control("fmWeekly")->isVisible() && w->text("Text2")->text() == QLatin1String("Sharks");
+    return shown ? w : nullptr;
+}
+
 enum class Command { Backup, Restore };
 
 void run(frmQuillmoor* w, Command c) {
@@ -179,7 +197,15 @@ private slots:
     void clearEmptiesOnlyTheNight_data();
     void clearEmptiesOnlyTheNight();
     void clearDialogTextAndOk();
-    void clearDialogKeepsItsTextUntilOk();
+    void clearDialogNamesWhatOkClears_data();
+    void clearDialogNamesWhatOkClears();
+    void clearDialogKeysNeverClear_data();
+    void clearDialogKeysNeverClear();
+    void clearShowsTheEmptiedNight();
+    void pendingEditIsWrittenBeforeClear_data();
+    void pendingEditIsWrittenBeforeClear();
+    void staleEditNeverLandsOnAnotherRecord_data();
+    void staleEditNeverLandsOnAnotherRecord();
     void failedClearKeepsBothTables_data();
     void failedClearKeepsBothTables();
 
@@ -643,7 +669,7 @@ void MaintenanceTest::clearDialogTextAndOk() {
                             "Session. It is recommended you have a current backup before "
                             "proceeding."));
 
-    // The night is read when OK is pressed: Thursday, chosen with the dialog open.
+    // Thursday, chosen with the dialog open, is the night OK clears.
     AppDriver::click(w, "Option4");
     QMap<QString, int> expected = rowCounts(league, SessionId::Fall);
     expected[QStringLiteral("WeeklyThur")] = 0;
@@ -655,52 +681,272 @@ void MaintenanceTest::clearDialogTextAndOk() {
 
     QCOMPARE(rowCounts(league, SessionId::Fall), expected);
     QVERIFY(!ClearDialog::of(w));
-    QCOMPARE(app.gridRows(), grid); // not refreshed until a view asks
+    // The window shows the night as it now is rather than the removed records.
+    QVERIFY(app.gridRows().isEmpty());
+    QCOMPARE(w->state().shownDayName, QStringLiteral("Thursday"));
     QVERIFY(w->data1()->isOpen());
 }
 
-void MaintenanceTest::clearDialogKeepsItsTextUntilOk() {
+void MaintenanceTest::clearDialogNamesWhatOkClears_data() {
+    QTest::addColumn<SessionId>("session");
+    QTest::addColumn<NightId>("night");
+    QTest::addColumn<NightId>("other");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("otherText");
+    const std::pair<SessionId, const char*> sessions[] = {{SessionId::Summer, "Summer Session"},
+                                                          {SessionId::Spring, "Spring Session"},
+                                                          {SessionId::Fall, "Fall Session"}};
+    const std::pair<NightId, const char*> nights[] = {{NightId::Monday, "Monday"},
+                                                      {NightId::Tuesday, "Tuesday"},
+                                                      {NightId::Wednesday, "Wednesday"},
+                                                      {NightId::Thursday, "Thursday"},
+                                                      {NightId::Sunday, "Sunday"}};
+    const auto text = [](const char* day, const char* name) {
+        return QStringLiteral("This will permanently remove all records on %1 of %2. It is "
+                              "recommended you have a current backup before proceeding.")
+            .arg(QLatin1String(day), QLatin1String(name));
+    };
+    for (const auto& [id, name] : sessions) {
+        for (size_t i = 0; i < std::size(nights); ++i) {
+            const auto& [n, day] = nights[i];
+            const auto& [other, otherDay] = nights[(i + 2) % std::size(nights)];
+            QTest::addRow("%s %s", day, name)
+                << id << n << other << text(day, name) << text(otherDay, name);
+        }
+    }
+}
+
+// The dialog's text always names the night OK clears: when first shown, after another night is
+// chosen with the dialog open, and when shown again after Cancel and a change of night.
+void MaintenanceTest::clearDialogNamesWhatOkClears() {
+    QFETCH(SessionId, session);
+    QFETCH(NightId, night);
+    QFETCH(NightId, other);
+    QFETCH(QString, text);
+    QFETCH(QString, otherText);
     LeagueFolder league(SessionContent::Demo);
+    fillEveryNight(league, session);
     AppDriver app;
-    frmQuillmoor* w = app.openSession(SessionId::Fall);
+    frmQuillmoor* w = app.openSession(session);
     QVERIFY(w);
     const auto textOf = [](ClearDialog* d) {
         return d->findChild<QLabel*>(QStringLiteral("Label1"))->text();
     };
-    AppDriver::click(w, "Option3"); // Wed
-    w->clearSession();
-    ClearDialog* first = ClearDialog::of(w);
-    QVERIFY(first);
-    const QString wednesdayText = textOf(first);
-    QVERIFY(wednesdayText.contains(QStringLiteral(" on Wednesday of Fall Session.")));
-    AppDriver::click(first, "CancelButton");
-    QVERIFY(!first->isVisible());
+    AppDriver::click(w, tallowby::night(night).option);
+    AppDriver::chooseMenu(w, "mnuClear");
+    ClearDialog* dialog = ClearDialog::of(w);
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(textOf(dialog), text);
 
-    AppDriver::click(w, "Option1"); // Mon, the night shown in the grid
-    w->clearSession();
-    QCOMPARE(ClearDialog::of(w), first);
-    QVERIFY(first->isVisible());
-    QCOMPARE(textOf(first), wednesdayText);
+    AppDriver::click(w, tallowby::night(other).option);
+    QCOMPARE(textOf(dialog), otherText);
+    AppDriver::click(dialog, "CancelButton");
+    QVERIFY(!dialog->isVisible());
+    AppDriver::click(w, tallowby::night(night).option);
+    AppDriver::chooseMenu(w, "mnuClear");
+    QCOMPARE(ClearDialog::of(w), dialog);
+    QCOMPARE(textOf(dialog), text);
 
-    const int wednesdayWeeks = rowCounts(league, SessionId::Fall)[QStringLiteral("WeeklyWed")];
-    QVERIFY(wednesdayWeeks > 0);
-    const QStringList grid = app.gridRows();
-    QCOMPARE(grid.size(), 16);
-    AppDriver::click(first, "OKButton");
-    const QMap<QString, int> counts = rowCounts(league, SessionId::Fall);
-    QCOMPARE(counts[QStringLiteral("WeeklyMon")], 0);
-    QCOMPARE(counts[QStringLiteral("Monday")], 0);
-    QCOMPARE(counts[QStringLiteral("WeeklyWed")], wednesdayWeeks);
-    QCOMPARE(app.gridRows(), grid);
-    QVERIFY(w->weeklyView().ok());
-    QCOMPARE(app.gridRows().size(), 0);
+    QMap<QString, int> expected = rowCounts(league, session);
+    expected[QLatin1String(tallowby::night(night).weeklyTable)] = 0;
+    expected[QLatin1String(tallowby::night(night).matchTable)] = 0;
+    AppDriver::click(dialog, "OKButton");
+    QCOMPARE(rowCounts(league, session), expected);
+    QVERIFY(!ClearDialog::of(w));
+    QVERIFY(app.gridRows().isEmpty());
 
-    // Unloaded by OK: the next Clear Session builds the text anew.
-    w->clearSession();
-    ClearDialog* second = ClearDialog::of(w);
-    QVERIFY(second);
-    QVERIFY(second != first);
-    QVERIFY(textOf(second).contains(QStringLiteral(" on Monday of Fall Session.")));
+    // Unloaded by OK: the next Clear Session makes a new dialog.
+    AppDriver::chooseMenu(w, "mnuClear");
+    QVERIFY(ClearDialog::of(w) && ClearDialog::of(w) != dialog);
+    QCOMPARE(textOf(ClearDialog::of(w)), text);
+}
+
+void MaintenanceTest::clearDialogKeysNeverClear_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    for (const char* focus : {"OKButton", "CancelButton", "Label1"}) {
+        QTest::addRow("Return on %s", focus) << QString::fromLatin1(focus) << int(Qt::Key_Return);
+        QTest::addRow("Enter on %s", focus) << QString::fromLatin1(focus) << int(Qt::Key_Enter);
+        QTest::addRow("Esc on %s", focus) << QString::fromLatin1(focus) << int(Qt::Key_Escape);
+    }
+}
+
+// Enter and Esc cancel, wherever the focus is; only a click on OK clears.
+void MaintenanceTest::clearDialogKeysNeverClear() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    const QMap<QString, int> before = rowCounts(league, SessionId::Summer);
+    QVERIFY(before[QStringLiteral("WeeklyMon")] > 0);
+    AppDriver::chooseMenu(w, "mnuClear");
+    ClearDialog* dialog = ClearDialog::of(w);
+    QVERIFY(dialog);
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKButton"));
+    QVERIFY(!ok->isDefault());
+    QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("CancelButton"))->isDefault());
+    if (auto* button = dialog->findChild<QPushButton*>(focus))
+        button->setFocus(Qt::TabFocusReason);
+    else
+        dialog->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!ok->isDefault());
+
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key(key));
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(ClearDialog::of(w), dialog); // hidden, as Cancel leaves it
+    QCOMPARE(rowCounts(league, SessionId::Summer), before);
+    QCOMPARE(app.gridRows().size(), 16);
+}
+
+// After OK no figure of the removed records stays on the window, nor a removed match in the
+// Edit Games panel.
+void MaintenanceTest::clearShowsTheEmptiedNight() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    AppDriver::chooseMenu(w, "mnuPoints");
+    QVERIFY(!w->label("Label5")->text().isEmpty());
+    app.doubleClickCell(0, 0);
+    QVERIFY(w->state().weekMatches);
+    app.clickCell(0, 1);
+    QVERIFY(!w->text("Text5")->text().isEmpty());
+    AppDriver::click(w, "Command1"); // Player Stats
+    AppDriver::click(w, "cmdPoints");
+    QVERIFY(w->state().playerStats);
+    QVERIFY(!w->label("Label23")->text().isEmpty());
+    QVERIFY(!w->label("Label33")->text().isEmpty());
+
+    AppDriver::chooseMenu(w, "mnuClear");
+    ScriptedPrompts answers; // no prompt expected
+    AppDriver::click(ClearDialog::of(w), "OKButton");
+    QVERIFY(answers.messages.isEmpty());
+    QVERIFY(app.gridRows().isEmpty());
+    const WindowState st = w->state();
+    QVERIFY(!st.weekMatches && !st.playerStats);
+    QCOMPARE(st.shownDayName, QStringLiteral("Monday"));
+    for (const char* name : {"Label5", "Label29", "Label23", "Label24", "Label25", "Label26",
+                             "Label27", "Label28", "Label31", "Label33"})
+        QVERIFY2(w->label(name)->text().isEmpty(), name);
+    QVERIFY(w->text("Text5")->text().isEmpty());
+    QVERIFY(w->text("Text5")->isReadOnly());
+}
+
+void MaintenanceTest::pendingEditIsWrittenBeforeClear_data() {
+    QTest::addColumn<QString>("meanwhile"); // by another connection, after the typing
+    QTest::addColumn<int>("goOn");          // the answer to the question; -1: none asked
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<QString>("monday"); // week 1 of Monday afterwards
+    QTest::newRow("written, then the other night cleared") << QString() << -1 << true << "1|STALE";
+    QTest::newRow("record changed meanwhile, cleared anyway")
+        << "UPDATE WeeklyMon SET Score = 99 WHERE Week = '1'" << int(Answer::Yes) << true
+        << "1|Sharks";
+    QTest::newRow("record changed meanwhile, clear given up")
+        << "UPDATE WeeklyMon SET Score = 99 WHERE Week = '1'" << int(Answer::No) << false
+        << "1|Sharks";
+}
+
+// A typed edit is written before Clear, as before Backup; one that cannot be written is told,
+// and the user decides whether the clear goes on.
+void MaintenanceTest::pendingEditIsWrittenBeforeClear() {
+    QFETCH(QString, meanwhile);
+    QFETCH(int, goOn);
+    QFETCH(bool, cleared);
+    QFETCH(QString, monday);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyWed VALUES ('1','Jets',6)");
+    AppDriver app;
+    frmQuillmoor* w = editWeekOne(league, app);
+    QVERIFY(w);
+    typeInto(w->text("Text2"), QStringLiteral("STALE"));
+    if (!meanwhile.isEmpty())
+        league.exec(SessionId::Summer, meanwhile);
+    AppDriver::click(w, "Option3"); // Wed, without Weekly View
+    AppDriver::chooseMenu(w, "mnuClear");
+    ClearDialog* dialog = ClearDialog::of(w);
+    QVERIFY(dialog);
+
+    ScriptedPrompts answers;
+    if (goOn >= 0)
+        answers.expectMessage(Answer(goOn));
+    AppDriver::click(dialog, "OKButton");
+    QVERIFY(answers.allAnswered());
+    if (goOn >= 0) {
+        QCOMPARE(answers.messages.size(), 1);
+        const QString text = answers.messages[0].text;
+        QVERIFY2(text.contains(QStringLiteral("changed or replaced meanwhile")) &&
+                     text.endsWith(QStringLiteral("Clear anyway and lose the edit?")),
+                 qPrintable(text));
+    }
+    QCOMPARE(
+        league.rows(SessionId::Summer, "SELECT Week, Opponent FROM WeeklyMon WHERE Week = '1'"),
+        QStringList{monday});
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyWed"),
+             QStringList{cleared ? "0" : "1"});
+    QCOMPARE(ClearDialog::of(w) == nullptr, cleared);
+    if (!cleared) {
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(w->text("Text2")->text(), QStringLiteral("STALE"));
+    }
+}
+
+void MaintenanceTest::staleEditNeverLandsOnAnotherRecord_data() {
+    QTest::addColumn<QStringList>("meanwhile"); // by another connection; ? is the edited rowid
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("record deleted")
+        << QStringList{"DELETE FROM WeeklyMon WHERE rowid = ?"}
+        << "The record was removed meanwhile" << QStringList{"2|Jets|9"};
+    QTest::newRow("table emptied, its rowid given to a new record")
+        << QStringList{"DELETE FROM WeeklyMon",
+                       "INSERT INTO WeeklyMon (rowid, Week, Opponent, Score) "
+                       "VALUES (?, '1', 'Real Opp', 7)"}
+        << "The record was changed or replaced meanwhile" << QStringList{"1|Real Opp|7"};
+    QTest::newRow("rows deleted and added, the rowid taken again")
+        << QStringList{"DELETE FROM WeeklyMon WHERE rowid = ?",
+                       "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES ('3', 'Cues', 5)",
+                       "UPDATE WeeklyMon SET rowid = ? WHERE Week = '3'"}
+        << "The record was changed or replaced meanwhile" << QStringList{"3|Cues|5", "2|Jets|9"};
+    QTest::newRow("same record, its score changed")
+        << QStringList{"UPDATE WeeklyMon SET Score = 15 WHERE rowid = ?"}
+        << "The record was changed or replaced meanwhile" << QStringList{"1|Sharks|15", "2|Jets|9"};
+}
+
+// Another program deletes and adds rows while an edit is pending: Save writes nothing on a record
+// that is not the one read, says so, and leaves what was typed in view; the window goes on.
+void MaintenanceTest::staleEditNeverLandsOnAnotherRecord() {
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, after);
+    LeagueFolder league;
+    AppDriver app;
+    frmQuillmoor* w = editWeekOne(league, app);
+    QVERIFY(w);
+    const qint64 rowid = w->data1()->currentRowid();
+    typeInto(w->text("Text2"), QStringLiteral("STALE"));
+    for (const QString& statement : meanwhile)
+        league.exec(SessionId::Summer, statement,
+                    statement.contains(QLatin1Char('?')) ? QVariantList{rowid} : QVariantList{});
+
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    auto* save = w->control<QToolBar>("Toolbar2")->findChild<QToolButton*>(QStringLiteral("Save"));
+    QVERIFY(save && save->isVisible());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages.size(), 1);
+    QVERIFY2(answers.messages[0].text.contains(reason), qPrintable(answers.messages[0].text));
+    QCOMPARE(answers.messages[0].icon, Icon::Critical);
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY rowid"), after);
+    QCOMPARE(w->text("Text2")->text(), QStringLiteral("STALE"));
+
+    // Not a dead end: the edit was given up, so the view is shown at once, as the file is.
+    AppDriver::chooseMenu(w, "mnuWeeklyView");
+    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(app.gridRows().size(), after.size());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY rowid"), after);
 }
 
 void MaintenanceTest::failedClearKeepsBothTables_data() {

@@ -2,6 +2,7 @@
 #include "data/engine.h"
 #include "mainwindow/datagrid.h"
 #include "support/appdriver.h"
+#include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
@@ -51,6 +52,10 @@ private slots:
     void tabFollowsTheLayout();
     void fileProblemsBringTheDialogBack_data();
     void fileProblemsBringTheDialogBack();
+    void enterPressesOnlyAFocusedButton_data();
+    void enterPressesOnlyAFocusedButton();
+    void exitInTheDialogWritesTheTypedEdit_data();
+    void exitInTheDialogWritesTheTypedEdit();
 };
 
 void MainWindowTest::openingTheDemoSessionShowsMondaysWeeks() {
@@ -541,6 +546,130 @@ void MainWindowTest::fileProblemsBringTheDialogBack() {
     QCOMPARE(QFile::exists(path), problem != QLatin1String("missing"));
     // The user can choose again.
     QVERIFY(app.openSession(SessionId::Summer));
+}
+
+enum class Outcome { Nothing, Opened, Exited };
+
+void MainWindowTest::enterPressesOnlyAFocusedButton_data() {
+    QTest::addColumn<bool>("changeSession"); // the dialog shown by Change Session
+    QTest::addColumn<QString>("focus");      // after a click on Spring
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Outcome>("outcome");
+    const std::pair<const char*, Outcome> focuses[] = {{"Option1", Outcome::Nothing},
+                                                       {"Option2", Outcome::Nothing},
+                                                       {"Option3", Outcome::Nothing},
+                                                       {"OKButton", Outcome::Opened},
+                                                       {"CancelButton", Outcome::Exited}};
+    for (const bool change : {false, true}) {
+        for (const auto& [focus, outcome] : focuses) {
+            for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+                QTest::addRow("%s, %s on %s", change ? "Change Session" : "start",
+                              key == Qt::Key_Return ? "Return" : "Enter", focus)
+                    << change << QString::fromLatin1(focus) << key << outcome;
+            }
+        }
+    }
+}
+
+// Neither button is the default, even once an option has the focus: Enter presses only a button
+// that has the focus.
+void MainWindowTest::enterPressesOnlyAFocusedButton() {
+    QFETCH(bool, changeSession);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Outcome, outcome);
+    LeagueFolder league;
+    AppDriver app;
+    frmQuillmoor* w = nullptr;
+    if (changeSession) {
+        w = app.openSession(SessionId::Summer);
+        AppDriver::chooseMenu(w, "mnuSession");
+    }
+    OpenDialog* d = app.dialog();
+    QVERIFY(d && d->isVisible());
+    AppDriver::click(d, "Option2"); // Spring
+    auto* target = d->findChild<QWidget*>(focus);
+    if (focus.startsWith(QLatin1String("Option")))
+        AppDriver::click(d, focus.toLatin1().constData());
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(d->focusWidget(), target);
+    for (const char* name : {"OKButton", "CancelButton"})
+        QVERIFY2(!d->findChild<QPushButton*>(name)->isDefault(), name);
+
+    QTest::keyClick(target, Qt::Key(key));
+    switch (outcome) {
+    case Outcome::Nothing:
+        QCOMPARE(app.dialog(), d);
+        QVERIFY(d->isVisible());
+        QCOMPARE(app.window(), w);
+        QCOMPARE(app.quitCount, 0);
+        break;
+    case Outcome::Opened:
+        QVERIFY(!app.dialog());
+        QVERIFY(app.window() && app.window() != w);
+        QCOMPARE(app.window()->windowTitle(), QStringLiteral("Tallowby Spring Session"));
+        QCOMPARE(app.quitCount, 0);
+        break;
+    case Outcome::Exited:
+        QCOMPARE(app.quitCount, 1);
+        QCOMPARE(app.window(), w);
+        break;
+    }
+}
+
+void MainWindowTest::exitInTheDialogWritesTheTypedEdit_data() {
+    QTest::addColumn<bool>("fromDialog"); // Exit in Select Session, else File > Exit
+    QTest::addColumn<bool>("changedMeanwhile");
+    QTest::addColumn<int>("closeAnyway");  // answer to the question; -1: none asked
+    QTest::addColumn<QString>("opponent"); // week 1 in the file afterwards
+    QTest::addColumn<bool>("exited");
+    for (const bool fromDialog : {false, true}) {
+        const char* route = fromDialog ? "Exit in Select Session" : "File > Exit";
+        QTest::addRow("%s writes the edit", route) << fromDialog << false << -1 << "Typed" << true;
+        QTest::addRow("%s, record changed, close anyway", route)
+            << fromDialog << true << int(Answer::Yes) << "Sharks" << true;
+        QTest::addRow("%s, record changed, stay", route)
+            << fromDialog << true << int(Answer::No) << "Sharks" << false;
+    }
+}
+
+// Exit in the dialog shown by Change Session does what File > Exit does: a typed edit is written
+// first, or the user is asked, and the engine is closed before the program ends.
+void MainWindowTest::exitInTheDialogWritesTheTypedEdit() {
+    QFETCH(bool, fromDialog);
+    QFETCH(bool, changedMeanwhile);
+    QFETCH(int, closeAnyway);
+    QFETCH(QString, opponent);
+    QFETCH(bool, exited);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    app.clickCell(0, 0);
+    typeInto(w->text("Text2"), QStringLiteral("Typed"));
+    if (changedMeanwhile)
+        league.exec(SessionId::Summer, "UPDATE WeeklyMon SET Score = 11");
+
+    ScriptedPrompts answers;
+    if (closeAnyway >= 0)
+        answers.expectMessage(Answer(closeAnyway));
+    if (fromDialog) {
+        AppDriver::chooseMenu(w, "mnuSession");
+        AppDriver::click(app.dialog(), "CancelButton");
+    } else {
+        AppDriver::chooseMenu(w, "mnuExit");
+    }
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(app.quitCount, exited ? 1 : 0);
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Opponent FROM WeeklyMon"),
+             QStringList{opponent});
+    QCOMPARE(Engine::instance().openDatabaseCount() == 0, exited);
+    if (!exited) {
+        QCOMPARE(app.window(), w);
+        QCOMPARE(w->text("Text2")->text(), QStringLiteral("Typed"));
+        if (fromDialog)
+            QVERIFY(app.dialog() && app.dialog()->isVisible());
+    }
 }
 
 QTEST_MAIN(MainWindowTest)

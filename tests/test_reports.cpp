@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 using namespace tallowby;
@@ -145,6 +147,8 @@ private slots:
     void declinedReportsPrintNothing_data();
     void declinedReportsPrintNothing();
     void pointsQuestionIsAskedInEveryCopy();
+    void sessionSwitchWaitsForTheReport_data();
+    void sessionSwitchWaitsForTheReport();
 };
 
 void ReportsTest::printListLayout_data() {
@@ -878,6 +882,71 @@ void ReportsTest::pointsQuestionIsAskedInEveryCopy() {
     const RecordedList& perMatch = run.document(0).lists.back();
     QCOMPARE(perMatch.font, arial(12, false, false));
     QCOMPARE(perMatch.positions[0].x(), 1440.0);
+}
+
+// A click on a button that waits in the event queue, as a click made while a command runs does.
+void queueClick(QWidget* button) {
+    const QPointF at(4, button->height() / 2);
+    const QPointF global = button->mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            button,
+            new QMouseEvent(type, at, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    }
+}
+
+void ReportsTest::sessionSwitchWaitsForTheReport_data() {
+    QTest::addColumn<QString>("button"); // in the Select Session dialog
+    QTest::newRow("OK with Spring chosen") << "OKButton";
+    QTest::newRow("Exit") << "CancelButton";
+}
+
+// OK (or Exit) in the Select Session dialog of Change Session, clicked while copy 1 of the player
+// report prints: the report prints both copies from the window it began on, and only then is
+// that window replaced (or the program ended).
+void ReportsTest::sessionSwitchWaitsForTheReport() {
+    QFETCH(QString, button);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    w->control<QComboBox>("Combo1")->setEditText(QStringLiteral("Pat O'Neil"));
+    AppDriver::chooseMenu(w, "mnuSession");
+    OpenDialog* dialog = app.dialog();
+    QVERIFY(dialog);
+    AppDriver::click(dialog, "Option2");
+    queueClick(dialog->findChild<QPushButton*>(button));
+
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectMessage(Answer::Yes);
+    answers.expectMessage(Answer::Yes);
+    ReportRun run(2);
+    QPointer<frmQuillmoor> printing(w);
+    AppDriver::chooseMenu(w, "mnuPrintPlayer");
+
+    QVERIFY(answers.allAnswered());
+    QVERIFY(printing);
+    QCOMPARE(app.window(), w);
+    QCOMPARE(run.printer.documents.size(), size_t(2));
+    const QStringList first = run.document(0).lines();
+    QCOMPARE(run.document(1).lines(), first);
+    QVERIFY(run.document(1).ended);
+    QVERIFY2(first.join(QLatin1Char('\n')).contains(QStringLiteral("Total Points")),
+             qPrintable(first.join(QLatin1Char('\n'))));
+    QCoreApplication::processEvents();
+    if (button == QLatin1String("OKButton")) {
+        QVERIFY(!printing);
+        QVERIFY(!app.dialog());
+        QVERIFY(app.window());
+        QCOMPARE(app.window()->windowTitle(), QStringLiteral("Tallowby Spring Session"));
+        QCOMPARE(app.quitCount, 0);
+    } else {
+        QCOMPARE(app.quitCount, 1);
+        QCOMPARE(Engine::instance().openDatabaseCount(), 0);
+    }
 }
 
 QTEST_MAIN(ReportsTest)

@@ -150,11 +150,19 @@ Status BoundSource::deleteCurrent() {
         pending_.reset();
     } else {
         pending_.reset();
-        if (Status s = db_->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?")
-                                        .arg(sqlite::quoteIdentifier(table_)),
-                                    {rows_.rowid(pos_)});
+        QVariantList values;
+        const QString condition = sameRecordCondition(&values);
+        int changed = 0;
+        if (Status s = db_->execute(QStringLiteral("DELETE FROM %1 WHERE %2")
+                                        .arg(sqlite::quoteIdentifier(table_), condition),
+                                    values, nullptr, &changed);
             !s)
             return s;
+        // A record that is already gone is what the user asked for; one that another record
+        // has taken the place of is left alone.
+        if (changed == 0 && rowidTaken())
+            return Status::failure(QStringLiteral("The record was changed or replaced "
+                                                  "meanwhile, so it was not deleted."));
         emit written();
     }
     rows_.removeRow(pos_);
@@ -211,17 +219,94 @@ void BoundSource::cancelPending() {
     emit currentChanged();
 }
 
-Status BoundSource::write(const QString& sql, const QVariantList& values, qint64* rowid,
-                          int* changed) {
-    Status s = db_->execute(sql, values, rowid, changed);
+Status BoundSource::write(const QString& sql, const QVariantList& values, TextTable* stored) {
+    int changed = 0;
+    Status s = db_->executeReturning(sql, values, stored, &changed);
     // A connection made while the file could not be written stays read-only: when the file
     // takes writes again, open it anew and try once more.
     if (!s && s.error().contains(QLatin1String("readonly"), Qt::CaseInsensitive) &&
         db_->reopen().ok())
-        s = db_->execute(sql, values, rowid, changed);
-    if (s)
+        s = db_->executeReturning(sql, values, stored, &changed);
+    if (s && changed > 0)
         emit written();
     return s;
+}
+
+QString BoundSource::returningColumns() const {
+    QStringList names{QStringLiteral("rowid")};
+    for (const QString& column : rows_.columns)
+        names << sqlite::quoteIdentifier(column);
+    return QStringLiteral(" RETURNING ") + names.join(QLatin1Char(','));
+}
+
+// SQLite gives a rowid again once a table is emptied, and another program may delete rows and
+// add others meanwhile: a rowid alone does not say that the row is still the record that was read.
+// So a row is only written or deleted while it still holds every value read from it, compared as
+// the text the fields showed (a missing value shows as an empty text).
+QString BoundSource::sameRecordCondition(QVariantList* values) const {
+    QStringList conditions{QStringLiteral("rowid = ?")};
+    *values << rows_.rowid(pos_);
+    for (int c = 0; c < rows_.columnCount(); ++c) {
+        conditions << QStringLiteral("coalesce(CAST(%1 AS TEXT), '') = ? COLLATE BINARY")
+                          .arg(sqlite::quoteIdentifier(rows_.columns.at(c)));
+        *values << rows_.cell(pos_, c);
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+bool BoundSource::rowidTaken() const {
+    ResultSet present;
+    const Query query{QStringLiteral("Select count(*) From %1 Where rowid = ?")
+                          .arg(sqlite::quoteIdentifier(table_)),
+                      {QString::number(rows_.rowid(pos_))},
+                      table_};
+    return db_->select(query, &present).ok() && !present.rows.empty() &&
+           present.rows.front().value(0).toInt() > 0;
+}
+
+void BoundSource::takeStored(const TextTable& stored, bool wasRead) {
+    QStringList before;
+    for (int c = 0; c < rows_.columnCount(); ++c)
+        before << rows_.cell(pos_, c);
+    rows_.setRowid(pos_, stored.rowid(0));
+    for (int c = 0; c < rows_.columnCount() && c < stored.columnCount(); ++c)
+        rows_.setCell(pos_, c, stored.cell(0, c));
+    // No other source has read a row that was only just added: one of theirs with its rowid is
+    // a removed record, which must not take the new one's values.
+    if (!wasRead)
+        return;
+    for (BoundSource* other : Engine::instance().sources()) {
+        if (other != this)
+            other->rowStored(databaseName_, table_, {rows_.columns, before}, stored);
+    }
+}
+
+void BoundSource::rowStored(const QString& path, const QString& table, const ReadRow& read,
+                            const TextTable& stored) {
+    if (path != databaseName_ || table.compare(table_, Qt::CaseInsensitive) != 0 ||
+        stored.rowCount() != 1)
+        return;
+    bool current = false;
+    for (int row = 0; row < rows_.rowCount(); ++row) {
+        if (rows_.rowid(row) != stored.rowid(0))
+            continue;
+        // Only the record as the writer read it; an older or a removed one stays as read here.
+        bool same = true;
+        for (qsizetype c = 0; c < read.columns.size() && same; ++c) {
+            const int mine = columnIndex(read.columns.at(c));
+            same = mine < 0 || rows_.cell(row, mine) == read.texts.value(c);
+        }
+        if (!same)
+            continue;
+        for (int c = 0; c < stored.columnCount(); ++c) {
+            if (const int mine = columnIndex(stored.columns.at(c)); mine >= 0)
+                rows_.setCell(row, mine, stored.cell(0, c));
+        }
+        current = current || row == pos_;
+    }
+    // Typed text still pending here stays shown over the stored values.
+    if (current)
+        emit currentChanged();
 }
 
 Status BoundSource::writePending() {
@@ -237,42 +322,51 @@ Status BoundSource::writePending() {
         names << sqlite::quoteIdentifier(rows_.columns.at(column));
         values << storedValue(text);
     }
+    // The row takes back what the file stored (a number typed as "5.0" is stored as 5), so that
+    // the next edit of it is checked against the record as it now is.
+    TextTable stored;
     if (p.isNew) {
         if (!names.isEmpty()) {
             QStringList marks;
             for (qsizetype i = 0; i < names.size(); ++i)
                 marks << QStringLiteral("?");
-            qint64 rowid = -1;
             if (Status s =
                     write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(sqlite::quoteIdentifier(table_), names.join(QLatin1Char(',')),
-                                   marks.join(QLatin1Char(','))),
-                          values, &rowid);
+                                  .arg(sqlite::quoteIdentifier(table_),
+                                       names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))) +
+                              returningColumns(),
+                          values, &stored);
                 !s)
                 return s;
-            rows_.setRowid(pos_, rowid);
+            if (stored.rowCount() == 1)
+                takeStored(stored, false);
         }
     } else if (!names.isEmpty()) {
         QStringList sets;
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
-        values << rows_.rowid(pos_);
-        int changed = 0;
-        if (Status s = write(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                 .arg(sqlite::quoteIdentifier(table_), sets.join(QLatin1Char(','))),
-                             values, nullptr, &changed);
+        const QString condition = sameRecordCondition(&values);
+        if (Status s = write(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                     .arg(sqlite::quoteIdentifier(table_),
+                                          sets.join(QLatin1Char(',')), condition) +
+                                 returningColumns(),
+                             values, &stored);
             !s)
             return s;
-        if (changed == 0) {
-            // The record went meanwhile (Clear Session, or a delete elsewhere): there is nothing
-            // the edit could be kept in, so it is given up, and the caller says so.
+        if (stored.rowCount() == 0) {
+            // The record went or is no longer the one that was read: there is nothing the edit
+            // could be kept in, so nothing is written and it is given up; the fields still show
+            // what was typed, and the caller says why.
             pending_.reset();
-            return Status::failure(QStringLiteral("The record was removed meanwhile, so the "
-                                                  "change to it could not be kept."));
+            return Status::failure(rowidTaken()
+                                       ? QStringLiteral("The record was changed or replaced "
+                                                        "meanwhile, so the change to it could "
+                                                        "not be kept.")
+                                       : QStringLiteral("The record was removed meanwhile, so "
+                                                        "the change to it could not be kept."));
         }
+        takeStored(stored, true);
     }
-    for (const auto& [column, text] : p.values)
-        rows_.setCell(pos_, column, text);
     const bool blankNewRow = p.isNew && p.values.empty();
     pending_.reset();
     if (blankNewRow) {

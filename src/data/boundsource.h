@@ -73,6 +73,16 @@ public:
     // Drops the cursor and the connection without writing (the engine was closed).
     void close();
 
+    // A row as another source read it before writing it.
+    struct ReadRow {
+        QStringList columns;
+        QStringList texts;
+    };
+    // Another source of the program wrote a row: the same record read here takes the values now
+    // stored, so that an edit of it here is not taken for one of a record changed by someone else.
+    void rowStored(const QString& path, const QString& table, const ReadRow& read,
+                   const TextTable& stored);
+
 signals:
     void rowsReset();      // the rows were read anew (or dropped)
     void currentChanged(); // another row is current, or its values changed
@@ -85,8 +95,11 @@ private:
     };
 
     Status ensureDatabase();
-    Status write(const QString& sql, const QVariantList& values, qint64* rowid = nullptr,
-                 int* changed = nullptr);
+    Status write(const QString& sql, const QVariantList& values, TextTable* stored);
+    QString returningColumns() const;
+    QString sameRecordCondition(QVariantList* values) const; // for the current row
+    bool rowidTaken() const; // a row of the table has the current row's rowid
+    void takeStored(const TextTable& stored, bool wasRead);
     Status moveTo(const std::function<std::optional<int>()>& target);
 
     QString databaseName_;

@@ -72,12 +72,24 @@ Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
 }
 
 Status Database::selectTexts(const Query& query, TextTable* out) {
+    return readTexts(withRowidColumn(query), boundValues(query), out);
+}
+
+Status Database::executeReturning(const QString& sql, const QVariantList& values, TextTable* out,
+                                  int* rowsAffected) {
+    if (Status s = readTexts(sql, values, out); !s)
+        return s;
+    if (rowsAffected)
+        *rowsAffected = sqlite3_changes(db_);
+    return {};
+}
+
+Status Database::readTexts(const QString& sql, const QVariantList& values, TextTable* out) {
     if (!open_)
         return Status::failure(QStringLiteral("The session file is closed."));
     TextTable table;
-    const QString sql = withRowidColumn(query);
     table.columns = sqlite::columnNames(db_, sql, 1);
-    const Status s = sqlite::run(db_, sql, boundValues(query), [&](sqlite3_stmt* st) {
+    const Status s = sqlite::run(db_, sql, values, [&](sqlite3_stmt* st) {
         const int n = sqlite3_column_count(st);
         table.beginRow(sqlite3_column_int64(st, 0));
         for (int i = 1; i < n; ++i) {

@@ -42,6 +42,11 @@ public:
     Status execute(const QString& sql, const QVariantList& values = {},
                    qint64* insertedRowid = nullptr, int* rowsAffected = nullptr);
 
+    // The same for a statement with a RETURNING clause whose first column is the rowid: the rows
+    // it returns, as stored, every cell as text.
+    Status executeReturning(const QString& sql, const QVariantList& values, TextTable* out,
+                            int* rowsAffected = nullptr);
+
     Status begin();
     Status commit();
     void rollback();
@@ -55,6 +60,7 @@ public:
 private:
     friend class Engine;
     explicit Database(QString path);
+    Status readTexts(const QString& sql, const QVariantList& values, TextTable* out);
     QString path_;
     int busyTimeoutMs_ = 3000;
     sqlite3* db_ = nullptr;
@@ -93,6 +99,7 @@ public:
 
     void registerSource(BoundSource* source);
     void unregisterSource(BoundSource* source);
+    const std::vector<BoundSource*>& sources() const { return sources_; }
 
     int openDatabaseCount() const;
 

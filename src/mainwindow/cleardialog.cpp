@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace tallowby {
 
@@ -23,12 +24,8 @@ ClearDialog::ClearDialog(frmQuillmoor* window) : QDialog(window), window_(window
     setFixedSize(twipsToPixels(6030), twipsToPixels(1620));
     move(twipsToPixels(2760), twipsToPixels(3750));
 
-    auto* text = new QLabel(
-        QStringLiteral("This will permanently remove all records on ") +
-            window->text("Text16")->text() + QStringLiteral(" of ") +
-            window->text("Text15")->text() +
-            QStringLiteral(". It is recommended you have a current backup before proceeding."),
-        this);
+    auto* text = new QLabel(this);
+    text_ = text;
     text->setObjectName(QStringLiteral("Label1"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -47,8 +44,46 @@ ClearDialog::ClearDialog(frmQuillmoor* window) : QDialog(window), window_(window
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     cancel->setGeometry(twipsRect(3840, 960, 1215, 375));
+    // A whole night goes with OK: Enter presses Cancel wherever the focus is, and OK never
+    // becomes the default by taking the focus.
+    ok->setAutoDefault(false);
+    cancel->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &ClearDialog::okClicked);
     connect(cancel, &QPushButton::clicked, this, &ClearDialog::cancelClicked);
+
+    for (const LeagueNight& n : kNights) {
+        if (auto* option = window->control<QRadioButton>(n.option))
+            connect(option, &QRadioButton::toggled, this, &ClearDialog::buildText);
+    }
+    for (const Session& s : kSessions) {
+        if (auto* option = window->control<QRadioButton>(s.hiddenOption))
+            connect(option, &QRadioButton::toggled, this, &ClearDialog::buildText);
+    }
+    buildText();
+}
+
+void ClearDialog::buildText() {
+    target_.reset();
+    QString dayName;
+    QString displayName;
+    if (window_) {
+        const std::optional<SessionId> open = window_->currentSession();
+        const std::optional<NightId> selected = window_->currentNight();
+        if (open && selected) {
+            target_ = std::make_pair(*open, *selected);
+            dayName = QString::fromLatin1(night(*selected).dayName);
+            displayName = QString::fromLatin1(session(*open).displayName);
+        }
+    }
+    text_->setText(QStringLiteral("This will permanently remove all records on ") + dayName +
+                   QStringLiteral(" of ") + displayName +
+                   QStringLiteral(". It is recommended you have a current backup before "
+                                  "proceeding."));
+}
+
+void ClearDialog::showEvent(QShowEvent* event) {
+    buildText();
+    QDialog::showEvent(event);
 }
 
 ClearDialog* ClearDialog::of(const frmQuillmoor* window) {
@@ -57,33 +92,40 @@ ClearDialog* ClearDialog::of(const frmQuillmoor* window) {
 }
 
 void ClearDialog::okClicked() {
-    QString dayName;
-    Status status = Status::failure(QStringLiteral("No session is open."));
-    if (window_) {
-        const std::optional<SessionId> open = window_->currentSession();
-        const std::optional<NightId> selected = window_->currentNight();
-        if (open && selected) {
-            dayName = QString::fromLatin1(night(*selected).dayName);
-            Hourglass hourglass;
-            status = clearNight(workingDirectoryPath(session(*open)), *selected);
-        }
-        if (status)
-            emit window_->recordsMayHaveChanged();
+    if (window_ && !window_->writePendingEdits(QStringLiteral("Clear anyway and lose the edit?")))
+        return;
+    if (!target_ || !window_) {
+        prompts().message({QStringLiteral("The records could not be removed.\nNo session is open."),
+                           QStringLiteral("Clear Records"), Buttons::Ok, Icon::Critical});
+        unload();
+        return;
+    }
+    const auto [open, selected] = *target_;
+    Status status;
+    {
+        Hourglass hourglass;
+        status = clearNight(workingDirectoryPath(session(open)), selected);
     }
     if (!status) {
-        const QString what = dayName.isEmpty()
-                                 ? QStringLiteral("The records could not be removed.")
-                                 : QStringLiteral("The records of %1 could not be removed; "
-                                                  "all of them are kept.")
-                                       .arg(dayName);
-        prompts().message({what + QLatin1Char('\n') + status.error(),
+        prompts().message({QStringLiteral("The records of %1 could not be removed; all of them "
+                                          "are kept.")
+                                   .arg(QString::fromLatin1(night(selected).dayName)) +
+                               QLatin1Char('\n') + status.error(),
                            QStringLiteral("Clear Records"), Buttons::Ok, Icon::Critical});
     }
     unload();
+    if (status) {
+        window_->showClearedNight();
+        emit window_->recordsMayHaveChanged();
+    }
 }
 
 void ClearDialog::cancelClicked() {
     hide();
+}
+
+void ClearDialog::reject() {
+    cancelClicked();
 }
 
 void ClearDialog::closeEvent(QCloseEvent* event) {

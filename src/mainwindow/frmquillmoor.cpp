@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -454,6 +455,10 @@ void frmQuillmoor::fillRoster(const QString& path) {
 }
 
 bool frmQuillmoor::writePendingEdits() {
+    return writePendingEdits(QStringLiteral("Close anyway and lose the edit?"));
+}
+
+bool frmQuillmoor::writePendingEdits(const QString& goOnQuestion) {
     for (BoundSource* source : {data1_, data2_, data3_}) {
         if (!source->hasPendingEdit())
             continue;
@@ -461,8 +466,7 @@ bool frmQuillmoor::writePendingEdits() {
         if (s)
             continue;
         const Answer a = prompts().message(
-            {QStringLiteral("An edit could not be saved:\n%1\n\nClose anyway and lose the edit?")
-                 .arg(s.error()),
+            {QStringLiteral("An edit could not be saved:\n%1\n\n%2").arg(s.error(), goOnQuestion),
              QStringLiteral("Tallowby"), Buttons::YesNo, Icon::Critical, DefaultButton::Second});
         if (a != Answer::Yes)
             return false;
@@ -489,6 +493,15 @@ void frmQuillmoor::exitProgram() {
 }
 
 void frmQuillmoor::closeEvent(QCloseEvent* event) {
+    if (Application::instance().inUse()) {
+        // A report still prints from the window: it closes when the report has ended.
+        event->ignore();
+        Application::instance().whenIdle([window = QPointer<frmQuillmoor>(this)] {
+            if (window)
+                window->close();
+        });
+        return;
+    }
     if (!writePendingEdits()) {
         event->ignore();
         return;

@@ -107,6 +107,12 @@ public:
     // Writes every pending edit before the window goes away; false when the user chose to keep
     // the window because an edit could not be written.
     bool writePendingEdits();
+    // The same before another command that needs them written; the question asks whether to go
+    // on without the edit.
+    bool writePendingEdits(const QString& goOnQuestion);
+
+    // After a clear: the emptied night in the weekly view, and no figures of the removed records.
+    void showClearedNight();
 
     // Shows a failure with its reason; a failure without a reason was already shown.
     void reportFailure(const Status& status);

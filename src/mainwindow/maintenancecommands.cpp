@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace tallowby {
@@ -124,6 +125,17 @@ void frmQuillmoor::backupSession() {
 
 void frmQuillmoor::restoreSession() {
     runCopyCommand(*this, kRestore);
+}
+
+void frmQuillmoor::showClearedNight() {
+    // The figures of Team Points, Player Stats and Player Points were of the removed records.
+    for (const char* name : {"Label5", "Label29", "Label23", "Label24", "Label25", "Label26",
+                             "Label27", "Label28", "Label31", "Label33"})
+        label(name)->setText(QString());
+    reportFailure(weeklyView());
+    // An edit panel on a removed match shows that it is gone.
+    if (data2()->isOpen())
+        reportFailure(data2()->refresh());
 }
 
 void frmQuillmoor::clearSession() {

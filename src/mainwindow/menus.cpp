@@ -1,6 +1,7 @@
 // The menu bar and the main toolbar, and the dispatch from them to the commands.
 #include "mainwindow/menus.h"
 
+#include "mainwindow/app.h"
 #include "mainwindow/icons.h"
 #include "mainwindow/twips.h"
 #include "season/menuseason.h"
@@ -87,7 +88,7 @@ const Command kCommands[] = {
     {"mnuPrintPlayer", [](frmQuillmoor& w, Caller) { w.printPlayerReport(); }},
     {"mnuMatch", [](frmQuillmoor& w, Caller) { w.printMatchResults(); }},
     {"mnuData", [](frmQuillmoor& w, Caller) { w.scoringForm(); }},
-    {"mnuExit", [](frmQuillmoor& w, Caller) { w.exitProgram(); }},
+    {"mnuExit", [](frmQuillmoor&, Caller) { Application::instance().exit(); }},
     {"mnuWeeklyView",
      [](frmQuillmoor& w, Caller caller) {
          const Status s = w.weeklyView();

@@ -35,10 +35,12 @@ OpenDialog::OpenDialog() {
     exit_ = new QPushButton(QStringLiteral("Exit"), this);
     exit_->setObjectName(QStringLiteral("CancelButton"));
     exit_->setGeometry(twipsRect(3720, 1440, 1215, 375));
-    // Neither button is the default: Enter presses only the button that has the focus.
+    // Neither button is the default, nor becomes it: an auto-default button would be made the
+    // default when the dialog is shown, and Enter on an option would then press it. Enter presses
+    // only a button that has the focus (keyPressEvent).
     for (QPushButton* b : {ok_, exit_}) {
         b->setDefault(false);
-        b->setAutoDefault(true);
+        b->setAutoDefault(false);
     }
 
     const int widths[] = {1575, 1575, 1215};
@@ -55,7 +57,7 @@ OpenDialog::OpenDialog() {
 
     ok_->setEnabled(false);
     connect(ok_, &QPushButton::clicked, this, &QWidget::close);
-    connect(exit_, &QPushButton::clicked, this, [] { Application::instance().quit(); });
+    connect(exit_, &QPushButton::clicked, this, [] { Application::instance().exit(); });
     exit_->setFocus();
 }
 
@@ -80,6 +82,13 @@ void OpenDialog::showEvent(QShowEvent* event) {
 void OpenDialog::keyPressEvent(QKeyEvent* event) {
     // Esc presses no button.
     if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if ((button == ok_ || button == exit_) && button->isEnabled())
+            button->click();
         event->accept();
         return;
     }

@@ -1,6 +1,7 @@
 // The three printed reports, started from the main window.
 #include "mainwindow/frmquillmoor.h"
 
+#include "mainwindow/app.h"
 #include "reports/qtprintsetup.h"
 #include "reports/reports.h"
 
@@ -40,6 +41,8 @@ private:
 };
 
 template <typename Report> void run(frmQuillmoor* w, Report report) {
+    // Each copy hands events to the window system, and the report goes on using the window.
+    const Application::InUse inUse;
     WindowForReports window(w);
     if (PrintSetup* setup = printSetupOverride()) {
         report(window, *setup);

@@ -44,9 +44,58 @@ void Application::showSelectSession() {
     dialog_->show();
 }
 
+Application::InUse::InUse() {
+    ++Application::instance().inUse_;
+}
+
+Application::InUse::~InUse() {
+    Application& app = Application::instance();
+    if (--app.inUse_ == 0 && app.waiting_)
+        QMetaObject::invokeMethod(&app, &Application::runWaiting, Qt::QueuedConnection);
+}
+
+void Application::whenIdle(std::function<void()> step) {
+    if (inUse_ == 0) {
+        step();
+        return;
+    }
+    waiting_ = std::move(step);
+}
+
+void Application::runWaiting() {
+    if (inUse_ > 0 || !waiting_)
+        return;
+    const std::function<void()> step = std::move(waiting_);
+    waiting_ = {};
+    step();
+}
+
+void Application::exit() {
+    whenIdle([this] {
+        if (main_)
+            main_->exitProgram();
+        else
+            quit();
+    });
+}
+
 void Application::sessionSwitch(OpenDialog* dialog) {
+    if (dialog_ == dialog)
+        dialog_ = nullptr;
+    if (inUse_ > 0) {
+        // The dialog is gone from the screen; its choice waits, and a later one replaces it.
+        if (waitingDialog_ && waitingDialog_ != dialog)
+            waitingDialog_->deleteLater();
+        waitingDialog_ = dialog;
+        waiting_ = [this] {
+            if (OpenDialog* d = waitingDialog_.data()) {
+                waitingDialog_ = nullptr;
+                sessionSwitch(d);
+            }
+        };
+        return;
+    }
     const std::optional<SessionId> chosen = dialog->chosenSession();
-    dialog_ = nullptr;
     dialog->deleteLater();
 
     if (!chosen) {
@@ -96,6 +145,8 @@ void Application::setQuitHandler(std::function<void()> handler) {
 }
 
 void Application::reset() {
+    waiting_ = {};
+    delete waitingDialog_;
     delete dialog_;
     delete main_;
     Engine::instance().closeAllEngineObjects();

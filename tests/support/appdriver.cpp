@@ -3,6 +3,7 @@
 #include "mainwindow/datagrid.h"
 #include "mainwindow/start.h"
 
+#include <QAction>
 #include <QTest>
 #include <QToolBar>
 
@@ -81,6 +82,13 @@ void AppDriver::press(QAbstractButton* button) {
     }
     QString coveredBy;
     QTest::mouseClick(button, Qt::LeftButton, {}, *pressPoint(button, &coveredBy));
+}
+
+void AppDriver::chooseMenu(QWidget* window, const char* name) {
+    auto* action = window->findChild<QAction*>(QLatin1String(name));
+    if (!action)
+        qFatal("no menu item %s", name);
+    action->trigger();
 }
 
 frmQuillmoor* AppDriver::openSession(SessionId id) {

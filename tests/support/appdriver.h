@@ -33,6 +33,8 @@ public:
     static void press(QAbstractButton* button);
     // Why a person could not press the button; empty when they could.
     static QString whyNotPressable(const QAbstractButton* button);
+    // Chooses a menu item of a window by its object name.
+    static void chooseMenu(QWidget* window, const char* name);
 
     // The grid's cells, row by row, columns joined by '|'; and its headings.
     QStringList gridRows() const;
