@@ -3,6 +3,7 @@
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,6 +55,10 @@ private slots:
     void copyAndRosterRefill();
     void editWeeklyInWeekMatchesModeEditsTheMatchRow();
     void failingWriteIsShownAndTheTextKept();
+    void theRosterListNeverChoosesAPlayer_data();
+    void theRosterListNeverChoosesAPlayer();
+    void aRosterColumnInAnotherCaseFillsTheList_data();
+    void aRosterColumnInAnotherCaseFillsTheList();
 };
 
 void PanelsTest::panelToolbarsHaveTheirButtons() {
@@ -329,6 +334,88 @@ void PanelsTest::failingWriteIsShownAndTheTextKept() {
     press(w, "Toolbar4", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"Alan"});
     Engine::instance().setBusyTimeout(3000);
+}
+
+void PanelsTest::theRosterListNeverChoosesAPlayer_data() {
+    QTest::addColumn<QString>("how"); // the user picks a name from the list, or types one
+    QTest::addColumn<QString>("name");
+    QTest::newRow("picked, not the first") << "pick"
+                                           << "Pat O'Neil";
+    QTest::newRow("picked, the last") << "pick" << demoRoster().last();
+    QTest::newRow("typed, not on the roster") << "type"
+                                              << "Newcomer";
+    QTest::newRow("typed, on the roster") << "type" << demoRoster().at(2);
+}
+
+void PanelsTest::theRosterListNeverChoosesAPlayer() {
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    auto* roster = w->control<QComboBox>("Combo1");
+    // After the load the list holds the roster and shows the design text, not a player.
+    QCOMPARE(roster->count(), demoRoster().size());
+    QCOMPARE(roster->currentText(), QStringLiteral(" "));
+    if (how == QLatin1String("pick")) {
+        roster->showPopup();
+        QTest::keyClick(roster->view(), Qt::Key_Home);
+        for (int i = 0; i < demoRoster().indexOf(name); ++i)
+            QTest::keyClick(roster->view(), Qt::Key_Down);
+        QTest::keyClick(roster->view(), Qt::Key_Return);
+    } else {
+        type(roster, name);
+    }
+    QCOMPARE(roster->currentText(), name);
+
+    // A refill after the roster changed keeps the name the user chose.
+    w->addEditPlayers();
+    press(w, "Toolbar4", "Add");
+    type(w->text("Text14"), "Aaron First");
+    press(w, "Toolbar4", "Save");
+    press(w, "Toolbar4", "Hide");
+    QCOMPARE(roster->count(), demoRoster().size() + 1);
+    QCOMPARE(roster->currentText(), name);
+    // Player Stats acts on that name.
+    AppDriver::click(w, "Command1");
+    for (const QString& row : app.gridRows())
+        QCOMPARE(row.section('|', 1, 1), name);
+}
+
+void PanelsTest::aRosterColumnInAnotherCaseFillsTheList_data() {
+    QTest::addColumn<QString>("column");
+    QTest::newRow("lower case") << "players";
+    QTest::newRow("upper case") << "PLAYERS";
+    QTest::newRow("mixed case") << "pLaYeRs";
+}
+
+void PanelsTest::aRosterColumnInAnotherCaseFillsTheList() {
+    QFETCH(QString, column);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "DROP TABLE Players");
+    league.exec(SessionId::Summer,
+                QStringLiteral("CREATE TABLE Players (\"%1\" TEXT)").arg(column));
+    for (const char* name : {"Al", "Pat O'Neil", "José Núñez"})
+        league.exec(SessionId::Summer, "INSERT INTO Players VALUES (?)", {QString::fromUtf8(name)});
+    const QStringList names{"Al", "Pat O'Neil", QStringLiteral("José Núñez")};
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    auto* roster = w->control<QComboBox>("Combo1");
+    const auto items = [roster] {
+        QStringList out;
+        for (int i = 0; i < roster->count(); ++i)
+            out << roster->itemText(i);
+        return out;
+    };
+    QCOMPARE(items(), names);
+    w->addEditPlayers();
+    QCOMPARE(w->text("Text14")->text(), QStringLiteral("Al"));
+    press(w, "Toolbar4", "Add");
+    type(w->text("Text14"), "Bo");
+    press(w, "Toolbar4", "Save");
+    press(w, "Toolbar4", "Hide");
+    QCOMPARE(items(), names + QStringList{"Bo"});
 }
 
 QTEST_MAIN(PanelsTest)
