@@ -407,6 +407,8 @@ void Sequence::onGridDoubleClick() {
     if (!written || refusals_ != refusalsAtClick_ || clickedRowid_ < 0)
         return;
     BoundSource* weekly = w()->data1();
+    if (!weekly->isOpen())
+        return; // closed by a backup or restore: nothing was read
     for (int r = 0; r < weekly->recordCount(); ++r) {
         const QString week = weekly->cellText(r, weekly->columnIndex(QStringLiteral("Week")));
         if (week != clickedWeek_)
@@ -688,8 +690,9 @@ QString Sequence::backup() {
     expectedTitles_ << confirmation << QStringLiteral("Backup") << QStringLiteral("Backup Failed");
     runMenu("mnuBackup", "Backup");
     if (prompts_.answerTo(confirmation) == Answer::Ok && !path.isEmpty()) {
-        if (!closed_)
-            commitAll();
+        // An edit that cannot be written asks whether to go on without it; No keeps the window.
+        if (!closed_ && !commitAllOrAsk())
+            return QStringLiteral("Backup to \"%1\", then No to losing an edit").arg(path);
         closed_ = true;
         if (!path.contains(QLatin1String("missing")))
             backups_[path] = file();
@@ -709,8 +712,8 @@ QString Sequence::restore() {
                     << QStringLiteral("Restore Failed");
     runMenu("mnuRestore", nullptr);
     if (prompts_.answerTo(confirmation) == Answer::Ok && backups_.count(path)) {
-        if (!closed_)
-            commitAll();
+        if (!closed_ && !commitAllOrAsk())
+            return QStringLiteral("Restore from \"%1\", then No to losing an edit").arg(path);
         closed_ = true;
         file() = backups_.at(path);
     }

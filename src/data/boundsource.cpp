@@ -278,6 +278,17 @@ bool BoundSource::setFieldText(const QString& column, const QString& text) {
     return true;
 }
 
+void BoundSource::revertPending() {
+    if (!pending_)
+        return;
+    if (!pending_->isNew) {
+        cancelPending();
+        return;
+    }
+    pending_->values.clear();
+    emit currentChanged();
+}
+
 void BoundSource::cancelPending() {
     if (!pending_)
         return;
@@ -287,17 +298,6 @@ void BoundSource::cancelPending() {
         rows_.removeRow(pos_);
         emit rowsReset();
     }
-    emit currentChanged();
-}
-
-void BoundSource::revertPending() {
-    if (!pending_)
-        return;
-    if (!pending_->isNew) {
-        cancelPending();
-        return;
-    }
-    pending_->values.clear();
     emit currentChanged();
 }
 

@@ -94,10 +94,10 @@ private:
     };
 
     Status ensureDatabase();
-    Status readRecordSource(TextTable* out);
     Status write(const QString& sql, const QVariantList& values, qint64* rowid = nullptr,
                  int* changed = nullptr);
     Status moveTo(const std::function<std::optional<int>()>& target);
+    Status readRecordSource(TextTable* out);
     int rowOf(const TextTable& table, qint64 rowid) const;
     bool stillInTable(qint64 rowid);
 
