@@ -45,13 +45,14 @@ bench: build
 	  $(BUILD)/bench/tallowby-startup $(BUILD)/bench/bare-window
 
 # Random use against the model at length: 500 sequences from a new first seed each run
-# (SOAK_SEED=n repeats a run; a failure prints the seed of its sequence).
+# (SOAK_SEED=n repeats a run; a failure prints the seed of its sequence). QtTest stops a test
+# function after 5 minutes by default; 500 sequences take longer on a busy machine.
 SOAK_SEQUENCES ?= 500
 SOAK_SEED      ?= $(shell date +%s)
 soak: deps
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target test_drill_random
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 QTEST_FUNCTION_TIMEOUT=7200000 \
 	  TALLOWBY_DRILL_SEQUENCES=$(SOAK_SEQUENCES) TALLOWBY_DRILL_SEED=$(SOAK_SEED) \
 	  tests/test_drill_random
 

@@ -60,7 +60,7 @@ public:
     };
 
     Answer message(const MessageBoxSpec& spec) override {
-        const bool goAhead = std::bernoulli_distribution(0.7)(rng_);
+        const bool goAhead = alwaysGoAhead || std::bernoulli_distribution(0.7)(rng_);
         Answer a = Answer::Ok;
         if (spec.buttons == Buttons::OkCancel)
             a = goAhead ? Answer::Ok : Answer::Cancel;
@@ -89,7 +89,20 @@ public:
         return std::nullopt;
     }
 
+    // The answers, in order, to the boxes that ask whether to go on without an edit that could
+    // not be written.
+    std::vector<Answer> answersToLosingAnEdit() const {
+        std::vector<Answer> out;
+        for (const Shown& s : shown) {
+            if (s.spec.buttons == Buttons::YesNo &&
+                s.spec.text.contains(QLatin1String("anyway and lose the edit")))
+                out.push_back(s.answer);
+        }
+        return out;
+    }
+
     std::optional<QString> typed;
+    bool alwaysGoAhead = false;
     std::vector<Shown> shown;
     QStringList unplannedInputs;
 
@@ -141,6 +154,8 @@ struct Pending {
     qint64 rowid = -1;
     bool isNew = false;
     std::map<QString, QString> values;
+    // The record as the source read it: its edit is written only while the row still holds it.
+    std::map<QString, QString> read;
 };
 
 class Sequence {
@@ -168,14 +183,22 @@ private:
         return c && c->isVisibleTo(w());
     }
 
-    // The model's side of the user's actions.
-    void commit(int i);
+    // The model's side of the user's actions. A commit writes a source's edit; an edit of a
+    // record that is gone or no longer holds what was read is refused (false): nothing is
+    // written, the edit is given up and the user must be told.
+    bool commit(int i);
     void commitAll() {
         for (int i = 0; i < 3; ++i)
             commit(i);
     }
+    // Every edit is written, as the window does before it goes or before Clear: an edit that is
+    // refused asks whether to go on without it, and No stops there. True when it went on.
+    bool commitAllOrAsk();
     void discard(int i) { pending_[i].reset(); }
-    bool edit(int i, const QString& column, const QString& text);
+    // The current row of a source as it was read (what an edit or a delete is checked against).
+    std::map<QString, QString> readValues(int i) const;
+    bool edit(int i, const QString& column, const QString& text,
+              const std::map<QString, QString>& read);
     SessionModel& file() { return files_.at(session_); }
     QString displayName() const {
         return QString::fromLatin1(tallowby::session(session_).displayName);
@@ -198,6 +221,7 @@ private:
     QString backup();
     QString restore();
     QString changeSession();
+    QString otherProgram();
 
     void runMenu(const char* menuItem, const char* toolbarKey);
     void pressPanel(const char* toolbar, const char* key);
@@ -224,6 +248,12 @@ private:
     bool closed_ = false; // the window's sources were closed by a backup or restore
     std::array<std::optional<Pending>, 3> pending_;
     WindowState flagsBefore_;
+    int refusals_ = 0;         // edits refused since the last check; each must be told
+    int refusalsAtClick_ = 0;  // when the grid gesture began
+    qint64 clickedRowid_ = -1; // the grid row clicked, as the weekly source had read it
+    QString clickedTable_;
+    QString clickedWeek_;
+    std::optional<QString> clickedPlayer_;
     QStringList expectedTitles_;
     QStringList log_;
     QString failure_;
@@ -245,23 +275,53 @@ Sequence::~Sequence() {
     QObject::disconnect(doubleClickWatch_);
 }
 
-void Sequence::commit(int i) {
+bool Sequence::commit(int i) {
     if (!pending_[i])
-        return;
+        return true;
     const Pending p = *pending_[i];
     pending_[i].reset();
     if (p.isNew) {
         if (!p.values.empty())
             file().insert(p.table, p.values);
-    } else {
-        file().update(p.table, p.rowid, p.values);
+        return true;
     }
+    if (!file().holds(p.table, p.rowid, p.read)) {
+        ++refusals_;
+        return false;
+    }
+    file().update(p.table, p.rowid, p.values);
+    return true;
 }
 
-bool Sequence::edit(int i, const QString& column, const QString& text) {
+bool Sequence::commitAllOrAsk() {
+    const std::vector<Answer> answers = prompts_.answersToLosingAnEdit();
+    size_t asked = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (commit(i))
+            continue;
+        const bool goOn = asked < answers.size() && answers[asked] == Answer::Yes;
+        ++asked;
+        if (!goOn)
+            return false;
+    }
+    return true;
+}
+
+std::map<QString, QString> Sequence::readValues(int i) const {
+    std::map<QString, QString> read;
+    BoundSource* s = source(i);
+    if (!s->hasCurrentRecord())
+        return read;
+    for (const QString& column : s->columns())
+        read[column] = s->fieldText(column);
+    return read;
+}
+
+bool Sequence::edit(int i, const QString& column, const QString& text,
+                    const std::map<QString, QString>& read) {
     BoundSource* s = source(i);
     if (!pending_[i])
-        pending_[i] = Pending{s->table(), s->currentRowid(), false, {}};
+        pending_[i] = Pending{s->table(), s->currentRowid(), false, {}, read};
     Pending& p = *pending_[i];
     const qint64 rowid = p.isNew ? -1 : p.rowid;
     if (s->currentRowid() != rowid || s->table().compare(p.table, Qt::CaseInsensitive) != 0) {
@@ -304,16 +364,52 @@ void Sequence::watchGrid() {
                                          [this] { onGridDoubleClick(); });
 }
 
+// A click anywhere on a row opens that row's record, never another one: in a week's matches the
+// games source stands on the clicked match (or on no record, when the query cannot find the row:
+// no player written in it, or changed by another program), in the weeks the row's week is shown.
 void Sequence::onGridClick() {
-    if (!flagsBefore_.playerStats)
-        commit(flagsBefore_.weekMatches ? 1 : 0);
+    const WindowState before = flagsBefore_;
     flagsBefore_ = w()->state();
+    if (before.playerStats)
+        return;
+    const bool written = commit(before.weekMatches ? 1 : 0);
+    if (!written || refusals_ != refusalsAtClick_ || clickedRowid_ < 0)
+        return;
+    if (before.weekMatches) {
+        BoundSource* games = w()->data2();
+        if (games->hasCurrentRecord() && games->currentRowid() != clickedRowid_)
+            diverged(QStringLiteral("a click opened another match than the one clicked"),
+                     {QStringLiteral("clicked rowid %1, Edit Games on rowid %2")
+                          .arg(clickedRowid_)
+                          .arg(games->currentRowid())});
+        return;
+    }
+    BoundSource* weekly = w()->data1();
+    if (weekly->hasCurrentRecord() && weekly->fieldText(QStringLiteral("Week")) != clickedWeek_)
+        diverged(QStringLiteral("a click opened another week than the row's"),
+                 {QStringLiteral("clicked week \"%1\", Edit Weekly on week \"%2\"")
+                      .arg(clickedWeek_, weekly->fieldText(QStringLiteral("Week")))});
 }
 
 void Sequence::onGridDoubleClick() {
-    if (!flagsBefore_.playerStats && !flagsBefore_.weekMatches)
-        commit(0);
+    const WindowState before = flagsBefore_;
     flagsBefore_ = w()->state();
+    if (before.playerStats || before.weekMatches)
+        return;
+    const bool written = commit(0);
+    if (!written || refusals_ != refusalsAtClick_ || clickedRowid_ < 0)
+        return;
+    BoundSource* weekly = w()->data1();
+    if (!weekly->isOpen())
+        return; // closed by a backup or restore: nothing was read
+    for (int r = 0; r < weekly->recordCount(); ++r) {
+        const QString week = weekly->cellText(r, weekly->columnIndex(QStringLiteral("Week")));
+        if (week != clickedWeek_)
+            return (void)diverged(QStringLiteral("a double-click showed another week than the "
+                                                 "row's"),
+                                  {QStringLiteral("clicked week \"%1\", a match of week \"%2\"")
+                                       .arg(clickedWeek_, week)});
+    }
 }
 
 QString Sequence::nightClick() {
@@ -339,6 +435,11 @@ QString Sequence::gridClick(bool twice) {
     const QString cell = g->model()->index(r, c).data().toString();
     const QPoint at = g->visualRect(g->model()->index(r, c)).center();
     flagsBefore_ = w()->state();
+    BoundSource* weekly = w()->data1();
+    clickedRowid_ = weekly->rowidAt(r);
+    clickedTable_ = weekly->table();
+    clickedWeek_ = weekly->cellText(r, weekly->columnIndex(QStringLiteral("Week")));
+    refusalsAtClick_ = refusals_;
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
     if (twice)
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
@@ -366,6 +467,7 @@ QString Sequence::type() {
     const bool accepts = !line->isReadOnly();
     const bool canKeep = source(f.source)->hasCurrentRecord();
     const QString before = line->text();
+    const std::map<QString, QString> read = readValues(f.source);
     typeInto(field, text);
     const QString did = QStringLiteral("type %1 \"%2\"").arg(QLatin1String(f.name), text);
     if (!accepts)
@@ -378,9 +480,10 @@ QString Sequence::type() {
         return did + QStringLiteral(" (refused: no current record)");
     }
     // The user sees what the field holds; that is what the edit means to write. Typing a field's
-    // own text again changes nothing.
-    if (line->text() != before)
-        edit(f.source, QLatin1String(f.column), line->text());
+    // own text again is an edit too (another panel may have changed the record meanwhile); only
+    // emptying an empty field is none.
+    if (line->text() != before || !text.isEmpty())
+        edit(f.source, QLatin1String(f.column), line->text(), read);
     return did;
 }
 
@@ -416,17 +519,21 @@ QString Sequence::panelButton() {
     BoundSource* s = source(i);
 
     if (k == QLatin1String("Add")) {
-        commit(i);
         const bool open = s->isOpen();
         const QString table = s->table();
         pressPanel(p.toolbar, key);
-        if (open)
-            pending_[i] = Pending{table, -1, true, {}};
+        // An edit that cannot be written keeps the panel where it was: no new row is begun.
+        if (commit(i) && open)
+            pending_[i] = Pending{table, -1, true, {}, {}};
     } else if (k == QLatin1String("Save")) {
         if (i == 0 && w()->text("Text1")->text().isEmpty()) {
             expectedTitles_ << QStringLiteral("Week Number");
             pressPanel(p.toolbar, key);
-            discard(0);
+            // A new row stays, blank, for its week to be typed; an edit of a record is undone.
+            if (pending_[0] && pending_[0]->isNew)
+                pending_[0]->values.clear();
+            else
+                discard(0);
         } else if (i == 1) {
             expectedTitles_ << QStringLiteral("Save");
             pressPanel(p.toolbar, key);
@@ -440,11 +547,16 @@ QString Sequence::panelButton() {
         const bool hasRecord = s->hasCurrentRecord();
         const qint64 rowid = s->currentRowid();
         const QString table = s->table();
+        // A record is deleted only while it is still the one read; one already gone is no loss,
+        // one changed or replaced meanwhile stays and the user is told.
+        const std::map<QString, QString> read = pending_[i] ? pending_[i]->read : readValues(i);
         expectedTitles_ << QStringLiteral("Delete");
         pressPanel(p.toolbar, key);
         if (hasRecord && prompts_.answerTo(QStringLiteral("Delete")) == Answer::Ok) {
-            if (rowid >= 0)
+            if (rowid >= 0 && file().holds(table, rowid, read))
                 file().remove(table, rowid);
+            else if (rowid >= 0 && file().has(table, rowid))
+                ++refusals_;
             discard(i);
         }
     } else {
@@ -452,7 +564,7 @@ QString Sequence::panelButton() {
         // view, which writes Data1's edit; the players panel only refills the roster list.
         pressPanel(p.toolbar, key);
         if (i != 2)
-            commit(0);
+            (void)commit(0);
     }
     return QStringLiteral("%1 %2").arg(QLatin1String(p.toolbar), k);
 }
@@ -471,8 +583,9 @@ QString Sequence::copy() {
         return {};
     const QString name = w()->control<QComboBox>("Combo1")->currentText();
     const bool hasRecord = w()->data2()->hasCurrentRecord();
+    const std::map<QString, QString> read = readValues(1);
     AppDriver::click(w(), "Command2");
-    if (hasRecord && !edit(1, QStringLiteral("Player"), name))
+    if (hasRecord && !edit(1, QStringLiteral("Player"), name, read))
         return QStringLiteral("Copy");
     return QStringLiteral("Copy \"%1\"").arg(name);
 }
@@ -549,9 +662,10 @@ QString Sequence::clearAnswer() {
     }
     const std::optional<NightId> n = w()->currentNight();
     AppDriver::click(dialog, "OKButton");
-    // Pending edits are written before the night is cleared.
-    if (!closed_)
-        commitAll();
+    // Pending edits are written first; one that cannot be written asks whether to clear anyway.
+    if (!closed_ && !commitAllOrAsk())
+        return QStringLiteral("Clear Records: OK, then No to losing an edit");
+    pending_ = {};
     if (n) {
         file().clear(QLatin1String(night(*n).weeklyTable));
         file().clear(QLatin1String(night(*n).matchTable));
@@ -569,8 +683,9 @@ QString Sequence::backup() {
     expectedTitles_ << confirmation << QStringLiteral("Backup") << QStringLiteral("Backup Failed");
     runMenu("mnuBackup", "Backup");
     if (prompts_.answerTo(confirmation) == Answer::Ok && !path.isEmpty()) {
-        if (!closed_)
-            commitAll();
+        // An edit that cannot be written asks whether to go on without it; No keeps the window.
+        if (!closed_ && !commitAllOrAsk())
+            return QStringLiteral("Backup to \"%1\", then No to losing an edit").arg(path);
         closed_ = true;
         if (!path.contains(QLatin1String("missing")))
             backups_[path] = file();
@@ -590,8 +705,8 @@ QString Sequence::restore() {
                     << QStringLiteral("Restore Failed");
     runMenu("mnuRestore", nullptr);
     if (prompts_.answerTo(confirmation) == Answer::Ok && backups_.count(path)) {
-        if (!closed_)
-            commitAll();
+        if (!closed_ && !commitAllOrAsk())
+            return QStringLiteral("Restore from \"%1\", then No to losing an edit").arg(path);
         closed_ = true;
         file() = backups_.at(path);
     }
@@ -602,15 +717,97 @@ QString Sequence::restore() {
 QString Sequence::changeSession() {
     runMenu("mnuSession", "Session");
     const SessionId chosen = kSessions[pick(3)].id;
-    if (!closed_)
-        commitAll();
     app_.openSession(chosen);
+    if (!closed_ && !commitAllOrAsk())
+        return QStringLiteral("Change Session to %1, then No to losing an edit")
+            .arg(QLatin1String(tallowby::session(chosen).displayName));
     session_ = chosen;
     closed_ = false;
     pending_ = {};
     watchGrid();
     return QStringLiteral("Change Session to %1")
         .arg(QLatin1String(tallowby::session(chosen).displayName));
+}
+
+// Another copy of the program on the same file deletes, adds and changes rows between the user's
+// commands, so that the rows the window shows, and the edits pending on them, may be of records
+// that are gone, changed, or whose rowid another record has taken.
+QString Sequence::otherProgram() {
+    QStringList tables;
+    for (int i = 0; i < 3; ++i) {
+        if (!source(i)->table().isEmpty())
+            tables << source(i)->table();
+    }
+    if (const std::optional<NightId> n = w()->currentNight())
+        tables << QLatin1String(night(*n).weeklyTable) << QLatin1String(night(*n).matchTable);
+    if (tables.isEmpty())
+        return {};
+    const QString table = pickFrom(tables);
+    const TableModel& t = file().table(table);
+    const QString quoted = QLatin1Char('"') + table + QLatin1Char('"');
+    const auto anyRowid = [&]() -> qint64 {
+        auto it = t.rows.begin();
+        std::advance(it, pick(static_cast<int>(t.rows.size())));
+        return it->first;
+    };
+    const auto stored = [](const QString& text) { return text.isEmpty() ? QVariant() : text; };
+    const auto add = [&] {
+        std::map<QString, QString> values;
+        QStringList names, marks;
+        QVariantList bound;
+        for (const QString& column : t.columns) {
+            values[column] = pickFrom(vocabularyFor(column));
+            names << column;
+            marks << QStringLiteral("?");
+            bound << stored(values[column]);
+        }
+        league_.exec(session_,
+                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(quoted, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     bound);
+        return file().insert(table, values);
+    };
+    switch (pick(4)) {
+    case 0: {
+        if (t.rows.empty())
+            return {};
+        const qint64 rowid = anyRowid();
+        league_.exec(session_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted),
+                     {rowid});
+        file().remove(table, rowid);
+        return QStringLiteral("another program deletes %1 rowid %2").arg(table).arg(rowid);
+    }
+    case 1:
+        return QStringLiteral("another program adds %1 rowid %2").arg(table).arg(add());
+    case 2: {
+        if (t.rows.empty())
+            return {};
+        const qint64 rowid = anyRowid();
+        const QString column = pickFrom(t.columns);
+        const QString text = pickFrom(vocabularyFor(column));
+        league_.exec(session_,
+                     QStringLiteral("UPDATE %1 SET \"%2\" = ? WHERE rowid = ?").arg(quoted, column),
+                     {stored(text), rowid});
+        file().update(table, rowid, {{column, text}});
+        return QStringLiteral("another program sets %1 rowid %2 %3 \"%4\"")
+            .arg(table)
+            .arg(rowid)
+            .arg(column, text);
+    }
+    default: {
+        // The last row goes and a new one takes its rowid, as after Clear.
+        if (t.rows.empty())
+            return {};
+        const qint64 last = t.rows.rbegin()->first;
+        league_.exec(session_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted),
+                     {last});
+        file().remove(table, last);
+        return QStringLiteral("another program replaces %1 rowid %2 by rowid %3")
+            .arg(table)
+            .arg(last)
+            .arg(add());
+    }
+    }
 }
 
 bool Sequence::diverged(const QString& what, const QStringList& details) {
@@ -637,14 +834,23 @@ bool Sequence::check(const QString& what) {
         // Once its sources are closed the window can only say so.
         if (closed_ && s.spec.icon == Icon::Critical && s.spec.title == QLatin1String("Tallowby"))
             continue;
-        // An edit of a record that Clear removed meanwhile is given up, and the window says so.
-        if (s.spec.icon == Icon::Critical &&
-            s.spec.text.contains(QLatin1String("removed meanwhile")))
+        // An edit or delete of a record removed or changed meanwhile is given up, and the window
+        // says so (also in the box that asks whether to go on without it).
+        if (s.spec.icon == Icon::Critical && s.spec.text.contains(QLatin1String("meanwhile")))
             continue;
         unexpected << QStringLiteral("\"%1\": %2").arg(s.spec.title, s.spec.text);
     }
     for (const QString& title : prompts_.unplannedInputs)
         unexpected << QStringLiteral("input box \"%1\"").arg(title);
+    if (refusals_ > 0) {
+        const bool told = std::any_of(prompts_.shown.begin(), prompts_.shown.end(),
+                                      [](const RandomPrompts::Shown& s) {
+                                          return s.spec.text.contains(QLatin1String("meanwhile"));
+                                      });
+        if (!told)
+            unexpected << QStringLiteral("(none: an edit or a delete was refused without a word)");
+        refusals_ = 0;
+    }
     prompts_.shown.clear();
     prompts_.unplannedInputs.clear();
     expectedTitles_.clear();
@@ -660,7 +866,9 @@ bool Sequence::check(const QString& what) {
 }
 
 bool Sequence::finish() {
-    // Every edit still pending is written when the window goes.
+    // Every edit still pending is written when the window goes; the user closes it anyway when
+    // one cannot be.
+    prompts_.alwaysGoAhead = true;
     if (!w()->writePendingEdits())
         return diverged(QStringLiteral("pending edits could not be written at the end"), {});
     if (!closed_)
@@ -720,6 +928,7 @@ bool Sequence::run(int commands) {
         {1, [this] { return backup(); }},
         {1, [this] { return restore(); }},
         {1, [this] { return changeSession(); }},
+        {3, [this] { return otherProgram(); }},
     };
     std::vector<int> weights;
     for (const Weighted& c : table)

@@ -460,7 +460,7 @@ void MaintenanceTest::failedBackupTellsWhyAndLeavesNoFile() {
     // The window's sources stay closed until a session is chosen again; using them only fails.
     QCOMPARE(Engine::instance().openDatabaseCount(), 0);
     QVERIFY(!w->weeklyView().ok());
-    QVERIFY(!w->gridClick(QStringLiteral("1")).ok());
+    QVERIFY(!w->gridClick(0, 0).ok());
     QVERIFY(!w->gridDoubleClick().ok());
     QVERIFY(!w->data1()->moveNext().ok());
     QVERIFY(!w->data3()->moveLast().ok());

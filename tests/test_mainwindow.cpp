@@ -46,6 +46,8 @@ private slots:
     void clicksAndDoubleClicksDrillDown();
     void keysOnTheGridDoWhatTheMouseDoes_data();
     void keysOnTheGridDoWhatTheMouseDoes();
+    void aClickOpensTheClickedRowsRecord_data();
+    void aClickOpensTheClickedRowsRecord();
     void weeklyViewBlanksTeamPointsAndClearsFlags();
     void figuresAndResultsShowWhole();
     void tabFollowsTheLayout_data();
@@ -242,14 +244,15 @@ void MainWindowTest::clicksAndDoubleClicksDrillDown() {
     QCOMPARE(wl->itemText(1), QStringLiteral("L"));
     QCOMPARE(app.gridRows().size(), 3);
 
+    // A click on any cell of a row opens that row's match.
     app.clickCell(0, app.gridHeadings().indexOf(QStringLiteral("Opponent")));
-    QVERIFY(!w->data2()->hasCurrentRecord());
-    QCOMPARE(w->text("Text5")->text(), QString());
+    QCOMPARE(w->text("Text5")->text(), QStringLiteral("Al"));
+    QCOMPARE(w->text("Text4")->text(), QStringLiteral("2"));
 
-    // In weekly mode a click on an opponent's name finds no week.
+    // In weekly mode a click on an opponent's name opens that row's week.
     QVERIFY(w->weeklyView().ok());
     app.clickCell(0, 1);
-    QCOMPARE(app.gridRows(), QStringList{});
+    QCOMPARE(app.gridRows(), QStringList{"1|Sharks|10"});
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(app.gridRows().size(), 2);
 }
@@ -334,6 +337,78 @@ void MainWindowTest::keysOnTheGridDoWhatTheMouseDoes() {
     const auto [byKeys, keysChanged] = run(true);
     QCOMPARE(byKeys, byMouse);
     QCOMPARE(keysChanged, changes);
+}
+
+void MainWindowTest::aClickOpensTheClickedRowsRecord_data() {
+    QTest::addColumn<bool>("matches"); // the grid shows week 2's matches, not the weeks
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected"); // Week, Opponent of the weekly row; Match, Player
+    // Week 11 scored 4 and week 4 scored 11: a click on a number must not be taken for a week.
+    for (int c = 0; c < 3; ++c) {
+        QTest::addRow("week 11, column %d", c) << false << 11 << c << "11|Jets";
+        QTest::addRow("week 4, column %d", c) << false << 3 << c << "4|Cues";
+    }
+    // Two rows of week 5: the one clicked is the one edited.
+    QTest::addRow("second week 5") << false << 5 << 1 << "5|Twins B";
+    // Al plays matches 1 and 3 of week 2; both carry the same player and week.
+    for (int c = 0; c < 9; ++c) {
+        QTest::addRow("match 3, column %d", c) << true << 2 << c << "3|Al";
+        QTest::addRow("match 1, column %d", c) << true << 0 << c << "1|Al";
+    }
+    QTest::addRow("match 2, Player") << true << 1 << 1 << "2|Bo";
+}
+
+void MainWindowTest::aClickOpensTheClickedRowsRecord() {
+    QFETCH(bool, matches);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    LeagueFolder league;
+    for (int week = 1; week <= 12; ++week) {
+        const QString opponent = week == 11  ? "Jets"
+                                 : week == 4 ? "Cues"
+                                             : "Team " + QString::number(week);
+        const int score = week == 11 ? 4 : week == 4 ? 11 : week;
+        league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES (?,?,?)",
+                    {QString::number(week), week == 5 ? "Twins A" : opponent, score});
+        if (week == 5)
+            league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('5','Twins B',0)");
+    }
+    for (const auto& [match, player, week] : {std::tuple{1, "Al", "2"},
+                                              {2, "Bo", "2"},
+                                              {3, "Al", "2"},
+                                              {1, "Cy", "4"},
+                                              {1, "Di", "11"}})
+        league.exec(SessionId::Summer,
+                    "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
+                    "WinLose, Week) VALUES (?,?,5,?,4,'3/3',?,'W',?)",
+                    {match, player, QStringLiteral("Opp %1").arg(match), match + 1, week});
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    if (!matches) {
+        const QString week = expected.section('|', 0, 0);
+        app.clickCell(row, column);
+        QVERIFY(visible(w, "fmWeekly"));
+        QCOMPARE(w->text("Text1")->text() + '|' + w->text("Text2")->text(), expected);
+        for (const QString& shown : app.gridRows())
+            QCOMPARE(shown.section('|', 0, 0), week);
+        // The double-click that follows drills into the row's week.
+        QVERIFY(w->weeklyView().ok());
+        app.doubleClickCell(row, column);
+        QVERIFY(w->state().weekMatches);
+        QStringList weeks;
+        for (const QString& shown : app.gridRows())
+            weeks << shown.section('|', 8, 8);
+        QCOMPARE(weeks, week == "4" || week == "11" ? QStringList{week} : QStringList{});
+        return;
+    }
+    app.doubleClickCell(1, 2); // week 2, by its score
+    QCOMPARE(app.gridRows().size(), 3);
+    app.clickCell(row, column);
+    QVERIFY(visible(w, "Frame2"));
+    QCOMPARE(w->text("Text4")->text() + '|' + w->text("Text5")->text(), expected);
+    QCOMPARE(w->data2()->currentRowid(), w->data1()->rowidAt(row));
 }
 
 void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {

@@ -1,8 +1,10 @@
 // The edit panels and the roster: add, save, delete, browse and copy, with nothing lost.
+#include "mainwindow/datagrid.h"
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,6 +56,15 @@ private slots:
     void copyAndRosterRefill();
     void editWeeklyInWeekMatchesModeEditsTheMatchRow();
     void failingWriteIsShownAndTheTextKept();
+    void anEmptyWeekCanStillBeTyped();
+    void saveStaysOnTheSavedRecord_data();
+    void saveStaysOnTheSavedRecord();
+    void theGridShowsWhatAPanelWrote_data();
+    void theGridShowsWhatAPanelWrote();
+    void theRosterListNeverChoosesAPlayer_data();
+    void theRosterListNeverChoosesAPlayer();
+    void aRosterColumnInAnotherCaseFillsTheList_data();
+    void aRosterColumnInAnotherCaseFillsTheList();
 };
 
 void PanelsTest::panelToolbarsHaveTheirButtons() {
@@ -433,6 +444,262 @@ void PanelsTest::failingWriteIsShownAndTheTextKept() {
     press(w, "Toolbar4", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"Alan"});
     Engine::instance().setBusyTimeout(3000);
+}
+
+void PanelsTest::anEmptyWeekCanStillBeTyped() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    const QString all = "SELECT Week, Opponent, Score FROM WeeklyMon ORDER BY rowid";
+    w->editWeekly();
+    press(w, "Toolbar2", "Add");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        type(w->text("Text2"), "Jets");
+        type(w->text("Text3"), "12");
+        prompts.expectMessage(Answer::Ok);
+        press(w, "Toolbar2", "Save");
+        QCOMPARE(prompts.messages.last().text, QStringLiteral("A Week Number must be entered!"));
+        QCOMPARE(w->text("Text2")->text(), QString());
+        QCOMPARE(w->text("Text3")->text(), QString());
+        QCOMPARE(league.rows(SessionId::Summer, all), QStringList{"1|Sharks|10"});
+        // The new row is still there to be given its week.
+        QVERIFY(!w->text("Text1")->isReadOnly());
+        QCOMPARE(app.gridRows(), (QStringList{"1|Sharks|10", "||"}));
+    }
+    type(w->text("Text1"), "2");
+    QCOMPARE(w->text("Text1")->text(), QStringLiteral("2"));
+    press(w, "Toolbar2", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, all), (QStringList{"1|Sharks|10", "2||"}));
+    // The opponent and score blanked by the warning are typed again into the same row.
+    type(w->text("Text2"), "Jets");
+    type(w->text("Text3"), "12");
+    press(w, "Toolbar2", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, all), (QStringList{"1|Sharks|10", "2|Jets|12"}));
+    QCOMPARE(app.gridRows(), (QStringList{"1|Sharks|10", "2|Jets|12"}));
+    QVERIFY(prompts.allAnswered());
+}
+
+void PanelsTest::saveStaysOnTheSavedRecord_data() {
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("row"); // the weekly row clicked, or the roster name browsed to
+    QTest::newRow("weekly view, week 5") << "weekly" << 4;
+    QTest::newRow("weekly view, last week") << "weekly" << 15;
+    QTest::newRow("one week's row, week changed") << "week moved" << 2;
+    QTest::newRow("new weekly row") << "weekly add" << 0;
+    QTest::newRow("third player") << "players" << 2;
+    QTest::newRow("last player") << "players" << 7;
+    QTest::newRow("new player") << "players add" << 0;
+}
+
+void PanelsTest::saveStaysOnTheSavedRecord() {
+    QFETCH(QString, panel);
+    QFETCH(int, row);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    const bool weekly = !panel.startsWith(QLatin1String("players"));
+    const QString table = weekly ? "WeeklyMon" : "Players";
+    const QStringList before =
+        league.rows(SessionId::Summer, "SELECT rowid, * FROM " + table + " ORDER BY rowid");
+    qint64 rowid = 0;
+    QLineEdit* field = w->text(weekly ? "Text2" : "Text14");
+    if (panel == QLatin1String("weekly") || panel == QLatin1String("week moved")) {
+        // The weekly view, or one week's row whose week is then changed out of it.
+        if (panel == QLatin1String("week moved")) {
+            app.clickCell(row, 0);
+            type(w->text("Text1"), "30");
+        } else {
+            w->editWeekly();
+            for (int i = 0; i < row; ++i)
+                QVERIFY(w->data1()->moveNext().ok());
+        }
+        rowid = w->data1()->currentRowid();
+    } else if (panel == QLatin1String("weekly add")) {
+        w->editWeekly();
+        press(w, "Toolbar2", "Add");
+        type(w->text("Text1"), "17");
+        rowid = before.size() + 1;
+    } else if (panel == QLatin1String("players")) {
+        w->addEditPlayers();
+        for (int i = 0; i < row; ++i)
+            w->cmdNextClick();
+        rowid = w->data3()->currentRowid();
+    } else {
+        w->addEditPlayers();
+        press(w, "Toolbar4", "Add");
+        rowid = before.size() + 1;
+    }
+    type(field, "First Typing");
+    press(w, weekly ? "Toolbar2" : "Toolbar4", "Save");
+    QCOMPARE(field->text(), QStringLiteral("First Typing"));
+    // The cursor is still in the field: what is typed next edits the same record.
+    type(field, "Second Typing");
+    press(w, weekly ? "Toolbar2" : "Toolbar4", "Save");
+    QCOMPARE(field->text(), QStringLiteral("Second Typing"));
+    const QStringList after =
+        league.rows(SessionId::Summer, "SELECT rowid, * FROM " + table + " ORDER BY rowid");
+    QStringList changed;
+    for (const QString& r : after) {
+        if (!before.contains(r))
+            changed << r;
+    }
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().section('|', 0, 0).toLongLong(), rowid);
+    QVERIFY(changed.first().contains(QStringLiteral("|Second Typing")));
+    QCOMPARE(after.size(), before.size() + (panel.endsWith(QLatin1String("add")) ? 1 : 0));
+}
+
+void PanelsTest::theGridShowsWhatAPanelWrote_data() {
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("key");
+    for (const char* panel : {"games", "weekly"}) {
+        for (const char* key : {"Save", "Add", "Delete"})
+            QTest::addRow("%s %s", panel, key) << panel << key;
+    }
+}
+
+// Week 2 of the demo Monday: matches 1-5, Lenny Brooks in matches 1 and 3. The grid shows that
+// week's matches (games) or the weeks (weekly); the third row is opened, changed and saved.
+void PanelsTest::theGridShowsWhatAPanelWrote() {
+    QFETCH(QString, panel);
+    QFETCH(QString, key);
+    LeagueFolder league(SessionContent::Demo);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    const bool games = panel == QLatin1String("games");
+    const QString query =
+        games ? "SELECT * FROM Monday WHERE Week = '2' ORDER BY Match" : "SELECT * FROM WeeklyMon";
+    const char* bar = games ? "Toolbar3" : "Toolbar2";
+    if (games) {
+        app.doubleClickCell(1, 0);
+        app.clickCell(2, 3);
+        QCOMPARE(w->text("Text4")->text(), QStringLiteral("3"));
+    } else {
+        w->editWeekly();
+        QVERIFY(w->data1()->moveNext().ok());
+        QVERIFY(w->data1()->moveNext().ok());
+    }
+    const qint64 current = w->data1()->rowidAt(2);
+    QVERIFY(games || w->data1()->currentRowid() == current);
+    if (key == QLatin1String("Save")) {
+        type(w->text(games ? "Text10" : "Text3"), "99");
+        if (games)
+            prompts.expectMessage(Answer::Yes);
+        press(w, bar, "Save");
+    } else if (key == QLatin1String("Add")) {
+        press(w, bar, "Add");
+        if (games) {
+            type(w->text("Text4"), "6");
+            type(w->text("Text5"), "Newcomer");
+            type(w->text("Text12"), "2");
+        } else {
+            type(w->text("Text1"), "17");
+        }
+        press(w, bar, "Add"); // writes it and begins another
+        if (!games)
+            press(w, bar, "Hide"); // the blank row begun last is not worth a record
+    } else {
+        prompts.expectMessage(Answer::Ok);
+        press(w, bar, "Delete");
+    }
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(app.gridRows(), league.rows(SessionId::Summer, query));
+    // The grid's record is the one it stood on; after a delete, the row that took its place.
+    // In a week's matches that is the row clicked; in the weeks, the panel's record.
+    const int row = games ? w->grid()->currentIndex().row() : w->data1()->position();
+    if (games || key != QLatin1String("Add")) {
+        QCOMPARE(row, 2);
+        if (key != QLatin1String("Delete"))
+            QCOMPARE(w->data1()->rowidAt(row), current);
+    }
+}
+
+void PanelsTest::theRosterListNeverChoosesAPlayer_data() {
+    QTest::addColumn<QString>("how"); // the user picks a name from the list, or types one
+    QTest::addColumn<QString>("name");
+    QTest::newRow("picked, not the first") << "pick"
+                                           << "Pat O'Neil";
+    QTest::newRow("picked, the last") << "pick" << demoRoster().last();
+    QTest::newRow("typed, not on the roster") << "type"
+                                              << "Newcomer";
+    QTest::newRow("typed, on the roster") << "type" << demoRoster().at(2);
+}
+
+void PanelsTest::theRosterListNeverChoosesAPlayer() {
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    auto* roster = w->control<QComboBox>("Combo1");
+    // After the load the list holds the roster and shows the design text, not a player.
+    QCOMPARE(roster->count(), demoRoster().size());
+    QCOMPARE(roster->currentText(), QStringLiteral(" "));
+    if (how == QLatin1String("pick")) {
+        roster->showPopup();
+        QTest::keyClick(roster->view(), Qt::Key_Home);
+        for (int i = 0; i < demoRoster().indexOf(name); ++i)
+            QTest::keyClick(roster->view(), Qt::Key_Down);
+        QTest::keyClick(roster->view(), Qt::Key_Return);
+    } else {
+        type(roster, name);
+    }
+    QCOMPARE(roster->currentText(), name);
+
+    // A refill after the roster changed keeps the name the user chose.
+    w->addEditPlayers();
+    press(w, "Toolbar4", "Add");
+    type(w->text("Text14"), "Aaron First");
+    press(w, "Toolbar4", "Save");
+    press(w, "Toolbar4", "Hide");
+    QCOMPARE(roster->count(), demoRoster().size() + 1);
+    QCOMPARE(roster->currentText(), name);
+    // Player Stats acts on that name.
+    AppDriver::click(w, "Command1");
+    for (const QString& row : app.gridRows())
+        QCOMPARE(row.section('|', 1, 1), name);
+}
+
+void PanelsTest::aRosterColumnInAnotherCaseFillsTheList_data() {
+    QTest::addColumn<QString>("column");
+    QTest::newRow("lower case") << "players";
+    QTest::newRow("upper case") << "PLAYERS";
+    QTest::newRow("mixed case") << "pLaYeRs";
+}
+
+void PanelsTest::aRosterColumnInAnotherCaseFillsTheList() {
+    QFETCH(QString, column);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "DROP TABLE Players");
+    league.exec(SessionId::Summer,
+                QStringLiteral("CREATE TABLE Players (\"%1\" TEXT)").arg(column));
+    for (const char* name : {"Al", "Pat O'Neil", "José Núñez"})
+        league.exec(SessionId::Summer, "INSERT INTO Players VALUES (?)", {QString::fromUtf8(name)});
+    const QStringList names{"Al", "Pat O'Neil", QStringLiteral("José Núñez")};
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    auto* roster = w->control<QComboBox>("Combo1");
+    const auto items = [roster] {
+        QStringList out;
+        for (int i = 0; i < roster->count(); ++i)
+            out << roster->itemText(i);
+        return out;
+    };
+    QCOMPARE(items(), names);
+    w->addEditPlayers();
+    QCOMPARE(w->text("Text14")->text(), QStringLiteral("Al"));
+    press(w, "Toolbar4", "Add");
+    type(w->text("Text14"), "Bo");
+    press(w, "Toolbar4", "Save");
+    press(w, "Toolbar4", "Hide");
+    QCOMPARE(items(), names + QStringList{"Bo"});
 }
 
 QTEST_MAIN(PanelsTest)

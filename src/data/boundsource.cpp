@@ -45,19 +45,86 @@ Status BoundSource::ensureDatabase() {
     return s;
 }
 
-Status BoundSource::refresh() {
-    if (Status s = writePending(); !s)
-        return s;
+Status BoundSource::readRecordSource(TextTable* out) {
     if (Status s = ensureDatabase(); !s)
         return s;
     if (recordSource_.isEmpty())
         return Status::failure(QStringLiteral("The data source has no record source."));
+    return db_->selectTexts(recordSource_, out);
+}
+
+Status BoundSource::refresh() {
+    if (Status s = writePending(); !s)
+        return s;
     TextTable result;
-    if (Status s = db_->selectTexts(recordSource_, &result); !s)
+    if (Status s = readRecordSource(&result); !s)
         return s;
     rows_ = std::move(result);
     table_ = recordSource_.table;
     pos_ = 0; // on the first row, or past the end of an empty result
+    emit rowsReset();
+    emit currentChanged();
+    return {};
+}
+
+int BoundSource::rowOf(const TextTable& table, qint64 rowid) const {
+    if (rowid < 0)
+        return -1;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (table.rowid(r) == rowid)
+            return r;
+    }
+    return -1;
+}
+
+bool BoundSource::stillInTable(qint64 rowid) {
+    ResultSet found;
+    const Query q{QStringLiteral("Select rowid From %1 Where rowid = CAST(? AS INTEGER)")
+                      .arg(sqlite::quoteIdentifier(table_)),
+                  {QString::number(rowid)},
+                  table_};
+    return db_->select(q, &found).ok() && !found.rows.empty();
+}
+
+Status BoundSource::requery() {
+    TextTable result;
+    if (Status s = readRecordSource(&result); !s)
+        return s;
+    const bool sameShape = result.columns == rows_.columns &&
+                           recordSource_.table.compare(table_, Qt::CaseInsensitive) == 0;
+    if (!sameShape && pending_)
+        return Status::failure(QStringLiteral("The rows cannot be read again while an edit of "
+                                              "them is pending."));
+    const bool onRow = pos_ >= 0 && pos_ < rows_.rowCount();
+    const qint64 rowid = onRow ? rows_.rowid(pos_) : -1;
+    int pos = 0;
+    if (sameShape && !onRow)
+        pos = pos_ < 0 ? -1 : result.rowCount(); // before the first row, or past the last
+    if (sameShape && onRow && rowid >= 0) {
+        int found = rowOf(result, rowid);
+        // The record being edited keeps the values it was read with: its edit is written
+        // against them. A record that no longer fits the record source is still the current one.
+        const bool keep = (pending_ && !pending_->isNew) || (found < 0 && stillInTable(rowid));
+        if (keep) {
+            if (found < 0) {
+                result.appendBlankRow(rowid);
+                found = result.rowCount() - 1;
+            }
+            for (int c = 0; c < result.columnCount(); ++c)
+                result.setCell(found, c, rows_.cell(pos_, c));
+        }
+        if (found >= 0)
+            pos = found;
+        else
+            pos = std::min(pos_, result.rowCount());
+    }
+    if (pending_ && pending_->isNew) {
+        result.appendBlankRow(-1);
+        pos = result.rowCount() - 1;
+    }
+    rows_ = std::move(result);
+    table_ = recordSource_.table;
+    pos_ = pos;
     emit rowsReset();
     emit currentChanged();
     return {};
@@ -80,6 +147,10 @@ bool BoundSource::hasCurrentRecord() const {
 
 qint64 BoundSource::currentRowid() const {
     return hasCurrentRecord() ? rows_.rowid(pos_) : -1;
+}
+
+qint64 BoundSource::rowidAt(int row) const {
+    return row >= 0 && row < rows_.rowCount() ? rows_.rowid(row) : -1;
 }
 
 Status BoundSource::moveTo(const std::function<std::optional<int>()>& target) {
@@ -122,6 +193,15 @@ Status BoundSource::movePrevious() {
     if (isOpen() && pos_ < 0)
         return Status::failure(QStringLiteral("No current record."));
     return moveTo([this]() -> std::optional<int> { return pos_ - 1; });
+}
+
+Status BoundSource::moveToRowid(qint64 rowid) {
+    return moveTo([this, rowid]() -> std::optional<int> {
+        const int row = rowOf(rows_, rowid);
+        if (row < 0)
+            return std::nullopt;
+        return row;
+    });
 }
 
 void BoundSource::setPastEnd() {
@@ -205,6 +285,17 @@ bool BoundSource::setFieldText(const QString& column, const QString& text) {
     pending_->values[c] = text;
     emit currentChanged();
     return true;
+}
+
+void BoundSource::revertPending() {
+    if (!pending_)
+        return;
+    if (!pending_->isNew) {
+        cancelPending();
+        return;
+    }
+    pending_->values.clear();
+    emit currentChanged();
 }
 
 void BoundSource::cancelPending() {

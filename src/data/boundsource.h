@@ -29,6 +29,11 @@ public:
 
     // Writes a pending edit, then runs the record source again; the cursor is on the first row.
     Status refresh();
+    // Runs the record source again without writing anything, the cursor staying on its record. A
+    // record that is still in the table stays in the rows even when it no longer fits the record
+    // source (its week was changed, say); a pending edit stays pending, held against the values
+    // read before, and a new row stays last.
+    Status requery();
 
     bool isOpen() const; // there is a cursor that can be used
     bool eof() const;
@@ -39,6 +44,7 @@ public:
     // The rowid of the current row in the table it was read from; -1 for a new row that is not
     // written yet, or when there is no current row.
     qint64 currentRowid() const;
+    qint64 rowidAt(int row) const; // -1 when there is no such row
     // The table the rows were read from, where their edits are written.
     const QString& table() const { return table_; }
 
@@ -47,6 +53,8 @@ public:
     Status moveNext();
     Status movePrevious();
     Status moveLast();
+    // Moves onto the row read with that rowid; fails, the cursor staying, when none was.
+    Status moveToRowid(qint64 rowid);
     Status addNew();
     Status deleteCurrent();
 
@@ -69,6 +77,8 @@ public:
     bool hasPendingEdit() const { return pending_.has_value(); }
     Status writePending();
     void cancelPending();
+    // Forgets what was typed into the current row; a new row stays, blank, to be typed again.
+    void revertPending();
 
     // Drops the cursor and the connection without writing (the engine was closed).
     void close();
@@ -101,6 +111,9 @@ private:
     bool rowidTaken() const; // a row of the table has the current row's rowid
     void takeStored(const TextTable& stored, bool wasRead);
     Status moveTo(const std::function<std::optional<int>()>& target);
+    Status readRecordSource(TextTable* out);
+    int rowOf(const TextTable& table, qint64 rowid) const;
+    bool stillInTable(qint64 rowid);
 
     QString databaseName_;
     Query recordSource_;

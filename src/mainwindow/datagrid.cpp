@@ -44,8 +44,18 @@ QVariant BoundSourceModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 DataGrid::DataGrid(BoundSource* source, QWidget* parent)
-    : QTableView(parent), model_(new BoundSourceModel(source, this)) {
+    : QTableView(parent), model_(new BoundSourceModel(source, this)), source_(source) {
     setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!current.isValid())
+                    return;
+                currentTable_ = source_->table();
+                currentRowid_ = source_->rowidAt(current.row());
+                currentRow_ = current.row();
+                currentColumn_ = current.column();
+            });
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::keepCurrentRow);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -56,6 +66,24 @@ DataGrid::DataGrid(BoundSource* source, QWidget* parent)
     setWordWrap(false);
     // The arrow keys move between cells; Tab moves on to the next control, as everywhere else.
     setTabKeyNavigation(false);
+}
+
+// Rows read again (after a panel wrote to the file) keep the current cell on the record it stood
+// on, or at its place when that record is gone. Rows of another table have no current cell.
+void DataGrid::keepCurrentRow() {
+    if (currentRow_ < 0 || source_->table().compare(currentTable_, Qt::CaseInsensitive) != 0 ||
+        model_->rowCount() == 0) {
+        currentRow_ = -1;
+        return;
+    }
+    int row = -1;
+    for (int r = 0; r < model_->rowCount() && currentRowid_ >= 0; ++r) {
+        if (source_->rowidAt(r) == currentRowid_)
+            row = r;
+    }
+    if (row < 0)
+        row = std::min(currentRow_, model_->rowCount() - 1);
+    setCurrentIndex(model_->index(row, std::min(currentColumn_, model_->columnCount() - 1)));
 }
 
 QString DataGrid::currentCellText() const {

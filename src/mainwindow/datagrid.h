@@ -44,8 +44,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void keepCurrentRow();
+
     BoundSourceModel* model_;
+    BoundSource* source_;
     bool inDoubleClick_ = false;
+    // The record of the current cell, so that rows read again keep it current.
+    QString currentTable_;
+    qint64 currentRowid_ = -1;
+    int currentRow_ = -1;
+    int currentColumn_ = -1;
 };
 
 } // namespace tallowby

@@ -22,6 +22,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QToolBar>
 
 #include <algorithm>
@@ -251,10 +252,8 @@ void frmQuillmoor::buildControls() {
         const NightId id = n.id;
         connect(option, &QRadioButton::clicked, this, [this, id] { nightClicked(id); });
     }
-    connect(grid_, &DataGrid::cellClicked, this, [this](int row, int column) {
-        const QString cell = grid_->model()->index(row, column).data().toString();
-        reportFailure(gridClick(cell));
-    });
+    connect(grid_, &DataGrid::cellClicked, this,
+            [this](int row, int column) { reportFailure(gridClick(row, column)); });
     connect(grid_, &DataGrid::cellDoubleClicked, this,
             [this] { reportFailure(gridDoubleClick()); });
     connect(control<QPushButton>("Command1"), &QPushButton::clicked, this,
@@ -373,8 +372,17 @@ Status frmQuillmoor::weeklyView() {
     return {};
 }
 
-Status frmQuillmoor::gridClick(const QString& cellText) {
-    lastClickedText_ = cellText;
+// A click anywhere on a row stands for that row's record: its week and its player are read from
+// the row, not from the cell that happened to be under the mouse.
+Status frmQuillmoor::gridClick(int row, int column) {
+    const auto rowText = [this, row, column](const char* name) {
+        const int c = data1_->columnIndex(QLatin1String(name));
+        return data1_->cellText(row, c >= 0 ? c : column);
+    };
+    const QString week = rowText("Week");
+    const qint64 rowid = data1_->rowidAt(row);
+    const QString table = data1_->table();
+    lastClickedWeek_ = week;
     const WindowState st = state();
     if (st.playerStats)
         return {};
@@ -391,14 +399,26 @@ Status frmQuillmoor::gridClick(const QString& cellText) {
         if (Status s = saveEdits(data2_); !s)
             return s;
         data2_->setRecordSource(
-            buildQuery(QueryId::PlayerGameOfWeek, *n, {cellText, text("Text11")->text()}));
-        return data2_->refresh();
+            buildQuery(QueryId::PlayerGameOfWeek, *n, {rowText("Player"), week}));
+        if (Status s = data2_->refresh(); !s)
+            return s;
+        // A player who played twice that week has two rows here: stand on the one clicked. A
+        // row the query does not find (no player written in it) leaves no record to edit.
+        if (data2_->moveToRowid(rowid).ok() || data2_->recordCount() == 0)
+            return {};
+        data2_->setPastEnd();
+        return {};
     }
     control("fmWeekly")->show();
     if (Status s = saveEdits(data1_); !s)
         return s;
-    data1_->setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {cellText}));
-    return data1_->refresh();
+    data1_->setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {week}));
+    if (Status s = data1_->refresh(); !s)
+        return s;
+    // Two weekly rows may carry the same week; the one clicked is the one edited.
+    if (rowid >= 0 && table.compare(data1_->table(), Qt::CaseInsensitive) == 0)
+        (void)data1_->moveToRowid(rowid);
+    return {};
 }
 
 Status frmQuillmoor::gridDoubleClick() {
@@ -413,7 +433,7 @@ Status frmQuillmoor::gridDoubleClick() {
         return {};
     if (Status s = saveEdits(data1_); !s)
         return s;
-    data1_->setRecordSource(buildQuery(QueryId::MatchesOfWeek, *n, {lastClickedText_}));
+    data1_->setRecordSource(buildQuery(QueryId::MatchesOfWeek, *n, {lastClickedWeek_}));
     if (Status s = data1_->refresh(); !s)
         return s;
     control("Line1")->show();
@@ -435,6 +455,13 @@ void frmQuillmoor::refillRoster() {
 
 void frmQuillmoor::fillRoster(const QString& path) {
     auto* combo1 = control<QComboBox>("Combo1");
+    // The list offers names; it never chooses one. Its text stays what it was (the design text
+    // after a load), whatever the list now holds.
+    const QString text = combo1->currentText();
+    const auto keepText = qScopeGuard([combo1, text] {
+        combo1->setCurrentIndex(-1);
+        combo1->setEditText(text);
+    });
     combo1->clear();
     if (path.isEmpty())
         return;
@@ -445,7 +472,11 @@ void frmQuillmoor::fillRoster(const QString& path) {
     if (!db)
         return;
     if (db->select(buildQuery(QueryId::RosterAll, NightId::Monday), &roster)) {
-        const int column = roster.columns.indexOf(QStringLiteral("Players"));
+        // Names are matched without regard to case: a column written "players" is the roster.
+        qsizetype column = roster.columns.size() - 1;
+        while (column >= 0 &&
+               roster.columns.at(column).compare(QLatin1String("Players"), Qt::CaseInsensitive))
+            --column;
         QStringList names;
         for (const QVariantList& row : roster.rows)
             names << (row.value(column).isNull() ? QString() : row.value(column).toString());

@@ -64,7 +64,8 @@ public:
 
     // Views.
     Status weeklyView();
-    Status gridClick(const QString& cellText);
+    // A click on a row of the grid, by its place (-1 when no cell was hit).
+    Status gridClick(int row, int column);
     Status gridDoubleClick();
     void nightClicked(NightId night);
 
@@ -139,13 +140,15 @@ private:
     void bindFields();
     void fillRoster(const QString& path);
     void announceChanges();
+    // After a panel changed the file: the grid (and an open Edit Games) show it as it now is.
+    void showFileAsItIs();
 
     BoundSource* data1_ = nullptr;
     BoundSource* data2_ = nullptr;
     BoundSource* data3_ = nullptr;
     DataGrid* grid_ = nullptr;
     FieldBindings* bindings_ = nullptr;
-    QString lastClickedText_; // the cell of the click that comes before a double-click
+    QString lastClickedWeek_; // the week of the row clicked just before a double-click
 };
 
 } // namespace tallowby

@@ -104,6 +104,14 @@ Status frmQuillmoor::saveEdits(BoundSource* source) {
     return Status::failure(QString()); // already told
 }
 
+void frmQuillmoor::showFileAsItIs() {
+    // Only sources that were read; the games source is not read before a command needs it.
+    for (BoundSource* source : {data1_, data2_}) {
+        if (source->isOpen())
+            (void)source->requery();
+    }
+}
+
 void frmQuillmoor::editWeekly() {
     control("fmWeekly")->show();
 }
@@ -114,21 +122,25 @@ void frmQuillmoor::addEditPlayers() {
 
 void frmQuillmoor::toolbar2ButtonClick(const QString& key) {
     if (key == QLatin1String("Add")) {
-        if (saveEdits(data1_))
+        if (saveEdits(data1_)) {
+            showFileAsItIs();
             (void)data1_->addNew();
+        }
         text("Text1")->setFocus();
     } else if (key == QLatin1String("Save")) {
         if (text("Text1")->text().isEmpty()) {
             prompts().message({QStringLiteral("A Week Number must be entered!"),
                                QStringLiteral("Week Number"), Buttons::Ok, Icon::Exclamation});
             // A weekly row without a week could never be found again: it must not be written.
-            data1_->cancelPending();
+            // A new row stays, blank, so that its week can still be typed.
+            data1_->revertPending();
             text("Text2")->setText(QString());
             text("Text3")->setText(QString());
             return;
         }
+        // The panel stays on the record just saved, so that what is typed next edits it.
         if (saveEdits(data1_))
-            (void)data1_->refresh();
+            showFileAsItIs();
     } else if (key == QLatin1String("Delete")) {
         if (!data1_->hasCurrentRecord())
             return;
@@ -138,7 +150,7 @@ void frmQuillmoor::toolbar2ButtonClick(const QString& key) {
                                QStringLiteral(" ?"))) != Answer::Ok)
             return;
         reportFailure(data1_->deleteCurrent());
-        (void)data1_->refresh();
+        showFileAsItIs();
     } else if (key == QLatin1String("Hide")) {
         if (!saveEdits(data1_))
             return;
@@ -149,8 +161,10 @@ void frmQuillmoor::toolbar2ButtonClick(const QString& key) {
 
 void frmQuillmoor::toolbar3ButtonClick(const QString& key) {
     if (key == QLatin1String("Add")) {
-        if (saveEdits(data2_))
+        if (saveEdits(data2_)) {
+            showFileAsItIs();
             (void)data2_->addNew();
+        }
         text("Text4")->setFocus();
     } else if (key == QLatin1String("Save")) {
         const QString week = text("Text12")->text();
@@ -161,8 +175,10 @@ void frmQuillmoor::toolbar3ButtonClick(const QString& key) {
             text("Text12")->setFocus();
             return;
         }
-        if (saveEdits(data2_))
+        if (saveEdits(data2_)) {
             (void)data2_->moveNext();
+            showFileAsItIs();
+        }
     } else if (key == QLatin1String("Hide")) {
         control("Frame2")->hide();
         control("Command2")->hide();
@@ -176,6 +192,7 @@ void frmQuillmoor::toolbar3ButtonClick(const QString& key) {
             return;
         reportFailure(data2_->deleteCurrent());
         (void)data2_->refresh();
+        showFileAsItIs();
     }
 }
 
@@ -197,8 +214,9 @@ void frmQuillmoor::toolbar4ButtonClick(const QString& key) {
         control("fmPlayers")->hide();
         refillRoster();
     } else if (key == QLatin1String("Save")) {
+        // The panel stays on the name just saved.
         if (saveEdits(data3_))
-            (void)data3_->refresh();
+            (void)data3_->requery();
     }
 }
 

@@ -80,6 +80,22 @@ bool SessionModel::has(const QString& table, qint64 rowid) const {
     return this->table(table).rows.count(rowid) > 0;
 }
 
+bool SessionModel::holds(const QString& table, qint64 rowid,
+                         const std::map<QString, QString>& values) const {
+    const TableModel& t = this->table(table);
+    auto row = t.rows.find(rowid);
+    if (row == t.rows.end())
+        return false;
+    for (const auto& [column, text] : values) {
+        qsizetype c = t.columns.size() - 1;
+        while (c >= 0 && t.columns.at(c).compare(column, Qt::CaseInsensitive) != 0)
+            --c;
+        if (c < 0 || row->second.at(c) != text)
+            return false;
+    }
+    return true;
+}
+
 void SessionModel::update(const QString& table, qint64 rowid,
                           const std::map<QString, QString>& values) {
     TableModel& t = mutableTable(table);

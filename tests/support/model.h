@@ -33,6 +33,8 @@ public:
 
     const TableModel& table(const QString& name) const;
     bool has(const QString& table, qint64 rowid) const;
+    // The row is there and holds these values (columns named without regard to case).
+    bool holds(const QString& table, qint64 rowid, const std::map<QString, QString>& values) const;
 
     // The differences from another model, one line each; empty when both are the same.
     QStringList differences(const SessionModel& actual) const;
