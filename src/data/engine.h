@@ -42,6 +42,9 @@ public:
     Status execute(const QString& sql, const QVariantList& values = {},
                    qint64* insertedRowid = nullptr, int* rowsAffected = nullptr);
 
+    // A structural check of every page, for the moment a session is opened.
+    Status checkStructure();
+
     Status begin();
     Status commit();
     void rollback();
