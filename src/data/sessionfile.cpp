@@ -76,6 +76,26 @@ QString tableShortcoming(sqlite3* db, const QString& table, Status* failure) {
     return {};
 }
 
+// Whether the file is shorter than the page count its header gives. The count holds while the
+// count of changes beside it is current, and not with a write-ahead log, whose pages may be
+// newer than the file.
+bool headerSaysCutShort(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(100);
+    if (head.size() < 100 || head[18] == 2)
+        return false;
+    auto number = [&](int at, int bytes) {
+        qint64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | static_cast<quint8>(head[at + i]);
+        return v;
+    };
+    const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    return number(24, 4) == number(92, 4) && file.size() < pageSize * number(28, 4);
+}
+
 bool hasUnfinishedJournal(const QString& path) {
     const QFileInfo journal(path + QStringLiteral("-journal"));
     return journal.isFile() && journal.size() > 0;
@@ -222,19 +242,6 @@ SessionFileCheck checkSessionFileHeader(const QString& path) {
         return fail(SessionFileProblem::NotSessionFile);
     if (head.size() < 100)
         return fail(SessionFileProblem::Damaged, QStringLiteral("the file is cut short."));
-    // The page count in the header holds while the count of changes beside it is current.
-    auto bigEndian = [&](int at) {
-        quint32 v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = (v << 8) | static_cast<quint8>(head[at + i]);
-        return v;
-    };
-    const quint32 rawPageSize =
-        (static_cast<quint8>(head[16]) << 8) | static_cast<quint8>(head[17]);
-    const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
-    if (bigEndian(24) == bigEndian(92) && pageSize > 0 &&
-        info.size() < pageSize * static_cast<qint64>(bigEndian(28)))
-        return fail(SessionFileProblem::Damaged, QStringLiteral("the file is cut short."));
     return {};
 }
 
@@ -245,6 +252,9 @@ SessionFileCheck engineFailure(sqlite3* db, const QString& path, const QString& 
         problem = SessionFileProblem::InUse;
     else if (hasUnfinishedJournal(path))
         problem = SessionFileProblem::Unfinished;
+    else if (headerSaysCutShort(path))
+        return {problem,
+                sessionFileMessage(problem, path, QStringLiteral("the file is cut short."))};
     return {problem, sessionFileMessage(problem, path, reason)};
 }
 
@@ -281,16 +291,50 @@ SessionFileCheck checkSessionTables(sqlite3* db, const QString& path) {
 }
 
 SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path) {
-    QStringList problems;
-    // The first few findings say enough; the full list of a badly damaged file is endless.
-    if (Status s = sqlite::run(
-            db, QStringLiteral("PRAGMA quick_check(3)"), {},
-            [&](sqlite3_stmt* st) { problems << sqlite::columnValue(st, 0).toString(); });
-        !s)
+    auto damaged = [&](const QString& reason) {
+        return SessionFileCheck{SessionFileProblem::Damaged,
+                                sessionFileMessage(SessionFileProblem::Damaged, path, reason)};
+    };
+    // One read transaction: no other program's commit changes the file while it is looked at.
+    if (Status s = sqlite::run(db, QStringLiteral("BEGIN"), {}); !s)
         return engineFailure(db, path, s.error());
+    QStringList problems;
+    Status s = sqlite::run(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+    bool cutShort = false;
+    if (s) {
+        // Asked of the engine, which holds the read lock: a file of ours opened and closed here
+        // would drop every lock this process holds on the file.
+        qint64 pages = 0;
+        qint64 pageSize = 0;
+        QString mode;
+        s = sqlite::run(db, QStringLiteral("PRAGMA page_count"), {},
+                        [&](sqlite3_stmt* st) { pages = sqlite3_column_int64(st, 0); });
+        if (s)
+            s = sqlite::run(db, QStringLiteral("PRAGMA page_size"), {},
+                            [&](sqlite3_stmt* st) { pageSize = sqlite3_column_int64(st, 0); });
+        if (s)
+            s = sqlite::run(db, QStringLiteral("PRAGMA journal_mode"), {}, [&](sqlite3_stmt* st) {
+                mode = sqlite::columnValue(st, 0).toString().toLower();
+            });
+        // With a write-ahead log the newest pages may live in the log alone.
+        cutShort = s && mode != QLatin1String("wal") && QFileInfo(path).size() < pages * pageSize;
+    } else {
+        // A file the engine cannot even begin to read holds no lock to lose.
+        cutShort = headerSaysCutShort(path);
+    }
+    // The first few findings say enough; the full list of a badly damaged file is endless.
+    if (s && !cutShort)
+        s = sqlite::run(db, QStringLiteral("PRAGMA quick_check(3)"), {}, [&](sqlite3_stmt* st) {
+            problems << sqlite::columnValue(st, 0).toString();
+        });
+    const SessionFileCheck failure = s ? SessionFileCheck{} : engineFailure(db, path, s.error());
+    (void)sqlite::run(db, QStringLiteral("COMMIT"), {});
+    if (cutShort)
+        return damaged(QStringLiteral("the file is cut short."));
+    if (!failure.ok())
+        return failure;
     if (problems != QStringList{QStringLiteral("ok")})
-        return {SessionFileProblem::Damaged, sessionFileMessage(SessionFileProblem::Damaged, path,
-                                                                problems.join(QLatin1Char(' ')))};
+        return damaged(problems.join(QLatin1Char(' ')));
     return {};
 }
 

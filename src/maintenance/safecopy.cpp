@@ -126,8 +126,12 @@ private:
 
 Status writeFileReplacing(const QString& destination, const FillCopy& fill,
                           const CheckCopy& check) {
-    // The file at the end of a chain of links gets the copy; the links stay.
+    // The file at the end of a chain of links gets the copy; the links stay. A chain that leads
+    // nowhere is refused, for where it was meant to lead is anyone's guess.
     const QString target = finalTarget(destination);
+    if (const QString kind = notAFileKind(destination); !kind.isEmpty())
+        return Status::failure(QStringLiteral("\"%1\" is %2, not a file; it was left as it is.")
+                                   .arg(native(destination), kind));
     if (const QString kind = notAFileKind(target); !kind.isEmpty())
         return Status::failure(QStringLiteral("\"%1\" is %2, not a file; it was left as it is.")
                                    .arg(native(target), kind));
