@@ -4,7 +4,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 LEAGUE     ?= demo-league
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-sanitize bench soak format clean package
+.PHONY: deps build run test test-sanitize bench soak fuzz-import format clean package
 
 deps:
 	@scripts/install-deps
@@ -55,6 +55,17 @@ soak: deps
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 QTEST_FUNCTION_TIMEOUT=7200000 \
 	  TALLOWBY_DRILL_SEQUENCES=$(SOAK_SEQUENCES) TALLOWBY_DRILL_SEED=$(SOAK_SEED) \
 	  tests/test_drill_random
+
+# The import of old-format files over mutated copies of the shared fixtures: counts by outcome,
+# and a failure on any crash, hang, flood of messages or file touched that should not be.
+FUZZ_COUNT    ?= 2000
+FUZZ_SEED     ?= $(shell date +%s)
+FUZZ_FIXTURES ?= ../shared/fixtures/old-format
+fuzz-import: deps
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target tallowby-sessions
+	scripts/fuzz-import --tool $(BUILD)/src/tallowby-sessions --fixtures $(FUZZ_FIXTURES) \
+	  --count $(FUZZ_COUNT) --seed $(FUZZ_SEED)
 
 # The Debian package, from a build of its own without the tests; the .deb lands in $(BUILD)-package/.
 package: deps

@@ -207,11 +207,20 @@ int main(int argc, char* argv[]) {
                             runs, [] {}, [&] { (void)w->weeklyView(); }),
                         medianMs(
                             runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
+        // A click stands for its row: the grid row whose column holds the value.
+        const auto rowWith = [&](const QString& column, const QString& value) {
+            BoundSource* data1 = w->data1();
+            const int c = data1->columnIndex(column);
+            for (int r = 0; r < data1->recordCount(); ++r)
+                if (data1->cellText(r, c) == value)
+                    return r;
+            return 0;
+        };
         rows.push_back({records, "week drill-down",
                         medianMs(
                             runs, [&] { (void)w->weeklyView(); },
                             [&] {
-                                (void)w->gridClick(QStringLiteral("26"));
+                                (void)w->gridClick(rowWith("Week", "26"), 0);
                                 (void)w->gridDoubleClick();
                             }),
                         medianMs(
@@ -220,9 +229,11 @@ int main(int argc, char* argv[]) {
                                 raw.read(q(QueryId::WeeklyOfWeek, {"26"}));
                                 raw.read(q(QueryId::MatchesOfWeek, {"26"}));
                             })});
+        const int playerRow = rowWith("Player", player);
+        const int playerColumn = w->data1()->columnIndex("Player");
         rows.push_back({records, "player's match",
                         medianMs(
-                            runs, [] {}, [&] { (void)w->gridClick(player); }),
+                            runs, [] {}, [&] { (void)w->gridClick(playerRow, playerColumn); }),
                         medianMs(
                             runs, [] {},
                             [&] {

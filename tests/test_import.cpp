@@ -19,6 +19,13 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 using namespace tallowby;
 using namespace tallowby::test;
 
@@ -165,6 +172,10 @@ private slots:
     void refusesWhatIsNotASessionFile_data();
     void refusesWhatIsNotASessionFile();
     void neverWritesOverAnExistingFile();
+    void convertsAFileThatWasNotClosedProperly();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
+    void saysWhyTheNewFileCannotBeWritten();
     void folderFormConvertsOnceAndKeepsOriginals();
     void commandInTheProgramsMessageConvertsTheFolder();
 
@@ -268,6 +279,19 @@ void ImportTest::refusesWhatIsNotASessionFile_data() {
     // Whole pages only: the file looks well formed, but rows are gone.
     QTest::newRow("last pages cut off")
         << session.left(session.size() - 2 * 4096) << QStringLiteral("damaged");
+    QTest::newRow("cut inside the list of tables")
+        << session.left(6 * 4096) << QStringLiteral("is damaged: the file is cut short.");
+    QTest::newRow("cut after the last table's rows, before its map")
+        << session.left(session.size() - 4096)
+        << QStringLiteral("is damaged: the file is cut short.");
+    // A table's map of pages pointing at an empty map: the reading library crashes on it.
+    QByteArray crashing = session;
+    crashing[24 * 4096 + 55] = '\x7f';
+    QTest::newRow("one byte that crashes the reader") << crashing << QStringLiteral("is damaged: ");
+    // A property record of length 0, which the library reads for ever, complaining as it goes.
+    QTest::newRow("cut short so that the reader loops")
+        << bytesOf(oldFormat(QStringLiteral("OtherTables-Jet3.mdb"))).left(98304)
+        << QStringLiteral("is damaged: ");
 }
 
 void ImportTest::refusesWhatIsNotASessionFile() {
@@ -282,6 +306,9 @@ void ImportTest::refusesWhatIsNotASessionFile() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QDir::toNativeSeparators(old)) && run.err.contains(reason),
              qPrintable(run.err));
+    // One line that says why, never the reading library's own complaints.
+    QCOMPARE(run.err.trimmed().count(QLatin1Char('\n')), 0);
+    QVERIFY(run.out.isEmpty());
     QCOMPARE(folderState(dir.path()), before);
 
     // The folder form refuses it alike and leaves it where it is, under its own name.
@@ -303,6 +330,113 @@ void ImportTest::neverWritesOverAnExistingFile() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(QStringLiteral("already exists")), qPrintable(run.err));
     QCOMPARE(folderState(dir.path()), (QMap<QString, QByteArray>{{"New.mdb", "keep me"}}));
+}
+
+// A file the old program did not close properly keeps 0 as the count of each table's rows.
+void ImportTest::convertsAFileThatWasNotClosedProperly() {
+    QTemporaryDir dir;
+    QByteArray bytes = bytesOf(oldFormat(QStringLiteral("SummerSession.mdb")));
+    int zeroed = 0;
+    for (qsizetype page = 0; page + 4096 <= bytes.size(); page += 4096) {
+        // A table's definition page starts with 2; its row count sits at offset 16.
+        if (bytes[page] == 2 && bytes[page + 1] == 1) {
+            bytes.replace(page + 16, 4, QByteArray(4, '\0'));
+            ++zeroed;
+        }
+    }
+    QVERIFY(zeroed >= 11);
+    const QString old = dir.filePath(QStringLiteral("Old.mdb"));
+    const QString target = dir.filePath(QStringLiteral("New.mdb"));
+    QVERIFY(writeFile(old, bytes));
+
+    const ToolRun run = runTool({"import", old, target});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    for (const QString& table : schema::tableNames()) {
+        const QStringList columns = table == QLatin1String("Players") ? schema::rosterColumns()
+                                    : table.startsWith(QLatin1String("Weekly"))
+                                        ? schema::weeklyColumns()
+                                        : schema::matchColumns();
+        QCOMPARE(sqliteTable(target, table, columns).size(),
+                 sqliteTable(convertedFile_, table, columns).size());
+    }
+    QCOMPARE(sqliteTable(target, "WeeklyMon", {"Week"}).size(), 16);
+}
+
+void ImportTest::specialFilesAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("folderForm");
+    for (const char* kind : {"named pipe", "device", "socket", "dangling link", "link chain"}) {
+        QTest::addRow("%s, two files", kind) << kind << false;
+        QTest::addRow("%s, in a folder", kind) << kind << true;
+    }
+}
+
+// A pipe would keep the tool waiting for a writer for ever; a device gives endless bytes. A chain
+// of links to an old file is that file.
+void ImportTest::specialFilesAreRefused() {
+    QFETCH(QString, kind);
+    QFETCH(bool, folderForm);
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("SummerSession.mdb"));
+    const QByteArray name = QFile::encodeName(old);
+    bool made = false;
+#ifdef Q_OS_UNIX
+    if (kind == QLatin1String("named pipe")) {
+        made = ::mkfifo(name.constData(), 0644) == 0;
+    } else if (kind == QLatin1String("device")) {
+        made = QFile::link(QStringLiteral("/dev/zero"), old);
+    } else if (kind == QLatin1String("socket")) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, name.constData(), sizeof address.sun_path);
+        made = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+    }
+#endif
+    if (kind == QLatin1String("dangling link")) {
+        made = QFile::link(dir.filePath(QStringLiteral("gone.mdb")), old);
+    } else if (kind == QLatin1String("link chain")) {
+        const QString real = dir.filePath(QStringLiteral("real.bin"));
+        made = QFile::copy(oldFormat(QStringLiteral("SummerSession.mdb")), real) &&
+               QFile::link(real, dir.filePath(QStringLiteral("middle.bin"))) &&
+               QFile::link(dir.filePath(QStringLiteral("middle.bin")), old);
+    }
+    if (!made)
+        QSKIP("this system cannot make that kind of file here");
+    const bool accepted = kind == QLatin1String("link chain");
+    const QStringList before =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    const ToolRun run = folderForm
+                            ? runTool({"import", dir.path()})
+                            : runTool({"import", old, dir.filePath(QStringLiteral("New.mdb"))});
+    QVERIFY2((run.exitCode == 0) == accepted, qPrintable(run.err));
+    if (accepted)
+        return;
+    QVERIFY2(run.err.contains(QStringLiteral("is %1, not a file")
+                                  .arg(kind == QLatin1String("dangling link")
+                                           ? QStringLiteral("a link that leads to no file")
+                                           : QStringLiteral("a ") + kind)),
+             qPrintable(run.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             before);
+}
+
+void ImportTest::saysWhyTheNewFileCannotBeWritten() {
+#ifndef Q_OS_LINUX
+    QSKIP("uses a folder of the Linux kernel where no file can be made");
+#else
+    if (!QFileInfo(QStringLiteral("/sys/kernel")).isDir())
+        QSKIP("no /sys here");
+    const ToolRun run = runTool({"import", oldFormat(QStringLiteral("SummerSession.mdb")),
+                                 QStringLiteral("/sys/kernel/SummerSession.mdb")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("could not be written: the system reported \"")),
+             qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("unable to open database")), qPrintable(run.err));
+    QCOMPARE(run.err.trimmed().count(QLatin1Char('\n')), 0);
+#endif
 }
 
 void ImportTest::folderFormConvertsOnceAndKeepsOriginals() {

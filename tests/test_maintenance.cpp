@@ -1,5 +1,7 @@
 // Backup, Restore and Clear Session: the copies on disk, the prompts and the Clear Records dialog.
+#include "data/engine.h"
 #include "data/schema.h"
+#include "data/sqlitehandle.h"
 #include "maintenance/backup.h"
 #include "maintenance/clearnight.h"
 #include "maintenance/safecopy.h"
@@ -25,8 +27,15 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
+
+#include <sqlite3.h>
 
 using namespace tallowby;
 using namespace tallowby::test;
@@ -169,6 +178,162 @@ void run(frmQuillmoor* w, Command c) {
         w->restoreSession();
 }
 
+// Runs statements on a file through a connection of the test's own; the first failure is fatal.
+void execOn(const QString& path, const QStringList& statements) {
+    sqlite3* db = nullptr;
+    if (Status s = sqlite::open(path, sqlite::OpenMode::ReadWrite, 5000, &db); !s)
+        qFatal("%s", qPrintable(s.error()));
+    for (const QString& sql : statements) {
+        if (Status s = sqlite::run(db, sql, {}); !s)
+            qFatal("%s: %s", qPrintable(sql), qPrintable(s.error()));
+    }
+    sqlite::close(db);
+}
+
+// The values of a one-column query, as texts; empty on any failure.
+QStringList valuesOn(const QString& path, const QString& sql) {
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite::open(path, sqlite::OpenMode::ReadOnly, 5000, &db).ok())
+        (void)sqlite::run(db, sql, {},
+                          [&](sqlite3_stmt* st) { out << sqlite::columnValue(st, 0).toString(); });
+    sqlite::close(db);
+    return out;
+}
+
+#ifdef Q_OS_UNIX
+
+// Another program committing to a session file as fast as it can, in a process of its own. Each
+// commit n sets every Score of WeeklyMon and every Rating of Monday to n and adds the roster
+// row "writer n" with a long tail, so that it spans pages: a copy that mixes two commits shows
+// it. A file replaced under it is opened anew, as a second copy of the program would.
+class Writer {
+public:
+    explicit Writer(const QString& path) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            run(path);
+            ::_exit(0);
+        }
+    }
+    ~Writer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    bool started() const { return pid_ > 0; }
+
+private:
+    [[noreturn]] static void run(const QString& path) {
+        sqlite3* db = nullptr;
+        for (long n = 1;; ++n) {
+            if (!db && !sqlite::open(path, sqlite::OpenMode::ReadWrite, 60000, &db).ok()) {
+                db = nullptr;
+                continue;
+            }
+            // Its commits need not reach the disk; the copies' own must.
+            sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+            const QString commit =
+                QStringLiteral("BEGIN IMMEDIATE; UPDATE WeeklyMon SET Score = %1; "
+                               "UPDATE Monday SET Rating = %1; INSERT INTO Players (Players) "
+                               "VALUES ('writer %1 ' || hex(randomblob(2000))); COMMIT;")
+                    .arg(n);
+            if (sqlite3_exec(db, commit.toUtf8().constData(), nullptr, nullptr, nullptr) !=
+                SQLITE_OK) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                sqlite::close(db);
+                db = nullptr;
+            }
+        }
+    }
+    pid_t pid_ = -1;
+};
+
+#endif
+
+// Why a file written meanwhile by the Writer is not one of its states, read in one transaction;
+// empty when it is one. Its state number comes back in state.
+QString inconsistency(const QString& path, long* state) {
+    sqlite3* db = nullptr;
+    if (Status s = sqlite::open(path, sqlite::OpenMode::ReadOnly, 60000, &db); !s)
+        return s.error();
+    auto values = [&](const QString& sql) {
+        QStringList out;
+        if (Status s = sqlite::run(
+                db, sql, {},
+                [&](sqlite3_stmt* st) { out << sqlite::columnValue(st, 0).toString(); });
+            !s)
+            out << s.error();
+        return out;
+    };
+    (void)sqlite::run(db, QStringLiteral("BEGIN"), {});
+    const QStringList check = values(QStringLiteral("PRAGMA integrity_check"));
+    const QStringList scores = values(QStringLiteral("SELECT DISTINCT Score FROM WeeklyMon"));
+    const QStringList ratings = values(QStringLiteral("SELECT DISTINCT Rating FROM Monday"));
+    const QStringList last =
+        values(QStringLiteral("SELECT max(CAST(substr(Players, 8) AS INTEGER)) FROM Players "
+                              "WHERE Players LIKE 'writer %'"));
+    (void)sqlite::run(db, QStringLiteral("COMMIT"), {});
+    sqlite::close(db);
+    if (check != QStringList{QStringLiteral("ok")})
+        return QStringLiteral("integrity check: ") + check.join(' ');
+    if (scores.size() != 1 || ratings != scores || last != scores)
+        return QStringLiteral("scores %1, ratings %2, last writer row %3")
+            .arg(scores.join(','), ratings.join(','), last.join(','));
+    *state = scores.first().toLong();
+    return {};
+}
+
+// Makes a file of a kind that is no regular file at path; false when this system cannot.
+bool makeSpecial(const QString& kind, const QString& path, const QString& goodFile) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("named pipe"))
+        return ::mkfifo(name.constData(), 0644) == 0;
+    if (kind == QLatin1String("device"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == QLatin1String("socket")) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || static_cast<size_t>(name.size()) >= sizeof address.sun_path)
+            return false;
+        qstrncpy(address.sun_path, name.constData(), sizeof address.sun_path);
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd); // the socket file stays
+        return bound;
+    }
+#endif
+    if (kind == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (kind == QLatin1String("dangling link"))
+        return QFile::link(path + QStringLiteral(".gone"), path);
+    if (kind == QLatin1String("link chain")) {
+        const QString real = QFileInfo(path).dir().filePath(QStringLiteral("real.mdb"));
+        const QString middle = QFileInfo(path).dir().filePath(QStringLiteral("middle.mdb"));
+        return QFile::copy(goodFile, real) && QFile::link(real, middle) &&
+               QFile::link(middle, path);
+    }
+    return false;
+}
+
+// How a message names a kind of file.
+QString kindWords(const QString& kind) {
+    return kind == QLatin1String("dangling link") ? QStringLiteral("a link that leads to no file")
+                                                  : QStringLiteral("a ") + kind;
+}
+
+// What stands at a path, links not followed: for a test that nothing replaced it.
+QString standing(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link to ") + info.symLinkTarget();
+    return notAFileKind(path).isEmpty() ? QStringLiteral("file") : notAFileKind(path);
+}
+
 } // namespace
 
 class MaintenanceTest : public QObject {
@@ -193,6 +358,16 @@ private slots:
     void restoreRefusesWhatIsNoSessionFile_data();
     void restoreRefusesWhatIsNoSessionFile();
     void restoreBringsBackTheBackup();
+    void copiesAreConsistentWhileAnotherProgramWrites();
+    void newestRowsOfAWriteAheadLogAreCopied_data();
+    void newestRowsOfAWriteAheadLogAreCopied();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
+    void backupThroughALinkChainWritesTheFinalFile();
+    void backupOntoTheSessionFileItselfIsRefused_data();
+    void backupOntoTheSessionFileItselfIsRefused();
+    void unsoundSessionFilesAreRefused_data();
+    void unsoundSessionFilesAreRefused();
 
     void clearEmptiesOnlyTheNight_data();
     void clearEmptiesOnlyTheNight();
@@ -496,7 +671,7 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile_data() {
     QTest::newRow("missing path") << "missing"
                                   << "was not found";
     QTest::newRow("a folder") << "folder"
-                              << "is not a Tallowby session file";
+                              << "is a folder, not a file";
 }
 
 void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
@@ -615,6 +790,380 @@ void MaintenanceTest::restoreBringsBackTheBackup() {
     QVERIFY(app.dialog() && app.dialog()->isVisible());
     QVERIFY(app.openSession(SessionId::Summer));
     QCOMPARE(app.gridRows().size(), 16);
+}
+
+void MaintenanceTest::copiesAreConsistentWhileAnotherProgramWrites() {
+#ifndef Q_OS_UNIX
+    QSKIP("the other program is a forked process");
+#else
+    LeagueFolder league(SessionContent::Demo);
+    const QString sessionFile = league.sessionPath(SessionId::Summer);
+    QTemporaryDir media;
+    // The file starts in one of the writer's states, so every sound copy is one of them.
+    execOn(sessionFile, {"UPDATE WeeklyMon SET Score = 0", "UPDATE Monday SET Rating = 0",
+                         "INSERT INTO Players (Players) VALUES ('writer 0')"});
+    long before = -1;
+    QCOMPARE(inconsistency(sessionFile, &before), QString());
+    Writer writer(sessionFile);
+    QVERIFY(writer.started());
+    while (before < 1)
+        QCOMPARE(inconsistency(sessionFile, &before), QString());
+
+    QStringList backups;
+    QSet<long> states;
+    for (int i = 0; i < 50; ++i) {
+        const QString backup = media.filePath(QStringLiteral("backup %1.mdb").arg(i));
+        if (const Status s = backupSessionFile(sessionFile, backup); !s) {
+            qInfo("refused: %s", qPrintable(s.error()));
+            QVERIFY2(!QFileInfo::exists(backup), qPrintable(s.error()));
+            continue;
+        }
+        long state = -1;
+        const QString why = inconsistency(backup, &state);
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("backup %1: %2").arg(i).arg(why)));
+        backups << backup;
+        states.insert(state);
+    }
+    QVERIFY(!backups.isEmpty());
+    long after = -1;
+    QCOMPARE(inconsistency(sessionFile, &after), QString());
+    QVERIFY2(after > before, "the other program committed nothing during the backups");
+
+    int restored = 0;
+    for (int i = 0; i < 50; ++i) {
+        const QString& backup = backups[i % backups.size()];
+        const QByteArray saved = bytesOf(backup);
+        const Status s = restoreSessionFile(backup, sessionFile);
+        QVERIFY(bytesOf(backup) == saved);
+        long state = -1;
+        const QString why = inconsistency(sessionFile, &state);
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("restore %1 (%2): %3")
+                                               .arg(i)
+                                               .arg(s.ok() ? QStringLiteral("done") : s.error())
+                                               .arg(why)));
+        restored += s.ok() ? 1 : 0;
+    }
+    QVERIFY(restored > 0);
+    qInfo("%lld backups of %lld states, %d restores while the other program wrote",
+          static_cast<long long>(backups.size()), static_cast<long long>(states.size()), restored);
+#endif
+}
+
+void MaintenanceTest::newestRowsOfAWriteAheadLogAreCopied_data() {
+    QTest::addColumn<Command>("command");
+    QTest::newRow("backup of a session file with a log") << Command::Backup;
+    QTest::newRow("restore of a backup with a log") << Command::Restore;
+}
+
+void MaintenanceTest::newestRowsOfAWriteAheadLogAreCopied() {
+    QFETCH(Command, command);
+    const bool restore = command == Command::Restore;
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString sessionFile = league.sessionPath(SessionId::Summer);
+    const QString backup = media.filePath(QStringLiteral("backup.mdb"));
+    QVERIFY(QFile::copy(league.sessionPath(SessionId::Spring), backup));
+    const QString logged = restore ? backup : sessionFile;
+    const QString target = restore ? sessionFile : backup;
+
+    // While this connection stays open, the newest row lives only in the log beside the file.
+    sqlite3* db = nullptr;
+    QVERIFY(sqlite::open(logged, sqlite::OpenMode::ReadWrite, 5000, &db).ok());
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0",
+                            "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES ('77', "
+                            "'Only in the log', 3)"})
+        QVERIFY(sqlite::run(db, QLatin1String(sql), {}).ok());
+    QVERIFY(QFileInfo(logged + QStringLiteral("-wal")).size() > 0);
+
+    const Status s =
+        restore ? restoreSessionFile(backup, sessionFile) : backupSessionFile(sessionFile, backup);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    // The copy holds the row and is complete by itself, without a log of its own.
+    QCOMPARE(valuesOn(target, QStringLiteral("SELECT Opponent FROM WeeklyMon WHERE Week = '77'")),
+             QStringList{"Only in the log"});
+    QCOMPARE(valuesOn(target, QStringLiteral("PRAGMA journal_mode")), QStringList{"delete"});
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral("-wal")));
+    sqlite::close(db);
+    QVERIFY(checkBackupFile(target).ok());
+}
+
+void MaintenanceTest::specialFilesAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("place");
+    for (const char* kind :
+         {"named pipe", "device", "folder", "socket", "dangling link", "link chain"}) {
+        for (const char* place : {"open", "restore", "backup"})
+            QTest::addRow("%s at %s", kind, place) << kind << place;
+    }
+}
+
+// Nothing that is not a regular file is opened, read or written over: a pipe would wait for a
+// writer for ever and a device would take the copy. A chain of links to a file is that file.
+void MaintenanceTest::specialFilesAreRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, place);
+    const bool accepted = kind == QLatin1String("link chain");
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString sessionFile = league.sessionPath(SessionId::Summer);
+    const QString good = league.sessionPath(SessionId::Spring);
+    const QString special =
+        place == QLatin1String("open") ? sessionFile : media.filePath(QStringLiteral("backup.mdb"));
+    if (place == QLatin1String("open"))
+        QVERIFY(QFile::remove(sessionFile));
+    if (!makeSpecial(kind, special, good))
+        QSKIP("this system cannot make that kind of file here");
+    const QString before = standing(special);
+    // Read only when it is a file: reading a pipe or a device would not end.
+    const QByteArray session = place == QLatin1String("open") ? QByteArray() : bytesOf(sessionFile);
+
+    Status status;
+    if (place == QLatin1String("open")) {
+        AppDriver app;
+        ScriptedPrompts answers;
+        if (!accepted)
+            answers.expectMessage(Answer::Ok);
+        frmQuillmoor* w = app.openSession(SessionId::Summer);
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(w != nullptr, accepted);
+        if (accepted) {
+            QCOMPARE(app.gridRows().size(),
+                     valuesOn(good, QStringLiteral("SELECT Week FROM WeeklyMon")).size());
+        } else {
+            status = Status::failure(answers.messages.value(0).text);
+            QVERIFY(app.dialog() && app.dialog()->isVisible());
+        }
+    } else if (place == QLatin1String("restore")) {
+        status = restoreSessionFile(special, sessionFile);
+        QVERIFY(bytesOf(sessionFile) == (status.ok() ? bytesOf(good) : session));
+    } else {
+        status = backupSessionFile(sessionFile, special);
+        if (accepted)
+            QVERIFY(bytesOf(media.filePath(QStringLiteral("real.mdb"))) == session);
+    }
+    QVERIFY2(status.ok() == accepted, qPrintable(status.error()));
+    if (!accepted)
+        QVERIFY2(status.error().contains(QStringLiteral("is %1, not a file").arg(kindWords(kind))),
+                 qPrintable(status.error()));
+    QCOMPARE(standing(special), before);
+    QVERIFY(entries(media.path()).filter(QStringLiteral(".tmp")).isEmpty());
+}
+
+void MaintenanceTest::backupThroughALinkChainWritesTheFinalFile() {
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString real = media.filePath(QStringLiteral("real.mdb"));
+    const QString link2 = media.filePath(QStringLiteral("link2.mdb"));
+    const QString link1 = media.filePath(QStringLiteral("link1.mdb"));
+    QVERIFY(QFile::copy(league.sessionPath(SessionId::Spring), real));
+    QVERIFY(QFile::link(real, link2));
+    QVERIFY(QFile::link(link2, link1));
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectInput(link1);
+    answers.expectMessage(Answer::Ok);
+    w->backupSession();
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages.value(1).text, QStringLiteral("Backup was successfull"));
+
+    QVERIFY(bytesOf(real) == bytesOf(league.sessionPath(SessionId::Summer)));
+    QCOMPARE(QFileInfo(link1).symLinkTarget(), link2);
+    QVERIFY(QFileInfo(link2).isSymLink());
+    QCOMPARE(entries(media.path()), (QStringList{"link1.mdb", "link2.mdb", "real.mdb"}));
+}
+
+void MaintenanceTest::backupOntoTheSessionFileItselfIsRefused_data() {
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("typed"); // "@" stands for the media folder
+    QTest::newRow("backup, the full path") << Command::Backup << "SESSION";
+    QTest::newRow("backup, relative to the working folder")
+        << Command::Backup << "SummerSession.mdb";
+    QTest::newRow("backup, through a link") << Command::Backup << "@/link.mdb";
+    QTest::newRow("backup, a hard link") << Command::Backup << "@/hard.mdb";
+    QTest::newRow("restore, the full path") << Command::Restore << "SESSION";
+}
+
+void MaintenanceTest::backupOntoTheSessionFileItselfIsRefused() {
+    QFETCH(Command, command);
+    QFETCH(QString, typed);
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString sessionFile = league.sessionPath(SessionId::Summer);
+    QVERIFY(QFile::link(sessionFile, media.filePath(QStringLiteral("link.mdb"))));
+#ifdef Q_OS_UNIX
+    QCOMPARE(::link(QFile::encodeName(sessionFile).constData(),
+                    QFile::encodeName(media.filePath(QStringLiteral("hard.mdb"))).constData()),
+             0);
+#endif
+    typed.replace(QStringLiteral("SESSION"), sessionFile);
+    typed.replace(QStringLiteral("@"), media.path());
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    const QByteArray session = bytesOf(sessionFile);
+    const int open = Engine::instance().openDatabaseCount();
+
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectInput(typed);
+    answers.expectMessage(Answer::Ok);
+    run(w, command);
+    QVERIFY(answers.allAnswered());
+    const bool backup = command == Command::Backup;
+    verifyFailureBox(answers.messages.value(1), backup ? kBackupFailed : kRestoreFailed,
+                     backup ? QStringLiteral("Backup Failed") : QStringLiteral("Restore Failed"),
+                     QStringLiteral("is the session file itself"));
+    QVERIFY2(answers.messages.value(1).text.contains(QStringLiteral("SummerSession.mdb")) ||
+                 answers.messages.value(1).text.contains(QFileInfo(typed).fileName()),
+             qPrintable(answers.messages.value(1).text));
+    // Nothing was closed or copied: the window goes on working on the same file.
+    QCOMPARE(Engine::instance().openDatabaseCount(), open);
+    QVERIFY(w->data1()->isOpen());
+    QVERIFY(bytesOf(sessionFile) == session);
+    QVERIFY(!app.dialog());
+    QVERIFY(w->weeklyView().ok());
+    QCOMPARE(app.gridRows().size(), 16);
+}
+
+void MaintenanceTest::unsoundSessionFilesAreRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("atOpen");    // what the message says; empty: it opens
+    QTest::addColumn<QString>("atRestore"); // likewise for a restore from it
+    const QString incomplete = QStringLiteral("is not a complete session file: ");
+    QTest::newRow("a table with other columns")
+        << "columns" << incomplete + "the table WeeklyMon lacks the columns Week, Opponent, Score."
+        << incomplete + "the table WeeklyMon lacks the columns Week, Opponent, Score.";
+    QTest::newRow("names in another case") << "case" << QString() << QString();
+    QTest::newRow("a table without row ids")
+        << "without rowid" << incomplete + "the table Monday has no row ids"
+        << incomplete + "the table Monday has no row ids";
+    QTest::newRow("a damaged page") << "page"
+                                    << "is damaged"
+                                    << "is damaged";
+    QTest::newRow("cut short") << "cut"
+                               << "is damaged: the file is cut short."
+                               << "is damaged: the file is cut short.";
+    QTest::newRow("locked by another program") << "locked"
+                                               << "is in use by another program"
+                                               << "is in use by another program";
+    // Where it can be written, the engine finishes the undoing of the change; a restore only
+    // reads its backup and so leaves that to the user.
+    QTest::newRow("a change left unfinished")
+        << "unfinished" << QString() << "was left unfinished by a program that stopped";
+}
+
+void MaintenanceTest::unsoundSessionFilesAreRefused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, atOpen);
+    QFETCH(QString, atRestore);
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString sessionFile = league.sessionPath(SessionId::Summer);
+    const QString unsound = media.filePath(QStringLiteral("unsound.mdb"));
+    QVERIFY(QFile::copy(sessionFile, unsound));
+    const QStringList opponents =
+        valuesOn(unsound, QStringLiteral("SELECT Opponent FROM WeeklyMon ORDER BY rowid"));
+    QVERIFY(!opponents.isEmpty());
+
+    sqlite3* holder = nullptr; // the other program's connection, for a locked file
+    if (kind == QLatin1String("columns")) {
+        execOn(unsound, {"DROP TABLE WeeklyMon",
+                         "CREATE TABLE WeeklyMon (Wk TEXT, Opp TEXT, Points NUMERIC)"});
+    } else if (kind == QLatin1String("case")) {
+        execOn(unsound, {"ALTER TABLE WeeklyMon RENAME TO wm",
+                         "CREATE TABLE weeklymon (WEEK "
+                         "TEXT, opponent TEXT, SCORE NUMERIC)",
+                         "INSERT INTO weeklymon SELECT * FROM wm", "DROP TABLE wm"});
+    } else if (kind == QLatin1String("without rowid")) {
+        execOn(unsound, {"DROP TABLE Monday",
+                         "CREATE TABLE Monday (Match NUMERIC, Player TEXT, Rating NUMERIC, "
+                         "Opponent TEXT, OPRating NUMERIC, Race TEXT, Score NUMERIC, WinLose "
+                         "TEXT, Week TEXT, PRIMARY KEY (Week, Match, Player)) WITHOUT ROWID"});
+    } else if (kind == QLatin1String("page")) {
+        // The cell pointers of the match table's first page point outside the page.
+        const int pageSize = valuesOn(unsound, QStringLiteral("PRAGMA page_size")).value(0).toInt();
+        const int root = valuesOn(unsound, QStringLiteral("SELECT rootpage FROM sqlite_master "
+                                                          "WHERE name = 'Monday'"))
+                             .value(0)
+                             .toInt();
+        QVERIFY(pageSize > 0 && root > 1);
+        QFile f(unsound);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(qint64(root - 1) * pageSize + 12));
+        QVERIFY(f.write(QByteArray(16, '\xff')) == 16);
+    } else if (kind == QLatin1String("cut")) {
+        const QByteArray all = bytesOf(unsound);
+        writeFile(unsound, all.left(all.size() / 2));
+    } else if (kind == QLatin1String("locked")) {
+        Engine::instance().setBusyTimeout(100);
+        QVERIFY(sqlite::open(unsound, sqlite::OpenMode::ReadWrite, 100, &holder).ok());
+        QVERIFY(sqlite::run(holder, QStringLiteral("BEGIN EXCLUSIVE"), {}).ok());
+    } else if (kind == QLatin1String("unfinished")) {
+#ifdef Q_OS_UNIX
+        // A program that stops in the middle of a change leaves its journal behind.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            sqlite3* db = nullptr;
+            if (sqlite::open(unsound, sqlite::OpenMode::ReadWrite, 1000, &db).ok())
+                sqlite3_exec(db,
+                             "PRAGMA cache_size=10; BEGIN; UPDATE WeeklyMon SET Opponent = "
+                             "'half done'; UPDATE Players SET Players = hex(randomblob(4000));",
+                             nullptr, nullptr, nullptr);
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        ::waitpid(child, nullptr, 0);
+        QVERIFY(QFileInfo(unsound + QStringLiteral("-journal")).size() > 0);
+#else
+        QSKIP("needs a process that stops half-way");
+#endif
+    }
+
+    // Restore from it: refused with its words, the session file untouched.
+    const QByteArray session = bytesOf(sessionFile);
+    const Status restored = restoreSessionFile(unsound, sessionFile);
+    QVERIFY2(restored.ok() == atRestore.isEmpty(), qPrintable(restored.error()));
+    QVERIFY2(restored.error().contains(atRestore), qPrintable(restored.error()));
+    if (!restored.ok())
+        QVERIFY(bytesOf(sessionFile) == session);
+
+    // Open it as the session file.
+    QVERIFY(QFile::remove(sessionFile));
+    if (kind == QLatin1String("locked") || kind == QLatin1String("unfinished")) {
+        // It stays where its lock or its journal is.
+        QVERIFY(QFile::link(unsound, sessionFile));
+    } else {
+        QVERIFY(QFile::copy(unsound, sessionFile));
+    }
+    {
+        AppDriver app;
+        ScriptedPrompts answers;
+        if (!atOpen.isEmpty())
+            answers.expectMessage(Answer::Ok);
+        frmQuillmoor* w = app.openSession(SessionId::Summer);
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(w != nullptr, atOpen.isEmpty());
+        if (!atOpen.isEmpty()) {
+            const QString text = answers.messages.value(0).text;
+            QVERIFY2(text.contains(atOpen) && text.contains(QStringLiteral("SummerSession.mdb")),
+                     qPrintable(text));
+            QVERIFY(app.dialog() && app.dialog()->isVisible());
+        } else {
+            QCOMPARE(app.gridRows().size(), opponents.size());
+        }
+    }
+    if (kind == QLatin1String("unfinished")) {
+        // The half-done change was undone, not taken for damage.
+        QCOMPARE(valuesOn(unsound, QStringLiteral("SELECT Opponent FROM WeeklyMon ORDER BY rowid")),
+                 opponents);
+        QVERIFY(!QFileInfo::exists(unsound + QStringLiteral("-journal")));
+    }
+    sqlite::close(holder);
+    Engine::instance().setBusyTimeout(3000);
 }
 
 void MaintenanceTest::clearEmptiesOnlyTheNight_data() {

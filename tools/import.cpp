@@ -6,7 +6,9 @@
 #include "data/sessionfile.h"
 #include "data/status.h"
 
+#include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -24,6 +26,15 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace tallowby::tool {
 
@@ -135,10 +146,59 @@ QVariant valueOf(const char* text, int length, Kind kind) {
     return QString::fromUtf8(bytes);
 }
 
+// Whether the table's map of its pages names a page past the end of the file. The library reads
+// such a page as the end of the rows, so a file cut short would lose rows without a word. Only
+// the map is kept in place (type 0: a start page and one bit per page after it) or on pages of
+// its own (type 1: their page numbers), which must then lie inside the file.
+bool mapReachesPastEnd(const MdbTableDef& table, qint64 pages) {
+    const unsigned char* map = table.usage_map;
+    if (!map || table.map_sz < 5 || map[0] > 1)
+        return false;
+    auto numberAt = [&](size_t at) {
+        return static_cast<qint64>(map[at]) | static_cast<qint64>(map[at + 1]) << 8 |
+               static_cast<qint64>(map[at + 2]) << 16 | static_cast<qint64>(map[at + 3]) << 24;
+    };
+    if (map[0] == 1) {
+        for (size_t at = 1; at + 4 <= table.map_sz; at += 4) {
+            if (numberAt(at) >= pages)
+                return true;
+        }
+        return false;
+    }
+    const qint64 start = numberAt(1);
+    for (size_t byte = 5; byte < table.map_sz; ++byte) {
+        for (int bit = 0; bit < 8; ++bit) {
+            if ((map[byte] & (1 << bit)) &&
+                start + static_cast<qint64>(byte - 5) * 8 + bit >= pages)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the row that holds a table's map of pages lies past the end of the file; the library
+// then reads the map as empty, which looks like a table without rows.
+bool mapPagePastEnd(const QString& path, MdbHandle* mdb, qint64 definitionPage, qint64 pages) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) ||
+        !file.seek(definitionPage * mdb->fmt->pg_size + mdb->fmt->tab_usage_map_offset))
+        return false;
+    const QByteArray place = file.read(4); // the row's number, then its page in three bytes
+    if (place.size() != 4)
+        return false;
+    const qint64 page = static_cast<quint8>(place[1]) | static_cast<quint8>(place[2]) << 8 |
+                        static_cast<qint64>(static_cast<quint8>(place[3])) << 16;
+    return page >= pages;
+}
+
 Status readTable(const QString& path, MdbCatalogEntry* entry, TableRows* out) {
     std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table(entry));
     if (!table || !mdb_read_columns(table.get()))
         return damaged(path, QStringLiteral("the table %1 cannot be read.").arg(out->name));
+    const qint64 pages = QFileInfo(path).size() / entry->mdb->fmt->pg_size;
+    if (mapReachesPastEnd(*table, pages) ||
+        mapPagePastEnd(path, entry->mdb, static_cast<qint64>(entry->table_pg), pages))
+        return damaged(path, QStringLiteral("the file is cut short."));
 
     struct Binding {
         int column = -1;
@@ -189,14 +249,17 @@ Status readTable(const QString& path, MdbCatalogEntry* entry, TableRows* out) {
         out->rows.push_back(std::move(row));
     }
     // A page that cannot be read just ends the walk, so the count the file keeps is the
-    // only sign that rows were lost.
-    if (out->rows.size() != table->num_rows)
+    // only sign that rows were lost. The count may also be lower than the rows there: a file
+    // that was not closed properly keeps the count of its last clean close, often 0.
+    if (out->rows.size() < table->num_rows)
         return damaged(path, QStringLiteral("only %1 of the %2 rows of the table %3 can be read.")
                                  .arg(out->rows.size())
                                  .arg(table->num_rows)
                                  .arg(out->name));
     return {};
 }
+
+Status readOldFileContents(const QString& path, MdbHandle* mdb, OldFileContents* out);
 
 // Reads every row of the eleven tables; the file is opened read-only.
 Status readOldFile(const QString& path, OldFileContents* out) {
@@ -213,10 +276,22 @@ Status readOldFile(const QString& path, OldFileContents* out) {
     const qint64 pageSize = mdb->fmt->pg_size;
     if (pageSize <= 0 || QFileInfo(path).size() % pageSize != 0)
         return damaged(path, QStringLiteral("the file is cut short."));
+    const qint64 pages = QFileInfo(path).size() / pageSize;
+    Status status = readOldFileContents(path, mdb.get(), out);
+    // A page past the end reads as nothing, which the library takes for the end of a list or of
+    // the rows: whatever the reading concluded, the file was cut short.
+    if (static_cast<qint64>(mdb->cur_pg) >= pages)
+        return damaged(path, QStringLiteral("the file is cut short."));
+    return status;
+}
 
-    GPtrArray* catalog = mdb_read_catalog(mdb.get(), MDB_TABLE);
+Status readOldFileContents(const QString& path, MdbHandle* mdb, OldFileContents* out) {
+    const qint64 pages = QFileInfo(path).size() / mdb->fmt->pg_size;
+
+    GPtrArray* catalog = mdb_read_catalog(mdb, MDB_TABLE);
     if (!catalog)
         return damaged(path, QStringLiteral("its list of tables cannot be read."));
+
     QHash<QString, MdbCatalogEntry*> byName;
     QStringList present;
     for (guint i = 0; i < catalog->len; ++i) {
@@ -233,6 +308,18 @@ Status readOldFile(const QString& path, OldFileContents* out) {
         if (!byName.contains(name.toLower()))
             missing << name;
     }
+    if (!missing.isEmpty()) {
+        // The list of tables may have lost the very rows that name them. Its table is defined
+        // on page 2 of every file of the format.
+        MdbCatalogEntry objectsEntry{};
+        objectsEntry.mdb = mdb;
+        qstrncpy(objectsEntry.object_name, "MSysObjects", sizeof objectsEntry.object_name);
+        objectsEntry.object_type = MDB_TABLE;
+        objectsEntry.table_pg = 2;
+        std::unique_ptr<MdbTableDef, TableFreer> objects(mdb_read_table(&objectsEntry));
+        if (mapPagePastEnd(path, mdb, 2, pages) || (objects && mapReachesPastEnd(*objects, pages)))
+            return damaged(path, QStringLiteral("the file is cut short."));
+    }
     if (missing.size() == schema::tableNames().size()) {
         return Status::failure(
             QStringLiteral("\"%1\" is not a Tallowby session file: it holds none of the tables "
@@ -246,9 +333,15 @@ Status readOldFile(const QString& path, OldFileContents* out) {
         return incomplete(path, QStringLiteral("it lacks the tables %1.").arg(missing.join(", ")));
 
     for (const QString& name : schema::tableNames()) {
+        if (static_cast<qint64>(byName.value(name.toLower())->table_pg) >= pages)
+            return damaged(path, QStringLiteral("the file is cut short."));
+    }
+    for (const QString& name : schema::tableNames()) {
         TableRows table{name, columnsOf(name), {}};
         if (Status st = readTable(path, byName.value(name.toLower()), &table); !st)
             return st;
+        if (static_cast<qint64>(mdb->cur_pg) >= pages)
+            return damaged(path, QStringLiteral("the file is cut short."));
         out->tables.push_back(std::move(table));
     }
     const QStringList ours = schema::tableNames();
@@ -270,6 +363,218 @@ Status readOldFile(const QString& path, OldFileContents*) {
 
 #endif
 
+QByteArray serialized(const Status& status, const OldFileContents& contents) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << status.ok() << status.error() << contents.leftBehind
+        << static_cast<quint32>(contents.tables.size());
+    for (const TableRows& t : contents.tables) {
+        out << t.name << t.columns << static_cast<quint64>(t.rows.size());
+        for (const QVariantList& row : t.rows)
+            out << row;
+    }
+    return bytes;
+}
+
+bool deserialize(const QByteArray& bytes, Status* status, OldFileContents* contents) {
+    QDataStream in(bytes);
+    bool ok = false;
+    QString error;
+    quint32 tables = 0;
+    in >> ok >> error >> contents->leftBehind >> tables;
+    for (quint32 i = 0; i < tables && in.status() == QDataStream::Ok; ++i) {
+        TableRows t;
+        quint64 rows = 0;
+        in >> t.name >> t.columns >> rows;
+        for (quint64 r = 0; r < rows && in.status() == QDataStream::Ok; ++r) {
+            QVariantList row;
+            in >> row;
+            t.rows.push_back(std::move(row));
+        }
+        contents->tables.push_back(std::move(t));
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return false;
+    *status = ok ? Status() : Status::failure(error);
+    return true;
+}
+
+#if defined(Q_OS_UNIX) && defined(TALLOWBY_WITH_MDBTOOLS)
+
+// The limits of the process that reads an old file. The reading library can crash or loop on a
+// damaged file, filling memory and the terminal with complaints as it goes; no real session
+// file comes near any of these.
+constexpr int kReadSeconds = 30;
+constexpr qint64 kMemoryBase = 256LL * 1024 * 1024;
+constexpr qint64 kMemoryPerFileByte = 16;
+constexpr qint64 kComplaintBytes = 1024 * 1024;
+constexpr qint64 kDataBase = 64LL * 1024 * 1024;
+constexpr qint64 kDataPerFileByte = 32;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TALLOWBY_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALLOWBY_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+qint64 addressSpaceInUse() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+[[noreturn]] void readInChild(const QString& path, int dataFd, int complaintFd, qint64 fileSize) {
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    ::dup2(devNull, 0);
+    ::dup2(complaintFd, 1);
+    ::dup2(complaintFd, 2);
+    const rlimit cpu{kReadSeconds, kReadSeconds + 1};
+    ::setrlimit(RLIMIT_CPU, &cpu);
+    const rlimit noFiles{0, 0}; // it only reads; nothing it does may write a file
+    ::setrlimit(RLIMIT_FSIZE, &noFiles);
+    ::setrlimit(RLIMIT_CORE, &noFiles);
+#ifndef TALLOWBY_ADDRESS_SANITIZER
+    // The sanitizer reserves vast address space up front, so under it only time bounds memory.
+    if (const qint64 inUse = addressSpaceInUse(); inUse > 0) {
+        const auto limit = static_cast<rlim_t>(inUse + kMemoryBase + kMemoryPerFileByte * fileSize);
+        const rlimit memory{limit, limit};
+        ::setrlimit(RLIMIT_AS, &memory);
+    }
+#else
+    Q_UNUSED(fileSize);
+#endif
+    OldFileContents contents;
+    const Status status = readOldFile(path, &contents);
+    const QByteArray bytes = serialized(status, contents);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put =
+            ::write(dataFd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (put <= 0)
+            ::_exit(3);
+        done += put;
+    }
+    ::_exit(0);
+}
+
+// Reads the old file in a process of its own, so that whatever the file does to the reader, this
+// process gets the rows, one sentence of why not, and nothing else.
+Status readOldFileGuarded(const QString& path, OldFileContents* out) {
+    const qint64 fileSize = QFileInfo(path).size();
+    int data[2] = {-1, -1};
+    int complaints[2] = {-1, -1};
+    if (::pipe(data) != 0 || ::pipe(complaints) != 0)
+        return readOldFile(path, out);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        for (int fd : {data[0], data[1], complaints[0], complaints[1]})
+            ::close(fd);
+        return readOldFile(path, out);
+    }
+    if (child == 0) {
+        ::close(data[0]);
+        ::close(complaints[0]);
+        readInChild(path, data[1], complaints[1], fileSize);
+    }
+    ::close(data[1]);
+    ::close(complaints[1]);
+
+    enum class Stop { None, Time, Complaints, Data };
+    Stop stop = Stop::None;
+    QByteArray bytes;
+    QByteArray complaintsSeen; // the start of them, enough to tell what went wrong
+    qint64 complained = 0;
+    const qint64 dataLimit = kDataBase + kDataPerFileByte * fileSize;
+    QElapsedTimer clock;
+    clock.start();
+    pollfd fds[2] = {{data[0], POLLIN, 0}, {complaints[0], POLLIN, 0}};
+    int open = 2;
+    char buffer[64 * 1024];
+    while (open > 0 && stop == Stop::None) {
+        const qint64 left = kReadSeconds * 1000LL - clock.elapsed();
+        if (left <= 0) {
+            stop = Stop::Time;
+            break;
+        }
+        const int ready = ::poll(fds, 2, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR)
+            break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            if (i == 0) {
+                bytes.append(buffer, got);
+                if (bytes.size() > dataLimit)
+                    stop = Stop::Data;
+            } else {
+                if (complaintsSeen.size() < 64 * 1024)
+                    complaintsSeen.append(buffer, got);
+                if ((complained += got) > kComplaintBytes)
+                    stop = Stop::Complaints;
+            }
+        }
+    }
+    if (stop != Stop::None)
+        ::kill(child, SIGKILL);
+    for (const pollfd& fd : fds) {
+        if (fd.fd >= 0)
+            ::close(fd.fd);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    // Whatever else went wrong, pages past the end of the file say why: it was cut short. A file
+    // that is otherwise read in full then would lose rows without a word.
+    if (complaintsSeen.contains("beyond EOF") || complaintsSeen.contains("didn't get a full page"))
+        return damaged(path, QStringLiteral("the file is cut short."));
+    switch (stop) {
+    case Stop::Time:
+        return damaged(
+            path, QStringLiteral("reading it did not end within %1 seconds.").arg(kReadSeconds));
+    case Stop::Complaints:
+        return damaged(path, QStringLiteral("reading it gives nothing but errors."));
+    case Stop::Data:
+        return damaged(path, QStringLiteral("reading it gives more data than the file holds."));
+    case Stop::None:
+        break;
+    }
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        if (signal == SIGXCPU || signal == SIGKILL)
+            return damaged(
+                path,
+                QStringLiteral("reading it did not end within %1 seconds.").arg(kReadSeconds));
+        return damaged(path, QStringLiteral("its contents make the reader of the Access format "
+                                            "fail (it stopped with signal %1).")
+                                 .arg(signal));
+    }
+    Status result;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !deserialize(bytes, &result, out))
+        return damaged(path, QStringLiteral("reading it failed part-way."));
+    return result;
+}
+
+#else
+
+Status readOldFileGuarded(const QString& path, OldFileContents* out) {
+    return readOldFile(path, out);
+}
+
+#endif
+
 // Writes a new session file at path, which must not exist yet.
 Status writeSessionFile(const QString& path, const OldFileContents& contents) {
     const QString connection =
@@ -279,7 +584,7 @@ Status writeSessionFile(const QString& path, const OldFileContents& contents) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         if (!db.open()) {
-            error = db.lastError().text();
+            error = db.lastError().databaseText();
         } else {
             QSqlQuery q(db);
             bool ok = q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) &&
@@ -304,7 +609,7 @@ Status writeSessionFile(const QString& path, const OldFileContents& contents) {
             }
             ok = ok && q.exec(QStringLiteral("COMMIT"));
             if (!ok)
-                error = q.lastError().text();
+                error = q.lastError().databaseText();
         }
         db.close();
     }
@@ -328,14 +633,21 @@ QString temporaryBeside(const QString& destination) {
 Status convertToTemporary(const QString& oldPath, const QString& destination, QString* temp,
                           QStringList* leftBehind) {
     OldFileContents contents;
-    if (Status st = readOldFile(oldPath, &contents); !st)
+    if (Status st = readOldFileGuarded(oldPath, &contents); !st)
         return st;
     *leftBehind = contents.leftBehind;
     *temp = temporaryBeside(destination);
+    // The engine words a refusal of the system vaguely ("unable to open database file"); a file
+    // made first tells the system's own reason.
+    if (QFile probe(*temp); !probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        return Status::failure(QStringLiteral("\"%1\" could not be written: the system "
+                                              "reported \"%2\". Nothing was converted.")
+                                   .arg(shown(destination), probe.errorString()));
+    }
     if (Status st = writeSessionFile(*temp, contents); !st) {
         QFile::remove(*temp);
-        return Status::failure(QStringLiteral("\"%1\" could not be written: %2 Nothing was "
-                                              "converted.")
+        return Status::failure(QStringLiteral("\"%1\" could not be written: the system "
+                                              "reported \"%2\". Nothing was converted.")
                                    .arg(shown(destination), st.error()));
     }
     return {};
@@ -361,6 +673,7 @@ QString notAccessFormat(const QString& path) {
     case SessionFileProblem::NotFound:
         return QStringLiteral("\"%1\" does not exist.").arg(shown(path));
     case SessionFileProblem::CannotOpen:
+    case SessionFileProblem::NotAFile:
         return head.message;
     default:
         return QStringLiteral("\"%1\" is not in the Access format of earlier versions of "
@@ -465,7 +778,7 @@ int importFolder(const QString& dir) {
     int found = 0;
     for (const Session& s : kSessions) {
         const QString path = QDir(dir).filePath(QString::fromLatin1(s.fileName));
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
             continue;
         ++found;
         if (!importInPlace(path))

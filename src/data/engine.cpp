@@ -128,6 +128,14 @@ Status Database::reopen() {
     return {};
 }
 
+Status Database::checkStructure() {
+    if (!open_)
+        return Status::failure(QStringLiteral("The session file is closed."));
+    if (const SessionFileCheck check = checkSessionStructure(db_, path_); !check.ok())
+        return Status::failure(check.message);
+    return {};
+}
+
 Status Database::begin() {
     return execute(QStringLiteral("BEGIN IMMEDIATE"));
 }

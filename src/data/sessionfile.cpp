@@ -7,6 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace tallowby {
 
 namespace {
@@ -25,7 +31,137 @@ bool isJetHeader(const QByteArray& head) {
            (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB");
 }
 
+QStringList lowered(const QStringList& names) {
+    QStringList out;
+    for (const QString& n : names)
+        out << n.toLower();
+    return out;
+}
+
+QStringList requiredColumns(const QString& table) {
+    if (table.compare(QLatin1String("Players"), Qt::CaseInsensitive) == 0)
+        return schema::rosterColumns();
+    if (table.startsWith(QLatin1String("Weekly"), Qt::CaseInsensitive))
+        return schema::weeklyColumns();
+    return schema::matchColumns();
+}
+
+// What a table lacks for the program's queries, in words; empty when it has everything.
+QString tableShortcoming(sqlite3* db, const QString& table, Status* failure) {
+    QStringList present;
+    *failure = sqlite::run(
+        db, QStringLiteral("PRAGMA table_info(%1)").arg(sqlite::quoteIdentifier(table)), {},
+        [&](sqlite3_stmt* st) { present << sqlite::columnValue(st, 1).toString().toLower(); });
+    if (!*failure)
+        return {};
+    QStringList missing;
+    for (const QString& column : requiredColumns(table)) {
+        if (!present.contains(column.toLower()))
+            missing << column;
+    }
+    if (!missing.isEmpty())
+        return QStringLiteral("the table %1 lacks the columns %2.")
+            .arg(table, missing.join(QStringLiteral(", ")));
+    // Rows are written back by their row id: a table without one, or with a column of that
+    // name standing in for it, cannot be edited.
+    sqlite3_stmt* probe = nullptr;
+    const QByteArray sql =
+        QStringLiteral("SELECT rowid FROM %1").arg(sqlite::quoteIdentifier(table)).toUtf8();
+    const bool hasRowid = sqlite3_prepare_v2(db, sql.constData(), -1, &probe, nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    if (!hasRowid || present.contains(QStringLiteral("rowid")))
+        return QStringLiteral("the table %1 has no row ids of its own (it was made WITHOUT "
+                              "ROWID or with a column named rowid).")
+            .arg(table);
+    return {};
+}
+
+// Whether the file is shorter than the page count its header gives. The count holds while the
+// count of changes beside it is current, and not with a write-ahead log, whose pages may be
+// newer than the file.
+bool headerSaysCutShort(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(100);
+    if (head.size() < 100 || head[18] == 2)
+        return false;
+    auto number = [&](int at, int bytes) {
+        qint64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | static_cast<quint8>(head[at + i]);
+        return v;
+    };
+    const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    return number(24, 4) == number(92, 4) && file.size() < pageSize * number(28, 4);
+}
+
+bool hasUnfinishedJournal(const QString& path) {
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    return journal.isFile() && journal.size() > 0;
+}
+
 } // namespace
+
+QString notAFileKind(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        struct stat link {};
+        if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            return QStringLiteral("a link that leads to no file");
+        return {};
+    }
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no regular file");
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.isSymLink() ? QStringLiteral("a link that leads to no file") : QString();
+    if (info.isDir())
+        return QStringLiteral("a folder");
+    return info.isFile() ? QString() : QStringLiteral("no regular file");
+#endif
+}
+
+QString finalTarget(const QString& path) {
+    QString current = path;
+    // Beyond this many links the system itself refuses to follow a chain.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            return current;
+        current = next;
+    }
+    return current;
+}
+
+bool isSameFile(const QString& a, const QString& b) {
+#ifdef Q_OS_UNIX
+    struct stat sa {
+    }, sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#else
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca.compare(QFileInfo(b).canonicalFilePath(), Qt::CaseInsensitive) == 0;
+#endif
+}
 
 QString sessionFileMessage(SessionFileProblem problem, const QString& path, const QString& reason) {
     const QString file = fileOf(path);
@@ -62,6 +198,25 @@ QString sessionFileMessage(SessionFileProblem problem, const QString& path, cons
     case SessionFileProblem::CannotOpen:
         return QStringLiteral("The session file \"%1\" in the folder \"%2\" cannot be opened: %3")
             .arg(file, folder, reason);
+    case SessionFileProblem::NotAFile:
+        return QStringLiteral("\"%1\" in the folder \"%2\" is %3, not a file; it cannot be "
+                              "used as a session file.")
+            .arg(file, folder, reason);
+    case SessionFileProblem::MissingColumns:
+        return QStringLiteral("The file \"%1\" in the folder \"%2\" is not a complete session "
+                              "file: %3")
+            .arg(file, folder, reason);
+    case SessionFileProblem::InUse:
+        return QStringLiteral("The session file \"%1\" in the folder \"%2\" is in use by another "
+                              "program, which keeps it locked. Close that program, then try "
+                              "again.")
+            .arg(file, folder);
+    case SessionFileProblem::Unfinished:
+        return QStringLiteral("The session file \"%1\" in the folder \"%2\" was left unfinished "
+                              "by a program that stopped while changing it: its unfinished change "
+                              "is in \"%1-journal\" beside it. The file is made whole again the "
+                              "next time it is opened where it can be written.")
+            .arg(file, folder);
     }
     return {};
 }
@@ -70,11 +225,11 @@ SessionFileCheck checkSessionFileHeader(const QString& path) {
     auto fail = [&](SessionFileProblem p, const QString& reason = {}) {
         return SessionFileCheck{p, sessionFileMessage(p, path, reason)};
     };
+    if (const QString kind = notAFileKind(path); !kind.isEmpty())
+        return fail(SessionFileProblem::NotAFile, kind);
     const QFileInfo info(path);
     if (!info.exists())
         return fail(SessionFileProblem::NotFound);
-    if (info.isDir())
-        return fail(SessionFileProblem::NotSessionFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(SessionFileProblem::CannotOpen, file.errorString());
@@ -90,25 +245,97 @@ SessionFileCheck checkSessionFileHeader(const QString& path) {
     return {};
 }
 
+SessionFileCheck engineFailure(sqlite3* db, const QString& path, const QString& reason) {
+    const int code = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_ERROR;
+    SessionFileProblem problem = SessionFileProblem::Damaged;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        problem = SessionFileProblem::InUse;
+    else if (hasUnfinishedJournal(path))
+        problem = SessionFileProblem::Unfinished;
+    else if (headerSaysCutShort(path))
+        return {problem,
+                sessionFileMessage(problem, path, QStringLiteral("the file is cut short."))};
+    return {problem, sessionFileMessage(problem, path, reason)};
+}
+
 SessionFileCheck checkSessionTables(sqlite3* db, const QString& path) {
     QStringList present;
     if (Status s = sqlite::run(
             db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"), {},
-            [&](sqlite3_stmt* st) { present << sqlite::columnValue(st, 0).toString().toLower(); });
+            [&](sqlite3_stmt* st) { present << sqlite::columnValue(st, 0).toString(); });
         !s)
-        return {SessionFileProblem::Damaged,
-                sessionFileMessage(SessionFileProblem::Damaged, path, s.error())};
+        return engineFailure(db, path, s.error());
+    const QStringList presentLower = lowered(present);
     QStringList missing;
     for (const QString& table : schema::tableNames()) {
-        if (!present.contains(table.toLower()))
+        if (!presentLower.contains(table.toLower()))
             missing << table;
     }
-    if (missing.isEmpty())
+    if (missing.isEmpty()) {
+        for (const QString& table : schema::tableNames()) {
+            const QString stored = present.at(presentLower.indexOf(table.toLower()));
+            Status failure;
+            const QString shortcoming = tableShortcoming(db, stored, &failure);
+            if (!failure)
+                return engineFailure(db, path, failure.error());
+            if (!shortcoming.isEmpty())
+                return {SessionFileProblem::MissingColumns,
+                        sessionFileMessage(SessionFileProblem::MissingColumns, path, shortcoming)};
+        }
         return {};
+    }
     const auto problem = missing.size() == schema::tableNames().size()
                              ? SessionFileProblem::NotSessionFile
                              : SessionFileProblem::MissingTables;
     return {problem, sessionFileMessage(problem, path, missing.join(QStringLiteral(", ")))};
+}
+
+SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path) {
+    auto damaged = [&](const QString& reason) {
+        return SessionFileCheck{SessionFileProblem::Damaged,
+                                sessionFileMessage(SessionFileProblem::Damaged, path, reason)};
+    };
+    // One read transaction: no other program's commit changes the file while it is looked at.
+    if (Status s = sqlite::run(db, QStringLiteral("BEGIN"), {}); !s)
+        return engineFailure(db, path, s.error());
+    QStringList problems;
+    Status s = sqlite::run(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+    bool cutShort = false;
+    if (s) {
+        // Asked of the engine, which holds the read lock: a file of ours opened and closed here
+        // would drop every lock this process holds on the file.
+        qint64 pages = 0;
+        qint64 pageSize = 0;
+        QString mode;
+        s = sqlite::run(db, QStringLiteral("PRAGMA page_count"), {},
+                        [&](sqlite3_stmt* st) { pages = sqlite3_column_int64(st, 0); });
+        if (s)
+            s = sqlite::run(db, QStringLiteral("PRAGMA page_size"), {},
+                            [&](sqlite3_stmt* st) { pageSize = sqlite3_column_int64(st, 0); });
+        if (s)
+            s = sqlite::run(db, QStringLiteral("PRAGMA journal_mode"), {}, [&](sqlite3_stmt* st) {
+                mode = sqlite::columnValue(st, 0).toString().toLower();
+            });
+        // With a write-ahead log the newest pages may live in the log alone.
+        cutShort = s && mode != QLatin1String("wal") && QFileInfo(path).size() < pages * pageSize;
+    } else {
+        // A file the engine cannot even begin to read holds no lock to lose.
+        cutShort = headerSaysCutShort(path);
+    }
+    // The first few findings say enough; the full list of a badly damaged file is endless.
+    if (s && !cutShort)
+        s = sqlite::run(db, QStringLiteral("PRAGMA quick_check(3)"), {}, [&](sqlite3_stmt* st) {
+            problems << sqlite::columnValue(st, 0).toString();
+        });
+    const SessionFileCheck failure = s ? SessionFileCheck{} : engineFailure(db, path, s.error());
+    (void)sqlite::run(db, QStringLiteral("COMMIT"), {});
+    if (cutShort)
+        return damaged(QStringLiteral("the file is cut short."));
+    if (!failure.ok())
+        return failure;
+    if (problems != QStringList{QStringLiteral("ok")})
+        return damaged(problems.join(QLatin1Char(' ')));
+    return {};
 }
 
 SessionFileCheck verifySessionFile(const QString& path) {
@@ -122,18 +349,9 @@ SessionFileCheck verifySessionFile(const QString& path) {
     sqlite3* db = nullptr;
     if (Status s = sqlite::open(path, sqlite::OpenMode::ReadOnly, 1000, &db); !s)
         return fail(SessionFileProblem::CannotOpen, s.error());
-    SessionFileCheck result;
-    QStringList problems;
-    if (Status s = sqlite::run(
-            db, QStringLiteral("PRAGMA quick_check"), {},
-            [&](sqlite3_stmt* st) { problems << sqlite::columnValue(st, 0).toString(); });
-        !s) {
-        result = fail(SessionFileProblem::Damaged, s.error());
-    } else if (problems != QStringList{QStringLiteral("ok")}) {
-        result = fail(SessionFileProblem::Damaged, problems.join(QLatin1Char(' ')));
-    } else {
+    SessionFileCheck result = checkSessionStructure(db, path);
+    if (result.ok())
         result = checkSessionTables(db, path);
-    }
     sqlite::close(db);
     return result;
 }

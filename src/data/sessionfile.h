@@ -16,6 +16,10 @@ enum class SessionFileProblem {
     MissingTables,
     Damaged,
     CannotOpen,
+    NotAFile,       // a folder, pipe, device, socket or a link that leads nowhere
+    MissingColumns, // a table lacks columns or row ids
+    InUse,          // another program holds a lock on it
+    Unfinished,     // a program stopped half-way through a change and left its journal
 };
 
 struct SessionFileCheck {
@@ -24,6 +28,19 @@ struct SessionFileCheck {
     bool ok() const { return problem == SessionFileProblem::None; }
 };
 
+// What kind of thing path is when it is no regular file once links are followed ("a folder", "a
+// named pipe", ...); empty for a regular file and for a path where nothing exists at all.
+// Opening a pipe waits for a writer, and writing over a device reaches the device: anything the
+// user names is checked with this first.
+QString notAFileKind(const QString& path);
+
+// Where path leads once every link is followed; path itself when it is no link. A link that
+// leads nowhere gives where its last link points.
+QString finalTarget(const QString& path);
+
+// Whether two paths name the same file (through links, relative paths or hard links).
+bool isSameFile(const QString& a, const QString& b);
+
 // Looks at the file's first bytes only: missing, empty, the older Access format or not SQLite.
 SessionFileCheck checkSessionFileHeader(const QString& path);
 
@@ -31,11 +48,20 @@ SessionFileCheck checkSessionFileHeader(const QString& path);
 QString sessionFileMessage(SessionFileProblem problem, const QString& path,
                            const QString& reason = {});
 
-// Whether an open database holds all eleven tables (names compared without regard to case).
+// Whether an open database holds all eleven tables (names compared without regard to case),
+// each a table with row ids and every column the program's queries use.
 SessionFileCheck checkSessionTables(sqlite3* db, const QString& path);
 
+// SQLite's quick structural check of every page of an open database: a damaged file must not
+// give figures computed from part of its rows.
+SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path);
+
+// The check for a failure of the engine on a file: in use, left unfinished or damaged.
+SessionFileCheck engineFailure(sqlite3* db, const QString& path, const QString& reason);
+
 // The full check a file must pass before it may replace a session file: the header, an
-// integrity check of the whole file and all eleven tables. Opens the file read-only.
+// quick check of the whole file and all eleven tables with their columns. Opens the file
+// read-only.
 SessionFileCheck verifySessionFile(const QString& path);
 
 } // namespace tallowby

@@ -1,11 +1,144 @@
 #include "maintenance/backup.h"
 
+#include "data/sqlitehandle.h"
 #include "maintenance/safecopy.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace tallowby {
+
+namespace {
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// How long the copy waits for another program's write to end before it gives up.
+constexpr int kBusyTimeoutMs = 5000;
+
+// The copy must pass the check a backup must pass before it may take the destination's place.
+Status checkCopyOf(const QString& source, const QString& temporary) {
+    if (const SessionFileCheck check = verifySessionFile(temporary); !check.ok())
+        return Status::failure(
+            QStringLiteral("The copy of \"%1\" did not pass its check, so nothing was replaced: %2")
+                .arg(native(source), check.message));
+    return {};
+}
+
+// An open connection that closes itself.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection() { sqlite::close(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    sqlite3** out() { return &db_; }
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+Status engineFailureStatus(sqlite3* db, const QString& path, const QString& reason) {
+    return Status::failure(engineFailure(db, path, reason).message);
+}
+
+// Copies one consistent state of the database at source, never a mixture of two commits of a
+// program writing it meanwhile. A file kept with a rollback journal is copied byte for byte
+// under a read lock, which holds off every writer's commit; one kept with a write-ahead log has
+// its newest rows there, so the engine's own backup copies it, log included, and the copy is
+// turned into a file complete by itself.
+Status snapshotCopy(const QString& source, const QString& destination) {
+    Connection src;
+    if (Status s = sqlite::open(source, sqlite::OpenMode::ReadOnly, kBusyTimeoutMs, src.out()); !s)
+        return engineFailureStatus(src.get(), source, s.error());
+    QString mode;
+    if (Status s = sqlite::run(
+            src.get(), QStringLiteral("PRAGMA journal_mode"), {},
+            [&](sqlite3_stmt* st) { mode = sqlite::columnValue(st, 0).toString().toLower(); });
+        !s)
+        return engineFailureStatus(src.get(), source, s.error());
+    auto check = [&](const QString& temporary) { return checkCopyOf(source, temporary); };
+
+    if (mode != QLatin1String("wal")) {
+        if (Status s = sqlite::run(src.get(), QStringLiteral("BEGIN"), {}); !s)
+            return engineFailureStatus(src.get(), source, s.error());
+        if (Status s =
+                sqlite::run(src.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+            !s)
+            return engineFailureStatus(src.get(), source, s.error());
+        const Status copied = copyFileReplacing(source, destination, check);
+        (void)sqlite::run(src.get(), QStringLiteral("COMMIT"), {});
+        return copied;
+    }
+
+    auto fill = [&](QFile& out, const QString& target, qint64*) -> Status {
+        auto failure = [&](sqlite3* db) {
+            return Status::failure(QStringLiteral("Writing \"%1\" failed: %2")
+                                       .arg(native(target), QString::fromUtf8(sqlite3_errmsg(db))));
+        };
+        {
+            Connection copy;
+            if (Status s = sqlite::open(out.fileName(), sqlite::OpenMode::ReadWrite, kBusyTimeoutMs,
+                                        copy.out());
+                !s)
+                return Status::failure(
+                    QStringLiteral("Writing \"%1\" failed: %2").arg(native(target), s.error()));
+            // The temporary file needs no journal of its own: a copy cut short is thrown away.
+            (void)sqlite::run(copy.get(), QStringLiteral("PRAGMA journal_mode=OFF"), {});
+            sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", src.get(), "main");
+            if (!backup)
+                return failure(copy.get());
+            int rc = SQLITE_OK;
+            while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(50);
+            sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE)
+                return engineFailureStatus(src.get(), source,
+                                           QString::fromUtf8(sqlite3_errstr(rc)));
+        }
+        // A copy complete by itself, without a log beside it.
+        Connection copy;
+        if (Status s = sqlite::open(out.fileName(), sqlite::OpenMode::ReadWrite, kBusyTimeoutMs,
+                                    copy.out());
+            !s)
+            return Status::failure(
+                QStringLiteral("Writing \"%1\" failed: %2").arg(native(target), s.error()));
+        if (Status s = sqlite::run(copy.get(), QStringLiteral("PRAGMA journal_mode=DELETE"), {});
+            !s)
+            return failure(copy.get());
+        return {};
+    };
+    return writeFileReplacing(destination, fill, check);
+}
+
+// Holds every other program's write off the session file while it is replaced, so that no
+// half-written change of theirs is left in a journal beside the new file.
+class WriteLock {
+public:
+    Status take(const QString& path) {
+        if (Status s = sqlite::open(path, sqlite::OpenMode::ReadWrite, kBusyTimeoutMs, db_.out());
+            !s)
+            return engineFailureStatus(db_.get(), path, s.error());
+        if (Status s = sqlite::run(db_.get(), QStringLiteral("BEGIN EXCLUSIVE"), {}); !s)
+            return engineFailureStatus(db_.get(), path, s.error());
+        held_ = true;
+        return {};
+    }
+    ~WriteLock() {
+        if (held_)
+            (void)sqlite::run(db_.get(), QStringLiteral("ROLLBACK"), {});
+    }
+
+private:
+    Connection db_;
+    bool held_ = false;
+};
+
+} // namespace
 
 SessionFileCheck checkBackupFile(const QString& path) {
     SessionFileCheck check = verifySessionFile(path);
@@ -18,14 +151,35 @@ SessionFileCheck checkBackupFile(const QString& path) {
     return check;
 }
 
+QString sameFileMessage(const QString& path, const QString& sessionFile) {
+    if (!isSameFile(path, sessionFile))
+        return {};
+    return QStringLiteral("\"%1\" is the session file itself. Enter the name of another file.")
+        .arg(native(QFileInfo(path).absoluteFilePath()));
+}
+
 Status backupSessionFile(const QString& sessionFile, const QString& backup) {
-    return copyFileReplacing(sessionFile, backup);
+    if (const QString same = sameFileMessage(backup, sessionFile); !same.isEmpty())
+        return Status::failure(same);
+    if (const SessionFileCheck head = checkSessionFileHeader(sessionFile); !head.ok())
+        return Status::failure(head.message);
+    return snapshotCopy(sessionFile, backup);
 }
 
 Status restoreSessionFile(const QString& backup, const QString& sessionFile) {
+    if (const QString same = sameFileMessage(backup, sessionFile); !same.isEmpty())
+        return Status::failure(same);
     if (const SessionFileCheck check = checkBackupFile(backup); !check.ok())
         return Status::failure(check.message);
-    return copyFileReplacing(backup, sessionFile);
+    if (const SessionFileCheck head = checkSessionFileHeader(sessionFile);
+        head.problem == SessionFileProblem::NotAFile)
+        return Status::failure(head.message);
+    WriteLock lock;
+    if (QFileInfo::exists(sessionFile)) {
+        if (Status s = lock.take(sessionFile); !s)
+            return s;
+    }
+    return snapshotCopy(backup, sessionFile);
 }
 
 } // namespace tallowby

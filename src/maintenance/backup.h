@@ -11,7 +11,12 @@ namespace tallowby {
 // Whether a file may replace a session file; if not, the message names the file and says why.
 SessionFileCheck checkBackupFile(const QString& path);
 
-// Copies the session file to the backup path; a file already there is replaced.
+// The message for a backup or restore path that names the session file itself (typed in
+// full, relative to the working folder, or through a link); empty for any other file.
+QString sameFileMessage(const QString& path, const QString& sessionFile);
+
+// Copies one consistent state of the session file to the backup path, checked before it takes
+// its place; a file already there is replaced.
 Status backupSessionFile(const QString& sessionFile, const QString& backup);
 
 // Copies the backup over the session file, but only a backup that passes checkBackupFile: any

@@ -1,5 +1,7 @@
 #include "maintenance/safecopy.h"
 
+#include "data/sessionfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +69,10 @@ void removeLeftoverCopies(const QString& folder) {
     const QStringList names =
         dir.entryList({kTemporaryPrefix + QLatin1Char('*') + kTemporarySuffix},
                       QDir::Files | QDir::Hidden | QDir::System);
+    // What the engine leaves beside a killed copy it was writing goes once its copy is gone.
+    const QStringList sideFiles = dir.entryList(
+        {kTemporaryPrefix + QLatin1Char('*') + kTemporarySuffix + QStringLiteral("-*")},
+        QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
 #ifdef Q_OS_WIN
@@ -79,6 +85,12 @@ void removeLeftoverCopies(const QString& folder) {
             (void)::unlink(QFile::encodeName(path).constData());
         ::close(fd);
 #endif
+    }
+    for (const QString& name : sideFiles) {
+        const QString base =
+            name.left(name.lastIndexOf(kTemporarySuffix) + kTemporarySuffix.size());
+        if (!dir.exists(base))
+            QFile::remove(dir.filePath(name));
     }
 }
 
@@ -112,26 +124,22 @@ private:
 
 } // namespace
 
-Status copyFileReplacing(const QString& source, const QString& destination) {
-    QString target = destination;
-    if (const QFileInfo link(destination); link.isSymLink())
-        target = link.symLinkTarget(); // the link stays, its file gets the copy
+Status writeFileReplacing(const QString& destination, const FillCopy& fill,
+                          const CheckCopy& check) {
+    // The file at the end of a chain of links gets the copy; the links stay. A chain that leads
+    // nowhere is refused, for where it was meant to lead is anyone's guess.
+    const QString target = finalTarget(destination);
+    if (const QString kind = notAFileKind(destination); !kind.isEmpty())
+        return Status::failure(QStringLiteral("\"%1\" is %2, not a file; it was left as it is.")
+                                   .arg(native(destination), kind));
+    if (const QString kind = notAFileKind(target); !kind.isEmpty())
+        return Status::failure(QStringLiteral("\"%1\" is %2, not a file; it was left as it is.")
+                                   .arg(native(target), kind));
     const QFileInfo targetInfo(target);
-    if (targetInfo.isDir())
-        return Status::failure(
-            QStringLiteral("\"%1\" is a folder, not a file.").arg(native(target)));
     const QString folder = targetInfo.absolutePath();
     if (!QFileInfo(folder).isDir())
         return Status::failure(
             QStringLiteral("The folder \"%1\" does not exist.").arg(native(folder)));
-
-    if (QFileInfo(source).isDir())
-        return Status::failure(
-            QStringLiteral("\"%1\" is a folder, not a file.").arg(native(source)));
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
-                                   .arg(native(source), in.errorString()));
 
     removeLeftoverCopies(folder);
     TemporaryCopy temp(folder);
@@ -147,26 +155,9 @@ Status copyFileReplacing(const QString& source, const QString& destination) {
             QStringLiteral("Writing \"%1\" failed: %2").arg(native(target), reason));
     };
 
-    QByteArray chunk(kChunkSize, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        const qint64 got = in.read(chunk.data(), kChunkSize);
-        if (got < 0)
-            return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
-                                       .arg(native(source), in.errorString()));
-        if (got == 0)
-            break;
-        qint64 done = 0;
-        while (done < got) {
-            const qint64 put = out.write(chunk.constData() + done, got - done);
-            if (put <= 0)
-                return writeFailure(out.error() != QFileDevice::NoError
-                                        ? out.errorString()
-                                        : QStringLiteral("the disk took only part of the file."));
-            done += put;
-        }
-        total += got;
-    }
+    qint64 expected = -1;
+    if (Status s = fill(out, target, &expected); !s)
+        return s;
     if (!out.flush())
         return writeFailure(out.errorString());
     if (QString reason; !forceToDisk(out, &reason))
@@ -174,8 +165,12 @@ Status copyFileReplacing(const QString& source, const QString& destination) {
     out.close();
     if (out.error() != QFileDevice::NoError)
         return writeFailure(out.errorString());
-    if (QFileInfo(out.fileName()).size() != total)
+    if (expected >= 0 && QFileInfo(out.fileName()).size() != expected)
         return writeFailure(QStringLiteral("the disk took only part of the file."));
+    if (check) {
+        if (Status s = check(out.fileName()); !s)
+            return s;
+    }
 
     if (targetInfo.exists())
         (void)out.setPermissions(targetInfo.permissions());
@@ -188,6 +183,46 @@ Status copyFileReplacing(const QString& source, const QString& destination) {
     temp.keep();
     forceFolderToDisk(folder);
     return {};
+}
+
+Status copyFileReplacing(const QString& source, const QString& destination,
+                         const CheckCopy& check) {
+    if (const QString kind = notAFileKind(source); !kind.isEmpty())
+        return Status::failure(
+            QStringLiteral("\"%1\" is %2, not a file.").arg(native(source), kind));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
+                                   .arg(native(source), in.errorString()));
+
+    auto bytes = [&](QFile& out, const QString& target, qint64* expectedSize) -> Status {
+        QByteArray chunk(kChunkSize, Qt::Uninitialized);
+        qint64 total = 0;
+        for (;;) {
+            const qint64 got = in.read(chunk.data(), kChunkSize);
+            if (got < 0)
+                return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
+                                           .arg(native(source), in.errorString()));
+            if (got == 0)
+                break;
+            qint64 done = 0;
+            while (done < got) {
+                const qint64 put = out.write(chunk.constData() + done, got - done);
+                if (put <= 0)
+                    return Status::failure(
+                        QStringLiteral("Writing \"%1\" failed: %2")
+                            .arg(native(target),
+                                 out.error() != QFileDevice::NoError
+                                     ? out.errorString()
+                                     : QStringLiteral("the disk took only part of the file.")));
+                done += put;
+            }
+            total += got;
+        }
+        *expectedSize = total;
+        return {};
+    };
+    return writeFileReplacing(destination, bytes, check);
 }
 
 } // namespace tallowby

@@ -4,14 +4,31 @@
 
 #include "data/status.h"
 
+#include <QFile>
 #include <QString>
+
+#include <functional>
 
 namespace tallowby {
 
+// Looks at the finished temporary copy before it takes the destination's place.
+using CheckCopy = std::function<Status(const QString& temporary)>;
+
+// Puts the content into the open, empty temporary file (through out, or by another writer at
+// out's path) and sets expectedSize to the size it must have, or -1 when that is not known.
+using FillCopy = std::function<Status(QFile& out, const QString& target, qint64* expectedSize)>;
+
 // Writes the copy to a temporary file in the destination's folder, checks every write, forces it
-// to the disk and only then renames it over the destination; an existing file there is replaced
-// and keeps its permissions. On failure the temporary file is removed, the destination is left
-// as it was, and the reason names the file and what the system said.
-Status copyFileReplacing(const QString& source, const QString& destination);
+// to the disk, lets check look at it and only then renames it over the destination; an existing
+// file there is replaced and keeps its permissions. A destination reached through links is
+// followed to the file at the end of the chain; anything there that is not a regular file is
+// refused. On failure the temporary file is removed, the destination is left as it was, and the
+// reason names the file and what the system said.
+Status copyFileReplacing(const QString& source, const QString& destination,
+                         const CheckCopy& check = {});
+
+// The same with the content put in place by fill.
+Status writeFileReplacing(const QString& destination, const FillCopy& fill,
+                          const CheckCopy& check = {});
 
 } // namespace tallowby

@@ -91,7 +91,17 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
     if (typed.isEmpty())
         return;
 
-    // A file that is no session file is refused while the window still works.
+    // The session file itself, or a file that is no session file, is refused while the window
+    // still works.
+    if (const QString same = sameFileMessage(typed, sessionFile); !same.isEmpty()) {
+        fail(same);
+        return;
+    }
+    if (const QString kind = notAFileKind(typed); !command.restore && !kind.isEmpty()) {
+        fail(QStringLiteral("\"%1\" is %2, not a file; it was left as it is.")
+                 .arg(QDir::toNativeSeparators(typed), kind));
+        return;
+    }
     if (command.restore) {
         if (const SessionFileCheck check = checkBackupFile(typed); !check.ok()) {
             fail(check.message);

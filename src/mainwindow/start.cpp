@@ -110,7 +110,9 @@ void Application::sessionSwitch(OpenDialog* dialog) {
     {
         Status status;
         auto db = Engine::instance().openDatabase(workingDirectoryPath(session(*chosen)), &status);
-        if (!db) {
+        if (db)
+            status = db->checkStructure();
+        if (!status) {
             prompts().message(
                 {status.error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
             showSelectSession();
