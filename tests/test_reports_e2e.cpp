@@ -399,13 +399,12 @@ std::optional<PdfPages> printThroughQueue(const PdfQueue& queue, frmQuillmoor* w
         break;
     }
     // The report's command, as the menu runs it.
-    void (frmQuillmoor::*const commands[])() = {&frmQuillmoor::printWeeklyReport,
-                                                &frmQuillmoor::printMatchResults,
-                                                &frmQuillmoor::printPlayerReport};
+    const std::function<void()> commands[] = {[w] { w->printWeeklyReport(); },
+                                              [w] { w->printMatchResults(); },
+                                              [w] { w->printPlayerReport(); }};
     ChosenPrintSetup setup(1, QString(), paper);
     QueuedFiles files;
-    printThroughQueue(
-        queue, 1, [&] { (w->*commands[int(report)])(); }, &files);
+    printThroughQueue(queue, 1, commands[int(report)], &files);
     if (files.paths.size() != 1 || !answers.allAnswered())
         return std::nullopt;
     keepForLooking(files.paths[0], name);
