@@ -182,6 +182,11 @@ private:
         QWidget* c = w()->control(name);
         return c && c->isVisibleTo(w());
     }
+    // A button a person can reach: shown and not covered whole by a panel lying over it.
+    bool pressable(const char* name) const {
+        auto* b = w()->control<QAbstractButton>(name);
+        return b && AppDriver::whyNotPressable(b).isEmpty();
+    }
 
     // The model's side of the user's actions. A commit writes a source's edit; an edit of a
     // record that is gone or no longer holds what was read is refused (false): nothing is
@@ -570,16 +575,16 @@ QString Sequence::panelButton() {
 }
 
 QString Sequence::browseRoster() {
-    if (!visible("fmPlayers"))
-        return {};
     const bool next = chance(0.5);
+    if (!visible("fmPlayers") || !pressable(next ? "cmdNext" : "cmdPrev"))
+        return {};
     AppDriver::click(w(), next ? "cmdNext" : "cmdPrev");
     commit(2);
     return next ? QStringLiteral(">") : QStringLiteral("<");
 }
 
 QString Sequence::copy() {
-    if (!visible("Command2"))
+    if (!pressable("Command2"))
         return {};
     const QString name = w()->control<QComboBox>("Combo1")->currentText();
     const bool hasRecord = w()->data2()->hasCurrentRecord();
@@ -608,11 +613,15 @@ QString Sequence::figures() {
         commit(0);
         return QStringLiteral("Team Points");
     case 1:
+        if (!pressable("Command1"))
+            return {};
         AppDriver::click(w(), "Command1");
         commit(0);
         commit(1);
         return QStringLiteral("Player Stats");
     default:
+        if (!pressable("cmdPoints"))
+            return {};
         AppDriver::click(w(), "cmdPoints");
         commit(0);
         commit(1);

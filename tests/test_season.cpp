@@ -380,6 +380,8 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     ScriptedPrompts prompts;
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
+    auto* roster = w->control<QComboBox>("Combo1");
+    roster->setCurrentIndex(roster->findText(QStringLiteral("Al")));
     frmOverview* overview = openOverview(w);
     QVERIFY(overview);
     QChartView* team = chart(overview, "chartTeam");
@@ -437,6 +439,8 @@ void SeasonTest::summaryPrintsOnOnePage() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     frmOverview* overview = openOverview(w);
     QVERIFY(overview);
+    // No player is picked in the roster list yet: the chart follows the top of the standings.
+    QCOMPARE(overview->chosenPlayer(), standingRows(overview).first().first());
 
     RecordingPrinter printer;
     setPrintSetup(&printer);

@@ -380,6 +380,10 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
         model_->appendRow(items);
     }
     table_->sortByColumn(sortColumn, order);
+    // The roster list shows no player until the user picks one; the chart then follows the
+    // player at the top of the standings rather than nobody.
+    if (player_.trimmed().isEmpty() && model_->rowCount() > 0)
+        player_ = model_->item(0, 0)->text();
     const QList<QStandardItem*> chosen = model_->findItems(player_, Qt::MatchExactly, 0);
     if (!chosen.isEmpty()) {
         const QSignalBlocker block(table_->selectionModel());
