@@ -295,6 +295,30 @@ bool Sequence::commit(int i) {
         return false;
     }
     file().update(p.table, p.rowid, p.values);
+    // The other sources learn what was stored: an edit of theirs of the same record, as read
+    // alike, is then held against the record as it now is.
+    const QStringList& columns = file().table(p.table).columns;
+    const QStringList& now = file().table(p.table).rows.at(p.rowid);
+    for (std::optional<Pending>& other : pending_) {
+        if (!other || other->isNew || other->rowid != p.rowid ||
+            other->table.compare(p.table, Qt::CaseInsensitive) != 0)
+            continue;
+        bool alike = true;
+        for (const auto& [column, text] : other->read) {
+            for (const auto& [mine, was] : p.read) {
+                if (mine.compare(column, Qt::CaseInsensitive) == 0 && was != text)
+                    alike = false;
+            }
+        }
+        if (!alike)
+            continue;
+        for (auto& [column, text] : other->read) {
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                if (columns.at(c).compare(column, Qt::CaseInsensitive) == 0)
+                    text = now.at(c);
+            }
+        }
+    }
     return true;
 }
 
