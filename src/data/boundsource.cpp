@@ -77,7 +77,7 @@ int BoundSource::rowOf(const TextTable& table, qint64 rowid) const {
     return -1;
 }
 
-bool BoundSource::stillInTable(qint64 rowid) {
+bool BoundSource::stillInTable(qint64 rowid) const {
     ResultSet found;
     const Query q{QStringLiteral("Select rowid From %1 Where rowid = CAST(? AS INTEGER)")
                       .arg(sqlite::quoteIdentifier(table_)),
@@ -240,7 +240,7 @@ Status BoundSource::deleteCurrent() {
             return s;
         // A record that is already gone is what the user asked for; one that another record
         // has taken the place of is left alone.
-        if (changed == 0 && rowidTaken())
+        if (changed == 0 && stillInTable(rows_.rowid(pos_)))
             return Status::failure(QStringLiteral("The record was changed or replaced "
                                                   "meanwhile, so it was not deleted."));
         emit written();
@@ -345,16 +345,6 @@ QString BoundSource::sameRecordCondition(QVariantList* values) const {
     return conditions.join(QStringLiteral(" AND "));
 }
 
-bool BoundSource::rowidTaken() const {
-    ResultSet present;
-    const Query query{QStringLiteral("Select count(*) From %1 Where rowid = ?")
-                          .arg(sqlite::quoteIdentifier(table_)),
-                      {QString::number(rows_.rowid(pos_))},
-                      table_};
-    return db_->select(query, &present).ok() && !present.rows.empty() &&
-           present.rows.front().value(0).toInt() > 0;
-}
-
 void BoundSource::takeStored(const TextTable& stored, bool wasRead) {
     QStringList before;
     for (int c = 0; c < rows_.columnCount(); ++c)
@@ -449,7 +439,7 @@ Status BoundSource::writePending() {
             // could be kept in, so nothing is written and it is given up; the fields still show
             // what was typed, and the caller says why.
             pending_.reset();
-            return Status::failure(rowidTaken()
+            return Status::failure(stillInTable(rows_.rowid(pos_))
                                        ? QStringLiteral("The record was changed or replaced "
                                                         "meanwhile, so the change to it could "
                                                         "not be kept.")

@@ -108,12 +108,11 @@ private:
     Status write(const QString& sql, const QVariantList& values, TextTable* stored);
     QString returningColumns() const;
     QString sameRecordCondition(QVariantList* values) const; // for the current row
-    bool rowidTaken() const; // a row of the table has the current row's rowid
     void takeStored(const TextTable& stored, bool wasRead);
     Status moveTo(const std::function<std::optional<int>()>& target);
     Status readRecordSource(TextTable* out);
     int rowOf(const TextTable& table, qint64 rowid) const;
-    bool stillInTable(qint64 rowid);
+    bool stillInTable(qint64 rowid) const; // a row of the table has that rowid
 
     QString databaseName_;
     Query recordSource_;
