@@ -419,12 +419,14 @@ constexpr qint64 kDataPerFileByte = 32;
 #endif
 #endif
 
+#ifndef TALLOWBY_ADDRESS_SANITIZER
 qint64 addressSpaceInUse() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     return statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
+#endif
 
 [[noreturn]] void readInChild(const QString& path, int dataFd, int complaintFd, qint64 fileSize) {
     const int devNull = ::open("/dev/null", O_RDONLY);
