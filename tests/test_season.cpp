@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -228,6 +229,7 @@ private slots:
     void standingsShowWhatPlayerStatsAndPointsShow_data();
     void standingsShowWhatPlayerStatsAndPointsShow();
     void standingsSortByTheirValues();
+    void ctrlGOpensTheOverview();
     void overviewFollowsTheNightAndSavedEdits();
     void chartsHoldTheWeeksFigures();
     void summaryPrintsOnOnePage();
@@ -372,6 +374,29 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     settle();
     QCOMPARE(standingRows(overview), QList<QStringList>());
     QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), QList<QPointF>());
+}
+
+// The key works from the grid and from the roster list, and the menu names it.
+void SeasonTest::ctrlGOpensTheOverview() {
+    LeagueFolder league;
+    fillSeason(league);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* action = w->findChild<QAction*>(QStringLiteral("mnuOverview"));
+    QVERIFY(action);
+    QCOMPARE(action->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+G"));
+    for (const char* focus : {"MSFlexGrid1", "Combo1"}) {
+        if (auto* open = w->findChild<frmOverview*>(QStringLiteral("frmOverview")))
+            open->close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->control(focus)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        auto* overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+        QVERIFY2(overview && overview->isVisible(), focus);
+    }
 }
 
 void SeasonTest::chartsHoldTheWeeksFigures() {
