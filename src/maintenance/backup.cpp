@@ -92,8 +92,13 @@ Status snapshotCopy(const QString& source, const QString& destination) {
             sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", src.get(), "main");
             if (!backup)
                 return failure(copy.get());
+            // Another program's lock is waited for as long as a busy connection waits, not for
+            // ever: then the copy is refused as in use.
             int rc = SQLITE_OK;
-            while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            for (int waited = 0;
+                 ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) &&
+                 waited < kBusyTimeoutMs;
+                 waited += 50)
                 sqlite3_sleep(50);
             sqlite3_backup_finish(backup);
             if (rc != SQLITE_DONE)
