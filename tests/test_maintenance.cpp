@@ -28,11 +28,15 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
 #endif
 
 #include <sqlite3.h>
@@ -212,6 +216,14 @@ public:
     explicit Writer(const QString& path) {
         pid_ = ::fork();
         if (pid_ == 0) {
+#ifdef Q_OS_LINUX
+            // Dies with the test even when the test is stopped before its destructor runs.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+            // Holds no pipe of the test runner, which would otherwise wait for it.
+            const int devNull = ::open("/dev/null", O_RDWR);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
             run(path);
             ::_exit(0);
         }
@@ -224,7 +236,9 @@ public:
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
-    bool started() const { return pid_ > 0; }
+    bool started() const {
+        return pid_ > 0;
+    }
 
 private:
     [[noreturn]] static void run(const QString& path) {
@@ -234,11 +248,13 @@ private:
                 db = nullptr;
                 continue;
             }
-            // Its commits need not reach the disk; the copies' own must.
+            // Its commits need not reach the disk; the copies' own must. Each replaces the row
+            // the one before added, so the file stays small however fast the machine commits.
             sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
             const QString commit =
                 QStringLiteral("BEGIN IMMEDIATE; UPDATE WeeklyMon SET Score = %1; "
-                               "UPDATE Monday SET Rating = %1; INSERT INTO Players (Players) "
+                               "UPDATE Monday SET Rating = %1; DELETE FROM Players WHERE Players "
+                               "LIKE 'writer %'; INSERT INTO Players (Players) "
                                "VALUES ('writer %1 ' || hex(randomblob(2000))); COMMIT;")
                     .arg(n);
             if (sqlite3_exec(db, commit.toUtf8().constData(), nullptr, nullptr, nullptr) !=
@@ -247,6 +263,9 @@ private:
                 sqlite::close(db);
                 db = nullptr;
             }
+            // A breath between commits, as any program that is not a loop gives: without it the
+            // exclusive lock a restore needs is never free.
+            ::usleep(2000);
         }
     }
     pid_t pid_ = -1;
