@@ -76,17 +76,22 @@ Status snapshotCopy(const QString& source, const QString& destination) {
     }
 
     auto fill = [&](QFile& out, const QString& target, qint64*) -> Status {
+        auto writingFailed = [&](const QString& reason) {
+            return Status::failure(
+                QStringLiteral("Writing \"%1\" failed: %2").arg(native(target), reason));
+        };
         auto failure = [&](sqlite3* db) {
-            return Status::failure(QStringLiteral("Writing \"%1\" failed: %2")
-                                       .arg(native(target), QString::fromUtf8(sqlite3_errmsg(db))));
+            return writingFailed(QString::fromUtf8(sqlite3_errmsg(db)));
+        };
+        auto openCopy = [&](Connection& copy) {
+            const Status s = sqlite::open(out.fileName(), sqlite::OpenMode::ReadWrite,
+                                          kBusyTimeoutMs, copy.out());
+            return s ? s : writingFailed(s.error());
         };
         {
             Connection copy;
-            if (Status s = sqlite::open(out.fileName(), sqlite::OpenMode::ReadWrite, kBusyTimeoutMs,
-                                        copy.out());
-                !s)
-                return Status::failure(
-                    QStringLiteral("Writing \"%1\" failed: %2").arg(native(target), s.error()));
+            if (Status s = openCopy(copy); !s)
+                return s;
             // The temporary file needs no journal of its own: a copy cut short is thrown away.
             (void)sqlite::run(copy.get(), QStringLiteral("PRAGMA journal_mode=OFF"), {});
             sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", src.get(), "main");
@@ -107,11 +112,8 @@ Status snapshotCopy(const QString& source, const QString& destination) {
         }
         // A copy complete by itself, without a log beside it.
         Connection copy;
-        if (Status s = sqlite::open(out.fileName(), sqlite::OpenMode::ReadWrite, kBusyTimeoutMs,
-                                    copy.out());
-            !s)
-            return Status::failure(
-                QStringLiteral("Writing \"%1\" failed: %2").arg(native(target), s.error()));
+        if (Status s = openCopy(copy); !s)
+            return s;
         if (Status s = sqlite::run(copy.get(), QStringLiteral("PRAGMA journal_mode=DELETE"), {});
             !s)
             return failure(copy.get());
