@@ -681,15 +681,18 @@ void ReportsTest::pageBreaksOnlyBetweenRows_data() {
     QTest::addColumn<double>("scaleHeight");
     QTest::addColumn<QList<int>>("rowsPerPage");
     QTest::addColumn<int>("pages");
-    // Weekly rows begin at 1440 + 5 lines of 288; the bottom limit is the height less 1440.
+    // Weekly rows begin at 1440 + 5 lines of 288 on the first page and under the repeated header
+    // (1440 + 288) on the others; the bottom limit is the height less 1440.
     QTest::newRow("weekly, a row ends on the limit")
-        << Report::Weekly << 1440 + 2880 + 3 * 288.0 << QList<int>{3, 8, 5} << 3;
+        << Report::Weekly << 1440 + 2880 + 3 * 288.0 << QList<int>{3, 7, 6} << 3;
     QTest::newRow("weekly, a row ends short of it: the next runs past")
-        << Report::Weekly << 1440 + 2880 + 3 * 288.0 + 1 << QList<int>{4, 9, 3} << 3;
-    // Match records take two lines each and begin at 1440 + 2 lines; the last one fills its
-    // page, so an empty page follows before the document ends.
+        << Report::Weekly << 1440 + 2880 + 3 * 288.0 + 1 << QList<int>{4, 8, 4} << 3;
+    // Match records take two lines each and begin at 1440 + 2 lines on every page.
     QTest::newRow("match, the test follows the empty line")
-        << Report::Match << 1440 + 2016 + 2 * 576.0 << QList<int>{2, 3, 0} << 3;
+        << Report::Match << 1440 + 2016 + 2 * 576.0 << QList<int>{2, 2, 1} << 3;
+    // The last record reaches the limit: no page of headings alone follows it.
+    QTest::newRow("match, the last record fills the page")
+        << Report::Match << 1440 + 2016 + 5 * 576.0 << QList<int>{5} << 1;
 }
 
 void ReportsTest::pageBreaksOnlyBetweenRows() {
@@ -711,22 +714,51 @@ void ReportsTest::pageBreaksOnlyBetweenRows() {
 
     const RecordedDocument& doc = run.document();
     QCOMPARE(doc.pages, pages);
+    const QString title =
+        report == Report::Weekly ? "Tallowby Weekly Report" : "Tallowby Weekly Match Report";
+    const QString header = report == Report::Weekly
+                               ? "Week|Opponent|Score"
+                               : "Rating|Players||OP/Rating|Race|Score|Win/Lose|Week";
     const qsizetype rowItems = report == Report::Weekly ? 3 : 13;
     const auto isRow = [&](const RecordedList& l) {
         return l.items.size() == rowItems && l.items[0].text != QLatin1String("Week");
     };
+    const auto text = [](const RecordedList& l) {
+        QStringList texts;
+        for (const PrintItem& item : l.items)
+            texts << item.text;
+        return texts.join('|');
+    };
     QList<int> rows;
     for (int page = 1; page <= pages; ++page) {
-        const std::vector<RecordedList> lists = doc.onPage(page);
+        std::vector<RecordedList> lists = doc.onPage(page);
         rows << int(std::count_if(lists.begin(), lists.end(), isRow));
-        if (page == 1 || lists.empty())
+        // A report of several pages numbers every page at its foot.
+        if (pages > 1) {
+            QVERIFY(!lists.empty());
+            const RecordedList number = lists.back();
+            lists.pop_back();
+            QCOMPARE(text(number), QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+            QCOMPARE(number.font, arial(10, false, false));
+            QCOMPARE(number.positions[0].y(), scaleHeight - 720);
+        }
+        if (page == 1)
             continue;
-        // Rows go on at the top of the body, with no title block or header repeated.
-        QVERIFY(isRow(lists[0]));
-        QCOMPARE(lists[0].positions[0], QPointF(1440, 1440));
-        QCOMPARE(lists[0].font, arial(12, false, false));
-        for (const RecordedList& l : lists)
-            QVERIFY(isRow(l) || (l.items.size() == 1 && l.items[0].text.isEmpty()));
+        // The title line and the header again, then the rows in the body font.
+        QVERIFY(lists.size() >= 3);
+        QCOMPARE(text(lists[0]), title);
+        QCOMPARE(lists[0].font, arial(14, true, false));
+        QCOMPARE(lists[0].positions[0].y(), 100.0);
+        QCOMPARE(text(lists[1]), header);
+        QCOMPARE(lists[1].positions[0], QPointF(1440, 1440));
+        const size_t firstRow = report == Report::Weekly ? 2 : 3;
+        QVERIFY(isRow(lists[firstRow]));
+        QCOMPARE(lists[firstRow].positions[0].x(), 1440.0);
+        for (size_t i = 1; i < lists.size(); ++i) {
+            QCOMPARE(lists[i].font, arial(12, false, false));
+            QVERIFY(i == 1 || isRow(lists[i]) ||
+                    (lists[i].items.size() == 1 && lists[i].items[0].text.isEmpty()));
+        }
     }
     QCOMPARE(rows, rowsPerPage);
 }

@@ -282,6 +282,17 @@ PrintedTable readTable(const PdfPages& pdf, const QStringList& headings,
     return t;
 }
 
+// The lines of the table's body alone: without the title line and header repeated on the pages
+// after the first, and without the pages' numbers.
+PdfPages bodyLines(PdfPages pdf, const QString& title, const QString& header) {
+    const QRegularExpression number(QStringLiteral("^Page \\d+ of \\d+$"));
+    pdf.lines.removeIf([&](const PdfLine& l) {
+        return number.match(l.text()).hasMatch() ||
+               (l.page > 0 && (l.text() == title || l.text() == header));
+    });
+    return pdf;
+}
+
 QList<QStringList> splitRows(const QStringList& rows) {
     QList<QStringList> out;
     for (const QString& row : rows)
@@ -573,22 +584,30 @@ void ReportsEndToEndTest::longNightRunsOverSeveralPages() {
     for (int page = 1; page <= pages; ++page) {
         const QString text = pdfText(files.paths[0], page);
         const bool first = page == 1;
-        QCOMPARE(hasLine(text, {"Tallowby Weekly Report"}), first);
+        // Every page carries the title line, the header and its number; the session line only
+        // the first.
+        QVERIFY(hasLine(text, {"Tallowby Weekly Report"}));
         QCOMPARE(hasLine(text, {"Fall Session - Monday"}), first);
-        QCOMPARE(hasLine(text, {"Week", "Opponent", "Score"}), first);
+        QVERIFY(hasLine(text, {"Week", "Opponent", "Score"}));
+        QVERIFY2(hasLine(text, {QStringLiteral("Page %1 of %2").arg(page).arg(pages)}),
+                 qPrintable(text));
         const int start = next;
         while (next < rows.size() && hasLine(text, rows[next].split('|')))
             ++next;
         QVERIFY2(next > start, qPrintable(QStringLiteral("page %1 has no rows").arg(page)));
         if (!first) {
-            // The page begins with its first row: nothing stands above it.
-            const QString top = text.section('\n', 0, 0, QString::SectionSkipEmpty);
-            QVERIFY2(hasLine(top, rows[start].split('|')), qPrintable(top));
+            // The page begins with the title line and the header, then its first row.
+            const QStringList top = text.split('\n', Qt::SkipEmptyParts).mid(0, 3);
+            QCOMPARE(top.size(), 3);
+            QVERIFY2(hasLine(top[0], {"Tallowby Weekly Report"}), qPrintable(top[0]));
+            QVERIFY2(hasLine(top[1], {"Week", "Opponent", "Score"}), qPrintable(top[1]));
+            QVERIFY2(hasLine(top[2], rows[start].split('|')), qPrintable(top[2]));
         }
     }
     QCOMPARE(next, int(rows.size()));
     // Page after page the values stand in the header's columns, on the paper.
-    const PdfPages pdf = readPages(files.paths[0]);
+    const PdfPages pdf =
+        bodyLines(readPages(files.paths[0]), "Tallowby Weekly Report", "Week Opponent Score");
     QVERIFY2(pdf.offThePage().isEmpty(), qPrintable(pdf.offThePage()));
     const PrintedTable table = readTable(pdf, {"Week", "Opponent", "Score"}, splitRows(rows), 3.2);
     QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
@@ -762,14 +781,18 @@ void ReportsEndToEndTest::matchResultsOverSeveralPages() {
         SessionId::Summer, "SELECT Rating, Player, Opponent, OPRating, Race, Score, WinLose, Week "
                            "FROM Wednesday WHERE Week = '3' ORDER BY Match");
     QCOMPARE(rows.size(), 60);
-    // One header for all the pages; the rows go on page after page in the same columns.
+    // The header on every page; the rows go on page after page in the same columns, and nothing
+    // follows them but the last page's number.
     const QStringList headings{"Rating", "Players", "",         "OP/Rating",
                                "Race",   "Score",   "Win/Lose", "Week"};
-    QCOMPARE(pdf->linesReading("Rating Players OP/Rating Race Score Win/Lose Week"), 1);
-    const PrintedTable table = readTable(*pdf, headings, splitRows(rows), 0.27 * 12);
+    const QString header = "Rating Players OP/Rating Race Score Win/Lose Week";
+    QCOMPARE(pdf->linesReading(header), int(pdf->sizes.size()));
+    const PdfPages body = bodyLines(*pdf, "Tallowby Weekly Match Report", header);
+    const PrintedTable table = readTable(body, headings, splitRows(rows), 0.27 * 12);
     QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
-    QCOMPARE(table.header + 1 + rows.size(), pdf->lines.size()); // nothing after the rows
-    QCOMPARE(pdf->lines.last().page, int(pdf->sizes.size()) - 1);
+    QCOMPARE(table.header + 1 + rows.size(), body.lines.size());
+    QCOMPARE(body.lines.last().page, int(pdf->sizes.size()) - 1);
+    QCOMPARE(pdf->lines.last().text(), QStringLiteral("Page %1 of %1").arg(pdf->sizes.size()));
 }
 
 void ReportsEndToEndTest::copiesToAFileGoToNumberedFiles() {

@@ -1,5 +1,6 @@
 #include "reports/printsurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowby {
@@ -64,6 +65,10 @@ void PrintSurface::setFontStrikethru(bool on) {
 }
 void PrintSurface::setForeColor(QRgb color) {
     font_.foreColor = color;
+    fontChanged();
+}
+void PrintSurface::setFont(const PrintFont& font) {
+    font_ = font;
     fontChanged();
 }
 
@@ -178,8 +183,13 @@ void PrintSurface::newPage() {
     if (ended_)
         return;
     pageEnded();
+    page_ = ++pages_;
     x_ = 0;
     y_ = 0;
+}
+
+void PrintSurface::turnToPage(int page) {
+    page_ = std::clamp(page, 1, pages_);
 }
 
 void PrintSurface::endDoc() {

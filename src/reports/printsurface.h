@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "data/status.h"
+
 #include <optional>
 
 class QImage;
@@ -84,6 +86,7 @@ public:
     void setFontUnderline(bool on);
     void setFontStrikethru(bool on);
     void setForeColor(QRgb color);
+    void setFont(const PrintFont& font); // every setting at once
     const PrintFont& font() const { return font_; }
 
     double currentX() const { return x_; }
@@ -114,9 +117,16 @@ public:
 
     // Ends the page; output goes on at the top of the next one.
     void newPage();
+    int page() const { return page_; }   // the page output goes to, from 1
+    int pages() const { return pages_; } // the pages begun so far
+    // Later output goes to an earlier page (1 to pages()), so that a page can be given what is
+    // known only once the last one is done, such as the number of pages.
+    void turnToPage(int page);
     // Ends the document and hands it to the printer; later output is ignored.
     void endDoc();
     bool ended() const { return ended_; }
+    // Whether the ended document reached its destination, and if not, why.
+    const Status& outcome() const { return outcome_; }
 
 protected:
     virtual void fontChanged() {}
@@ -125,12 +135,16 @@ protected:
     virtual void imageOutput(const QRectF& place, const QImage& image);
     virtual void pageEnded() = 0;
     virtual void documentEnded() = 0;
+    void setOutcome(Status outcome) { outcome_ = std::move(outcome); }
 
 private:
     PrintFont font_;
     double x_ = 0;
     double y_ = 0;
     bool ended_ = false;
+    int page_ = 1;
+    int pages_ = 1;
+    Status outcome_;
 };
 
 } // namespace tallowby

@@ -1,5 +1,6 @@
 #include "reports/qtprintsetup.h"
 
+#include "dialogs/registry.h"
 #include "reports/qtprintsurface.h"
 
 #include <QPageLayout>
@@ -18,6 +19,24 @@ struct Destination {
 std::optional<Destination>& lastDestination() {
     static std::optional<Destination> last;
     return last;
+}
+
+// A PDF file has no unprintable edge of its own, yet a file printed at actual size loses the
+// edge a printer cannot reach: a file gets at least this margin on every side.
+constexpr double kFileMarginInches = 0.5;
+
+QMarginsF atLeast(const QMarginsF& margins, double least) {
+    return {std::max(margins.left(), least), std::max(margins.top(), least),
+            std::max(margins.right(), least), std::max(margins.bottom(), least)};
+}
+
+// The owner the About window names: every document says who made it. A store that cannot be
+// read names nobody (the About window says "Error" then, which is no author).
+QString registeredOwner() {
+    const QString owner = Registry::GetStringValue(
+        QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion"),
+        QStringLiteral("RegisteredOwner"));
+    return owner == QLatin1String("Error") ? QString() : owner;
 }
 
 } // namespace
@@ -64,11 +83,18 @@ std::unique_ptr<PrintSurface> QtPrintSetup::beginDocument(int copy, const QStrin
     printer_.setPageOrientation(QPageLayout::Portrait);
     // Positions count from the edge of what the printer can print, not from margins of our own.
     const QPageLayout layout = printer_.pageLayout();
-    printer_.setPageMargins(layout.minimumMargins(), layout.units());
+    QPageLayout inches = layout;
+    inches.setUnits(QPageLayout::Inch);
+    const QMarginsF least = inches.minimumMargins();
+    printer_.setPageMargins(outputFile_.isEmpty() ? least : atLeast(least, kFileMarginInches),
+                            QPageLayout::Inch);
     printer_.setDocName(name);
+    printer_.setCreator(QStringLiteral("Tallowby 1.0"));
     if (!outputFile_.isEmpty())
         printer_.setOutputFileName(numberedCopyPath(outputFile_, copy));
-    return std::make_unique<QtPrintSurface>(&printer_);
+    auto surface = std::make_unique<QtPrintSurface>(&printer_);
+    surface->setAuthor(registeredOwner());
+    return surface;
 }
 
 } // namespace tallowby

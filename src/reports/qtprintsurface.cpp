@@ -1,6 +1,13 @@
 #include "reports/qtprintsurface.h"
 
+#include "maintenance/safecopy.h"
+#include "reports/pdfauthor.h"
+
+#include <QBuffer>
+#include <QDir>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <cmath>
@@ -11,6 +18,7 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerPoint = 20;
+constexpr qint64 kChunkSize = 64 * 1024;
 
 // The average character width as fonts once defined it: the lower-case letters and the blank,
 // weighted by how often they occur in English text (per thousand). Computed from the glyphs'
@@ -26,21 +34,30 @@ constexpr LetterWeight kLetterWeights[] = {
     {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49}, {'s', 56},  {'t', 71}, {'u', 31},
     {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166}};
 
+// Writes in chunks and checks every count: a full disk can take part of a write.
+Status writeAll(QFile& out, const QByteArray& bytes, const QString& target) {
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 put =
+            out.write(bytes.constData() + done, std::min(kChunkSize, bytes.size() - done));
+        if (put <= 0)
+            return Status::failure(
+                QStringLiteral("Writing \"%1\" failed: %2")
+                    .arg(QDir::toNativeSeparators(target),
+                         out.error() != QFileDevice::NoError
+                             ? out.errorString()
+                             : QStringLiteral("the disk took only part of the file.")));
+        done += put;
+    }
+    return {};
+}
+
 } // namespace
 
 QtPrintSurface::QtPrintSurface(QPrinter* printer) : printer_(printer) {
     font_ = qtFont(font());
-    if (painter_.begin(printer_)) {
-        const double scale = printer_->resolution() / kTwipsPerInch;
-        painter_.scale(scale, scale);
-        painter_.setFont(font_);
-    }
 }
 
-QtPrintSurface::~QtPrintSurface() {
-    if (painter_.isActive())
-        painter_.end();
-}
+QtPrintSurface::~QtPrintSurface() = default;
 
 QFont QtPrintSurface::qtFont(const PrintFont& f) {
     QFont q(f.name.isEmpty() ? QStringLiteral("Arial") : f.name);
@@ -86,34 +103,91 @@ double QtPrintSurface::columnWidth() const {
 
 void QtPrintSurface::fontChanged() {
     font_ = qtFont(font());
-    if (painter_.isActive())
-        painter_.setFont(font_);
 }
 
 void QtPrintSurface::output(const PrintList& items, const QList<QPointF>& positions) {
-    if (!painter_.isActive())
-        return;
-    painter_.setPen(QColor::fromRgb(font().foreColor));
     const double ascent = QFontMetricsF(font_).ascent();
+    Page& page = pages_[size_t(this->page() - 1)];
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i].kind == PrintItem::Kind::Text && !items[i].text.isEmpty())
-            painter_.drawText(QPointF(positions[i].x(), positions[i].y() + ascent), items[i].text);
+            page.push_back({font_,
+                            font().foreColor,
+                            items[i].text,
+                            QPointF(positions[i].x(), positions[i].y() + ascent),
+                            {},
+                            {}});
     }
 }
 
 void QtPrintSurface::imageOutput(const QRectF& place, const QImage& image) {
-    if (painter_.isActive())
-        painter_.drawImage(place, image);
+    pages_[size_t(page() - 1)].push_back({{}, 0, {}, {}, place, image});
 }
 
 void QtPrintSurface::pageEnded() {
-    if (painter_.isActive())
-        printer_->newPage();
+    pages_.emplace_back();
+}
+
+bool QtPrintSurface::paintOn(QPagedPaintDevice* device) {
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    const double scale = device->logicalDpiX() / kTwipsPerInch;
+    painter.scale(scale, scale);
+    for (size_t p = 0; p < pages_.size(); ++p) {
+        if (p > 0)
+            device->newPage();
+        for (const Drawn& d : pages_[p]) {
+            if (!d.image.isNull()) {
+                painter.drawImage(d.imagePlace, d.image);
+                continue;
+            }
+            painter.setFont(d.font);
+            painter.setPen(QColor::fromRgb(d.color));
+            painter.drawText(d.baseline, d.text);
+        }
+    }
+    return painter.end();
+}
+
+Status QtPrintSurface::writeFile(const QString& path) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(printer_->resolution());
+        writer.setPageLayout(printer_->pageLayout());
+        writer.setCreator(printer_->creator());
+        writer.setTitle(printer_->docName());
+        if (!paintOn(&writer))
+            return Status::failure(
+                QStringLiteral("\"%1\" could not be saved as \"%2\": the document could not be "
+                               "made.")
+                    .arg(printer_->docName(), QDir::toNativeSeparators(path)));
+    }
+    const QByteArray bytes = withPdfAuthor(buffer.data(), author_);
+    const Status written =
+        writeFileReplacing(path, [&](QFile& out, const QString& target, qint64* expected) {
+            *expected = bytes.size();
+            return writeAll(out, bytes, target);
+        });
+    if (written)
+        return written;
+    return Status::failure(
+        QStringLiteral("\"%1\" could not be saved as \"%2\". A file of that "
+                       "name that was there before is unchanged.\n%3")
+            .arg(printer_->docName(), QDir::toNativeSeparators(path), written.error()));
 }
 
 void QtPrintSurface::documentEnded() {
-    if (painter_.isActive())
-        painter_.end();
+    const QString file =
+        printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
+    if (!file.isEmpty()) {
+        setOutcome(writeFile(file));
+    } else if (!paintOn(printer_)) {
+        setOutcome(Status::failure(QStringLiteral("The printer \"%1\" did not take the document.")
+                                       .arg(printer_->printerName())));
+    }
+    pages_.assign(1, Page());
 }
 
 } // namespace tallowby

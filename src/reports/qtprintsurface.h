@@ -4,19 +4,29 @@
 #include "reports/printsurface.h"
 
 #include <QFont>
-#include <QPainter>
+#include <QImage>
 
+#include <vector>
+
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace tallowby {
 
+// Pages are kept until the document ends and only then painted, so that every page can still be
+// given what only the last one knows. A printer that writes a PDF file gets it whole or not at
+// all: the file is written beside its place and renamed into it once complete.
 class QtPrintSurface : public PrintSurface {
 public:
-    // Begins the printer's document; a printer that cannot begin one leaves the surface inert.
     explicit QtPrintSurface(QPrinter* printer);
     ~QtPrintSurface() override;
 
-    bool isActive() const { return painter_.isActive(); }
+    // False once the document could not be begun or written.
+    bool isActive() const { return outcome().ok(); }
+
+    // Written into a PDF file's document information (the printer's own engine has no place
+    // for it).
+    void setAuthor(const QString& author) { author_ = author; }
 
     double textWidth(const QString& text) const override;
     double scaleTop() const override { return 0; }
@@ -36,9 +46,24 @@ protected:
     void documentEnded() override;
 
 private:
+    struct Drawn {
+        QFont font;
+        QRgb color = 0;
+        QString text;
+        QPointF baseline;
+        QRectF imagePlace; // for an image
+        QImage image;
+    };
+    using Page = std::vector<Drawn>;
+
+    // Paints every page on the device; false when the device would not begin.
+    bool paintOn(QPagedPaintDevice* device);
+    Status writeFile(const QString& path);
+
     QPrinter* printer_;
-    QPainter painter_;
     QFont font_;
+    QString author_;
+    std::vector<Page> pages_{1};
 };
 
 } // namespace tallowby

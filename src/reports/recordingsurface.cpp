@@ -44,11 +44,11 @@ double RecordingSurface::columnWidth() const {
 }
 
 void RecordingSurface::output(const PrintList& items, const QList<QPointF>& positions) {
-    document_->lists.push_back({document_->pages, font(), items, positions});
+    document_->lists.push_back({page(), font(), items, positions});
 }
 
 void RecordingSurface::imageOutput(const QRectF& place, const QImage&) {
-    document_->images.append({document_->pages, place});
+    document_->images.append({page(), place});
 }
 
 void RecordingSurface::pageEnded() {

@@ -41,16 +41,23 @@ ReportCopy::~ReportCopy() {
     end();
 }
 
-void ReportCopy::printTitleBlock(const QString& title, const QString& secondTitle) {
+// A line wider than the printable area is shortened to it, and one that would run past its right
+// edge is moved back inside: what a printer cannot reach is lost.
+void ReportCopy::centre(const QString& text, double top) {
     PrintSurface& s = *surface_;
-    setFont(s, frame::kTitleSize, true, false);
-    const std::pair<const QString&, double> lines[] = {{title, frame::kTitleTop},
-                                                       {secondTitle, frame::kSecondTitleTop}};
-    for (const auto& [text, top] : lines) {
-        s.setCurrentX((frame::kCentringWidth - s.textWidth(text)) / 2);
-        s.setCurrentY(top);
-        s.print({PrintItem::literal(text, Separator::EndOfLine)});
-    }
+    const QString shown = s.fitted(text, s.scaleWidth());
+    const double width = s.textWidth(shown);
+    s.setCurrentX(
+        std::max(0.0, std::min((frame::kCentringWidth - width) / 2, s.scaleWidth() - width)));
+    s.setCurrentY(top);
+    s.print({PrintItem::literal(shown, Separator::EndOfLine)});
+}
+
+void ReportCopy::printTitleBlock(const QString& title, const QString& secondTitle) {
+    setFont(*surface_, frame::kTitleSize, true, false);
+    title_ = title;
+    centre(title, frame::kTitleTop);
+    centre(secondTitle, frame::kSecondTitleTop);
 }
 
 void ReportCopy::openRows(const QString& path, const Query& query) {
@@ -101,15 +108,44 @@ void ReportCopy::layOutTable(const PrintList& header, const PrintList& row) {
     columns_ = fitColumns(*surface_, frame::kLeftMargin, lines, cells);
 }
 
-void ReportCopy::printHeader() {
-    surface_->setCurrentX(frame::kLeftMargin);
-    surface_->printInColumns(header_, headerCells_, columns_);
+void ReportCopy::printHeader(bool underlined, bool emptyLineAfter) {
+    PrintSurface& s = *surface_;
+    s.setFontUnderline(underlined);
+    headerFont_ = s.font();
+    headerPrinted_ = true;
+    emptyLineAfterHeader_ = emptyLineAfter;
+    s.setCurrentX(frame::kLeftMargin);
+    s.printInColumns(header_, headerCells_, columns_);
+    s.setFontUnderline(false);
+    if (emptyLineAfter) {
+        s.setCurrentX(frame::kLeftMargin);
+        emptyLine();
+    }
+}
+
+bool ReportCopy::continuePage() {
+    if (!breakPending_)
+        return false;
+    breakPending_ = false;
+    PrintSurface& s = *surface_;
+    const PrintFont font = s.font();
+    s.newPage();
+    setFont(s, frame::kTitleSize, true, false);
+    centre(title_, frame::kTitleTop);
+    s.setCurrentY(frame::kBodyTop);
+    if (headerPrinted_) {
+        s.setFont(headerFont_);
+        printHeader(headerFont_.underline, emptyLineAfterHeader_);
+    }
+    s.setFont(font);
+    return true;
 }
 
 void ReportCopy::printRows(bool emptyLineAfterRow) {
     if (!rows_)
         return;
     for (const QVariantList& record : rows_->rows) {
+        continuePage();
         surface_->setCurrentX(frame::kLeftMargin);
         if (const std::optional<PrintList> list = resolveFields(row_, rows_->columns, record))
             surface_->printInColumns(*list, rowCells_, columns_);
@@ -120,9 +156,19 @@ void ReportCopy::printRows(bool emptyLineAfterRow) {
 }
 
 void ReportCopy::applyPageBreakRule() {
-    if (surface_->currentY() >= bottomLimit_) {
-        surface_->newPage();
-        surface_->setCurrentY(frame::kBodyTop);
+    if (surface_->currentY() >= bottomLimit_)
+        breakPending_ = true;
+}
+
+double ReportCopy::pageNumberTop() const {
+    return surface_->scaleTop() + surface_->scaleHeight() - frame::kPageNumberRise;
+}
+
+void ReportCopy::keepTogether(double height) {
+    // A block taller than a page starts at the top of one, and no further page is begun for it.
+    if (!continuePage() && surface_->currentY() + height > pageNumberTop()) {
+        breakPending_ = true;
+        continuePage();
     }
 }
 
@@ -130,7 +176,15 @@ void ReportCopy::end() {
     if (ended_)
         return;
     ended_ = true;
-    surface_->endDoc();
+    PrintSurface& s = *surface_;
+    if (const int pages = s.pages(); pages > 1) {
+        for (int page = 1; page <= pages; ++page) {
+            s.turnToPage(page);
+            setFont(s, frame::kPageNumberSize, false, false);
+            centre(QStringLiteral("Page %1 of %2").arg(page).arg(pages), pageNumberTop());
+        }
+    }
+    s.endDoc();
     rows_.reset();
     QGuiApplication::restoreOverrideCursor();
 }

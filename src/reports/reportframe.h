@@ -1,5 +1,6 @@
 // The frame every report prints on: one document per copy with its title block, the copy's own
-// rows, the body margins and the page-break rule.
+// rows, the body margins, the page-break rule and, on a report of several pages, the title line
+// and headings again on every page and the pages' numbers.
 #pragma once
 
 #include "data/engine.h"
@@ -17,14 +18,19 @@ inline constexpr double kBodyTop = 1440; // also the top of every page after a b
 inline constexpr double kLeftMargin = 1440;
 inline constexpr double kBottomMargin = 1440;
 inline constexpr double kTitleSize = 14;
+// The page number's line stands this far above the bottom of the printable area, below the
+// lowest a row can reach (a row begins above the bottom limit).
+inline constexpr double kPageNumberRise = 720;
+inline constexpr double kPageNumberSize = 10;
 } // namespace frame
 
 // How a copy reads its rows: on a connection of its own, opened and closed for that copy.
 using RowReader = std::function<Status(const QString& path, const Query& query, ResultSet* out)>;
 void setReportRowReader(RowReader reader); // an empty one restores the snapshot reader
 
-// One copy of a report, from the hourglass to EndDoc. No step reports a failure: a copy whose
-// rows cannot be read prints its title block and header alone.
+// One copy of a report, from the hourglass to EndDoc. No step before the end reports a failure: a
+// copy whose rows cannot be read prints its title block and header alone. Whether the document
+// reached its printer or file is known once it has ended.
 class ReportCopy {
 public:
     // Shows the hourglass, lets the window system process pending events once, begins the
@@ -37,7 +43,8 @@ public:
 
     PrintSurface& surface() { return *surface_; }
 
-    // Two lines in the title font, each centred on the centring width.
+    // Two lines in the title font, each centred on the centring width (as far as the printable
+    // area reaches).
     void printTitleBlock(const QString& title, const QString& secondTitle);
     // Reads the copy's rows; a path or query that gives none leaves the copy without rows.
     void openRows(const QString& path, const Query& query);
@@ -52,17 +59,35 @@ public:
     // every value stands under its heading: the columns are as wide as their texts need, as far
     // as the paper allows.
     void layOutTable(const PrintList& header, const PrintList& row);
-    void printHeader(); // at the margin
+    // At the margin, underlined or not, then underline off and, when asked, an empty line at
+    // the margin; every later page begins with the same.
+    void printHeader(bool underlined, bool emptyLineAfter);
     // One row print list per row at the margin, an empty line after each when asked, and the
     // page-break rule after each row.
     void printRows(bool emptyLineAfterRow);
+    // A page that reached the bottom limit ends; the next page begins only when something is
+    // printed on it, so a report never ends on a page of headings alone.
     void applyPageBreakRule();
+    // Output of this height that follows stays on one page: a new page begins first when it
+    // would run into the page number's line.
+    void keepTogether(double height);
 
-    // EndDoc, the rows let go, the default pointer back.
+    // The pages' numbers (when there are several), EndDoc, the rows let go, the default pointer
+    // back.
     void end();
+    const Status& outcome() const { return surface_->outcome(); }
 
 private:
+    void centre(const QString& text, double top);
+    bool continuePage(); // begins the page a break left pending; true when it did
+    double pageNumberTop() const;
+
     std::unique_ptr<PrintSurface> surface_;
+    QString title_;
+    PrintFont headerFont_;
+    bool headerPrinted_ = false;
+    bool emptyLineAfterHeader_ = false;
+    bool breakPending_ = false;
     std::optional<ResultSet> rows_;
     PrintList header_;
     PrintList row_;

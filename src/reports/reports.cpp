@@ -59,6 +59,15 @@ Query nightQuery(const ReportWindow& w, QueryId id, const QStringList& values = 
     return n ? buildQuery(id, *n, values, use) : Query();
 }
 
+// A copy that did not reach its printer or file is told to the user, and no further copy is
+// printed: the next would fail the same way.
+bool reached(const ReportCopy& copy, const QString& dialogTitle) {
+    if (copy.outcome())
+        return true;
+    prompts().message({copy.outcome().error(), dialogTitle, Buttons::Ok, Icon::Critical});
+    return false;
+}
+
 const char* const kWeeklyTitle = "Tallowby Weekly Report";
 const char* const kMatchTitle = "Tallowby Weekly Match Report";
 const char* const kPlayerTitle = "Player Report for ";
@@ -140,9 +149,11 @@ void printWeeklyReport(ReportWindow& w, PrintSetup& setup) {
         copy.emptyLine();
         copy.emptyLine();
         copy.layOutTable(weeklyHeader(), weeklyRow());
-        copy.printHeader();
+        copy.printHeader(false, false);
         copy.printRows(false);
         copy.end();
+        if (!reached(copy, QStringLiteral("Weekly Report")))
+            return;
     }
 }
 
@@ -165,11 +176,11 @@ void printMatchResults(ReportWindow& w, PrintSetup& setup) {
         copy.setBodyFont(12, false);
         copy.surface().setCurrentY(frame::kBodyTop);
         copy.layOutTable(matchHeader(), matchRow());
-        copy.printHeader();
-        copy.surface().setCurrentX(frame::kLeftMargin);
-        copy.emptyLine();
+        copy.printHeader(false, true);
         copy.printRows(true);
         copy.end();
+        if (!reached(copy, QStringLiteral("Print Team Results")))
+            return;
     }
 }
 
@@ -197,12 +208,16 @@ void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
         PrintSurface& s = copy.surface();
         s.setCurrentY(frame::kBodyTop);
         copy.layOutTable(playerHeader(), playerRow());
-        copy.printHeader();
-        s.setFontUnderline(false);
-        s.setCurrentX(frame::kLeftMargin);
-        copy.emptyLine();
+        copy.printHeader(true, true);
         copy.printRows(true);
         copy.closeRows();
+
+        // The statistics, and the points if they are asked for, stay together on one page.
+        const double bodyLine = s.lineHeight();
+        s.setFontSize(12);
+        const double statisticsLine = s.lineHeight();
+        s.setFontSize(10);
+        copy.keepTogether(2 * bodyLine + 5 * statisticsLine);
 
         s.setCurrentX(frame::kLeftMargin);
         copy.emptyLine();
@@ -242,6 +257,8 @@ void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
             copy.applyPageBreakRule();
         }
         copy.end();
+        if (!reached(copy, QStringLiteral("Player Report")))
+            return;
     }
 }
 

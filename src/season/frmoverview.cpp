@@ -182,8 +182,10 @@ private:
     QString path_;
 };
 
-// The summary through a print setup: its dialog, then one document per copy.
-void printThrough(PrintSetup& setup, const season::SeasonSummary& summary) {
+// The summary through a print setup: its dialog, then one document per copy. A document that
+// does not reach its printer or file is told, and no further copy is tried.
+void printThrough(PrintSetup& setup, const season::SeasonSummary& summary,
+                  const QString& dialogTitle) {
     const std::optional<int> copies = setup.showPrinter();
     if (!copies)
         return;
@@ -191,6 +193,11 @@ void printThrough(PrintSetup& setup, const season::SeasonSummary& summary) {
         std::unique_ptr<PrintSurface> surface = setup.beginDocument(copy, summary.title);
         season::printSeasonSummary(*surface, summary);
         surface->endDoc();
+        if (!surface->outcome()) {
+            prompts().message(
+                {surface->outcome().error(), dialogTitle, Buttons::Ok, Icon::Critical});
+            return;
+        }
     }
 }
 
@@ -464,12 +471,13 @@ season::SeasonSummary frmOverview::summary() const {
 
 void frmOverview::printSummary() {
     const season::SeasonSummary s = summary();
+    const QString title = QStringLiteral("Print");
     if (PrintSetup* setup = printSetupOverride()) {
-        printThrough(*setup, s);
+        printThrough(*setup, s, title);
         return;
     }
     QtPrintSetup setup(this);
-    printThrough(setup, s);
+    printThrough(setup, s, title);
 }
 
 QString frmOverview::shownPlace() const {
@@ -491,11 +499,7 @@ void frmOverview::saveSummaryAsPdf() {
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".pdf");
     PdfSetup setup(this, path);
-    printThrough(setup, summary());
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
-        prompts().message({QStringLiteral("The summary could not be saved as %1.")
-                               .arg(QDir::toNativeSeparators(path)),
-                           QStringLiteral("Save as PDF"), Buttons::Ok, Icon::Critical});
+    printThrough(setup, summary(), QStringLiteral("Save as PDF"));
 }
 
 } // namespace tallowby

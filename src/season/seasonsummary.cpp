@@ -13,7 +13,7 @@ void printAt(PrintSurface& s, double x, const QString& text) {
 
 // Where each column's text ends (the player's where it begins): the player's column takes what
 // the figures leave.
-QList<double> columnEdges(PrintSurface& s, const SeasonSummary& summary) {
+QList<double> columnEdges(PrintSurface& s, const SeasonSummary& summary, double width) {
     QList<double> widths;
     for (qsizetype c = 0; c < summary.headings.size(); ++c) {
         double w = s.textWidth(summary.headings.at(c));
@@ -23,7 +23,7 @@ QList<double> columnEdges(PrintSurface& s, const SeasonSummary& summary) {
     }
     const double gap = s.textWidth(QStringLiteral("  "));
     QList<double> edges;
-    double right = kSummaryWidth;
+    double right = width;
     for (qsizetype c = widths.size() - 1; c >= 1; --c) {
         edges.prepend(right);
         right -= widths.at(c) + gap;
@@ -43,10 +43,10 @@ void printRow(PrintSurface& s, const QList<double>& edges, const QStringList& te
 }
 
 // An image scaled to the summary's width, its shape kept, at most maxHeight high.
-double drawScaled(PrintSurface& s, const QImage& image, double maxHeight) {
+double drawScaled(PrintSurface& s, const QImage& image, double maxWidth, double maxHeight) {
     if (image.isNull() || maxHeight <= 0)
         return 0;
-    double width = kSummaryWidth;
+    double width = maxWidth;
     double height = width * image.height() / image.width();
     if (height > maxHeight) {
         width *= maxHeight / height;
@@ -61,6 +61,9 @@ double drawScaled(PrintSurface& s, const QImage& image, double maxHeight) {
 
 void printSeasonSummary(PrintSurface& s, const SeasonSummary& summary) {
     const double bottom = s.scaleTop() + s.scaleHeight();
+    // Paper with wide margins (a file keeps half an inch on every side) is narrower than the
+    // summary's width.
+    const double width = std::min(kSummaryWidth, s.scaleWidth());
     s.setFontName(QStringLiteral("Arial"));
     s.setFontSize(14);
     s.setFontBold(true);
@@ -69,12 +72,12 @@ void printSeasonSummary(PrintSurface& s, const SeasonSummary& summary) {
     s.setCurrentY(s.currentY() + s.lineHeight() * 1.5);
 
     s.setFontSize(9);
-    const QList<double> edges = columnEdges(s, summary);
+    const QList<double> edges = columnEdges(s, summary, width);
     printRow(s, edges, summary.headings);
     s.setFontBold(false);
 
     // The charts keep at least this share of the page; the rows fill the rest.
-    const double chartsHeight = std::min(0.5 * s.scaleHeight(), kSummaryWidth * 0.7);
+    const double chartsHeight = std::min(0.5 * s.scaleHeight(), width * 0.7);
     const double lineHeight = s.lineHeight();
     const double noteHeight = summary.note.isEmpty() ? 0 : lineHeight * 1.5;
     const double rowsRoom = bottom - s.currentY() - chartsHeight - noteHeight - 2 * lineHeight;
@@ -91,13 +94,13 @@ void printSeasonSummary(PrintSurface& s, const SeasonSummary& summary) {
 
     s.setCurrentY(s.currentY() + lineHeight);
     const double room = bottom - s.currentY() - noteHeight;
-    drawScaled(s, summary.teamChart, room / 2 - lineHeight / 2);
+    drawScaled(s, summary.teamChart, width, room / 2 - lineHeight / 2);
     if (!summary.note.isEmpty()) {
         printAt(s, 0, summary.note);
         s.setCurrentY(s.currentY() + noteHeight);
     }
     s.setCurrentY(s.currentY() + lineHeight / 2);
-    drawScaled(s, summary.playerChart, bottom - s.currentY());
+    drawScaled(s, summary.playerChart, width, bottom - s.currentY());
 }
 
 } // namespace tallowby::season

@@ -21,7 +21,8 @@ struct SeasonSummary {
 // charts off the page end with a line that tells how many were left out.
 void printSeasonSummary(PrintSurface& surface, const SeasonSummary& summary);
 
-// The width the summary is laid out for: within the printable width of Letter and A4 paper.
+// The widest the summary is laid out: within the printable width of Letter and A4 paper on a
+// printer; narrower paper areas get their own width.
 inline constexpr double kSummaryWidth = 10800; // twips
 
 } // namespace tallowby::season

@@ -1,0 +1,72 @@
+#include "reports/pdfauthor.h"
+
+#include <QRegularExpression>
+
+namespace tallowby {
+
+namespace {
+
+// A text string as PDF defines it: UTF-16 with its byte-order mark, in hex, so that no
+// character needs escaping.
+QByteArray pdfText(const QString& text) {
+    QByteArray out("<FEFF");
+    for (const QChar c : text)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return out + '>';
+}
+
+} // namespace
+
+QByteArray withPdfAuthor(const QByteArray& pdf, const QString& author) {
+    if (author.isEmpty())
+        return pdf;
+    const qsizetype start = pdf.lastIndexOf("startxref");
+    const qsizetype trailer = start < 0 ? -1 : pdf.lastIndexOf("trailer", start);
+    if (trailer < 0)
+        return pdf;
+    const QString tail = QString::fromLatin1(pdf.mid(trailer));
+    const QRegularExpressionMatch size = QRegularExpression(R"(/Size\s+(\d+))").match(tail);
+    const QRegularExpressionMatch info =
+        QRegularExpression(R"(/Info\s+(\d+)\s+(\d+)\s+R)").match(tail);
+    const QRegularExpressionMatch root =
+        QRegularExpression(R"(/Root\s+(\d+)\s+(\d+)\s+R)").match(tail);
+    const QRegularExpressionMatch id = QRegularExpression(R"(/ID\s*\[[^\]]*\])").match(tail);
+    const QRegularExpressionMatch previous = QRegularExpression(R"(startxref\s+(\d+))").match(tail);
+    if (!size.hasMatch() || !info.hasMatch() || !root.hasMatch() || !previous.hasMatch())
+        return pdf;
+
+    // The information object as it stands: its entries are kept and the author put before them.
+    const QByteArray object = info.captured(1).toLatin1() + ' ' + info.captured(2).toLatin1();
+    const QRegularExpression header(
+        QStringLiteral("(^|[\\r\\n])%1 obj").arg(QString::fromLatin1(object)));
+    const QRegularExpressionMatch at = header.match(QString::fromLatin1(pdf));
+    if (!at.hasMatch())
+        return pdf;
+    const qsizetype open = pdf.indexOf("<<", at.capturedEnd());
+    const qsizetype end = pdf.indexOf("endobj", at.capturedEnd());
+    const qsizetype close = end < 0 ? -1 : pdf.lastIndexOf(">>", end);
+    if (open < 0 || close < open)
+        return pdf;
+    const QByteArray entries = pdf.mid(open + 2, close - open - 2);
+    if (entries.contains("/Author"))
+        return pdf;
+
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out += '\n';
+    const qsizetype objectAt = out.size();
+    out += object + " obj\n<<\n/Author " + pdfText(author) + entries + ">>\nendobj\n";
+    const qsizetype xrefAt = out.size();
+    out += "xref\n" + info.captured(1).toLatin1() + " 1\n" +
+           QByteArray::number(objectAt).rightJustified(10, '0') + ' ' +
+           info.captured(2).toLatin1().rightJustified(5, '0') + " n \n";
+    out += "trailer\n<<\n/Size " + size.captured(1).toLatin1() + "\n/Root " +
+           root.captured(1).toLatin1() + ' ' + root.captured(2).toLatin1() + " R\n/Info " + object +
+           " R\n/Prev " + previous.captured(1).toLatin1() + '\n';
+    if (id.hasMatch())
+        out += id.captured(0).toLatin1() + '\n';
+    out += ">>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    return out;
+}
+
+} // namespace tallowby
