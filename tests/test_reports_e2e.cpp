@@ -3,6 +3,7 @@
 #include "reports/qtprintsetup.h"
 #include "reports/qtprintsurface.h"
 #include "support/appdriver.h"
+#include "support/printedpdf.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
@@ -31,41 +32,6 @@ using namespace tallowby::test;
 
 namespace {
 
-// The real printer and its documents, with the destination (and the paper) chosen instead of
-// asked for.
-class ChosenPrintSetup : public QtPrintSetup {
-public:
-    ChosenPrintSetup(int copies, QString outputFile,
-                     std::optional<QPageSize::PageSizeId> paper = std::nullopt)
-        : copies_(copies), outputFile_(std::move(outputFile)), paper_(paper) {
-        setPrintSetup(this);
-    }
-    ~ChosenPrintSetup() override { setPrintSetup(nullptr); }
-
-protected:
-    bool runDialog(QPrinter& printer) override {
-        printer.setCopyCount(copies_);
-        printer.setOutputFileName(outputFile_); // none: the printer
-        if (paper_)
-            printer.setPageSize(QPageSize(*paper_));
-        return true;
-    }
-
-private:
-    int copies_;
-    QString outputFile_;
-    std::optional<QPageSize::PageSizeId> paper_;
-};
-
-QString run(const QString& program, const QStringList& args, bool* ok = nullptr) {
-    QProcess p;
-    p.start(program, args);
-    const bool finished = p.waitForFinished(60000);
-    if (ok)
-        *ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The text of a PDF (or of one page of it), laid out as on paper.
 QString pdfText(const QString& path, int page = 0) {
     QStringList args{"-layout"};
@@ -92,101 +58,6 @@ bool hasLine(const QString& text, const QStringList& cells, bool start = false,
                               QRegularExpression::MultilineOption)
         .match(text)
         .hasMatch();
-}
-
-// A word of a PDF page where pdftotext found it, in points from the page's top left corner.
-struct Word {
-    QString text;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
-
-struct PdfLine {
-    int page = 0; // from 0
-    QList<Word> words;
-
-    QString text() const {
-        QStringList texts;
-        for (const Word& w : words)
-            texts << w.text;
-        return texts.join(' ');
-    }
-};
-
-struct PdfPages {
-    QList<QSizeF> sizes;
-    QList<Word> words; // with the page they are on in `pageOf`
-    QList<int> pageOf;
-    QList<PdfLine> lines; // every page's lines, top to bottom, page after page
-
-    // Every word lies on its page; an empty text when so, else what lies off it.
-    QString offThePage() const {
-        QStringList off;
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const Word& w = words[i];
-            const QSizeF page = sizes[pageOf[i]];
-            if (w.xMin < 0 || w.yMin < 0 || w.xMax > page.width() || w.yMax > page.height())
-                off << QStringLiteral("%1 at %2..%3 on page %4 of width %5")
-                           .arg(w.text)
-                           .arg(w.xMin)
-                           .arg(w.xMax)
-                           .arg(pageOf[i] + 1)
-                           .arg(page.width());
-        }
-        return off.join('\n');
-    }
-
-    int linesReading(const QString& text) const {
-        return int(std::count_if(lines.begin(), lines.end(),
-                                 [&](const PdfLine& l) { return l.text() == text; }));
-    }
-};
-
-QString unescaped(QString text) {
-    text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
-    text.replace("&apos;", "'").replace("&#39;", "'");
-    return text.replace("&amp;", "&");
-}
-
-// The words of a PDF with their boxes (pdftotext -bbox), gathered into lines.
-PdfPages readPages(const QString& path) {
-    PdfPages out;
-    const QString html = run("pdftotext", {"-bbox", path, "-"});
-    const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
-    const QRegularExpression word(R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" )re"
-                                  R"re(xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re");
-    QList<QList<Word>> pages;
-    for (const QString& line : html.split('\n')) {
-        if (const QRegularExpressionMatch m = page.match(line); m.hasMatch()) {
-            out.sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
-            pages.append(QList<Word>());
-        } else if (const QRegularExpressionMatch w = word.match(line);
-                   w.hasMatch() && !pages.isEmpty()) {
-            pages.last() << Word{unescaped(w.captured(5)), w.captured(1).toDouble(),
-                                 w.captured(2).toDouble(), w.captured(3).toDouble(),
-                                 w.captured(4).toDouble()};
-            out.words << pages.last().last();
-            out.pageOf << int(pages.size() - 1);
-        }
-    }
-    for (int p = 0; p < pages.size(); ++p) {
-        QList<Word> words = pages[p];
-        std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
-            return a.yMin != b.yMin ? a.yMin < b.yMin : a.xMin < b.xMin;
-        });
-        QList<PdfLine> lines;
-        for (const Word& w : words) {
-            // Words of one line share their top, whatever their font's underline.
-            if (lines.isEmpty() || qAbs(lines.last().words.first().yMin - w.yMin) > 1)
-                lines << PdfLine{p, {}};
-            lines.last().words << w;
-        }
-        for (PdfLine& l : lines) {
-            std::sort(l.words.begin(), l.words.end(),
-                      [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
-            out.lines << l;
-        }
-    }
-    return out;
 }
 
 // Where a table stands on the paper: the index of its header line, and where each column begins.

@@ -62,8 +62,10 @@ double drawScaled(PrintSurface& s, const QImage& image, double maxWidth, double 
 void printSeasonSummary(PrintSurface& s, const SeasonSummary& summary) {
     const double bottom = s.scaleTop() + s.scaleHeight();
     // Paper with wide margins (a file keeps half an inch on every side) is narrower than the
-    // summary's width.
-    const double width = std::min(kSummaryWidth, s.scaleWidth());
+    // summary's width; a quarter inch short of the printable edge, figures ending right there
+    // are not lost to the least difference between the printer's idea of the paper and the
+    // paper's.
+    const double width = std::min(kSummaryWidth, s.scaleWidth() - 360);
     s.setFontName(QStringLiteral("Arial"));
     s.setFontSize(14);
     s.setFontBold(true);
