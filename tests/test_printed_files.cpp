@@ -23,7 +23,8 @@ using namespace tallowby::test;
 
 namespace {
 
-const QByteArray kOwner = QByteArrayLiteral("Ren\xc3\xa9\x65 Keeper");
+// Brackets a PDF string would have to escape, and a character beyond 16 bits.
+const QByteArray kOwner = QByteArrayLiteral("Ren\xc3\xa9\x65 (Eight-Ball) Keeper \xf0\x9f\x8e\xb1");
 
 // A settings store that names the registered owner, as the About window reads it.
 class OwnerStore : public SettingsStore {

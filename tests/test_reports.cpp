@@ -147,6 +147,7 @@ private slots:
     void declinedReportsPrintNothing_data();
     void declinedReportsPrintNothing();
     void pointsQuestionIsAskedInEveryCopy();
+    void playerStatisticsStayTogether();
     void sessionSwitchWaitsForTheReport_data();
     void sessionSwitchWaitsForTheReport();
 };
@@ -880,6 +881,53 @@ void ReportsTest::declinedReportsPrintNothing() {
             total += score.toInt();
         QCOMPARE(caption(w, "Label5"), QString::number(total));
     }
+}
+
+void ReportsTest::playerStatisticsStayTogether() {
+    LeagueFolder league(SessionContent::Demo);
+    const QString player = QStringLiteral("Dale Whitcombe");
+    const int games =
+        int(league.rows(SessionId::Summer, "SELECT Week FROM Monday WHERE Player = ?", {player})
+                .size());
+    QVERIFY(games > 2);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->control<QComboBox>("Combo1")->setEditText(player);
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectMessage(Answer::Yes);
+    // Every game fits on the first page (each takes two lines of 240 below the header and its
+    // empty line), but the statistics and points after them (two lines of 240 and five of 288)
+    // would reach the page number's line 720 above the bottom.
+    const double height = 1440 + 480 + games * 480.0 + 2100;
+    ReportRun run(1, height);
+    w->printPlayerReport();
+
+    const RecordedDocument& doc = run.document();
+    QCOMPARE(doc.pages, 2);
+    QStringList second;
+    for (const RecordedList& l : doc.onPage(2)) {
+        QStringList items;
+        for (const PrintItem& item : l.items)
+            items << item.text;
+        second << items.join('|');
+    }
+    QCOMPARE(second, (QStringList{"Player Report for Dale Whitcombe",
+                                  "Rating|Opponent||OP Rating|Race|Score|Win/Lose|Week", "", "", "",
+                                  "Win|Lose|Percent|% Equal|% Higher|% Lower",
+                                  QStringList{caption(w, "Label23"), caption(w, "Label24"),
+                                              caption(w, "Label25"), caption(w, "Label26"),
+                                              caption(w, "Label27"), caption(w, "Label28")}
+                                      .join('|'),
+                                  "", "Total Points|" + caption(w, "Label33"),
+                                  "per/Match|" + caption(w, "Label31"), "Page 2 of 2"}));
+    const std::vector<RecordedList> first = doc.onPage(1);
+    QCOMPARE(first.back().items[0].text, QStringLiteral("Page 1 of 2"));
+    // The last game and its empty line end the first page.
+    QCOMPARE(first[first.size() - 3].items.size(), 11);
+    QCOMPARE(first[first.size() - 2].items.size(), 1);
+    QVERIFY(doc.onPage(2).back().positions[0].y() == height - 720);
+    QVERIFY(doc.onPage(2)[doc.onPage(2).size() - 2].positions[0].y() + 288 <= height - 720);
 }
 
 void ReportsTest::pointsQuestionIsAskedInEveryCopy() {
