@@ -35,15 +35,22 @@ QByteArray withPdfAuthor(const QByteArray& pdf, const QString& author) {
     if (!size.hasMatch() || !info.hasMatch() || !root.hasMatch() || !previous.hasMatch())
         return pdf;
 
-    // The information object as it stands: its entries are kept and the author put before them.
+    // The information object as it stands, found where the cross-reference table says it is
+    // (one section from object 0, as Qt writes it): its entries are kept and the author put
+    // before them.
     const QByteArray object = info.captured(1).toLatin1() + ' ' + info.captured(2).toLatin1();
-    const QRegularExpression header(
-        QStringLiteral("(^|[\\r\\n])%1 obj").arg(QString::fromLatin1(object)));
-    const QRegularExpressionMatch at = header.match(QString::fromLatin1(pdf));
-    if (!at.hasMatch())
+    const qsizetype xref = previous.captured(1).toLongLong();
+    const QRegularExpressionMatch section =
+        QRegularExpression(R"(^xref\s+0\s+\d+\r?\n)").match(QString::fromLatin1(pdf.mid(xref, 64)));
+    if (!section.hasMatch())
         return pdf;
-    const qsizetype open = pdf.indexOf("<<", at.capturedEnd());
-    const qsizetype end = pdf.indexOf("endobj", at.capturedEnd());
+    const qsizetype entry = xref + section.capturedLength() + info.captured(1).toLongLong() * 20;
+    const qsizetype objectStart = pdf.mid(entry, 10).toLongLong();
+    if (objectStart <= 0 || !pdf.mid(objectStart).startsWith(object + " obj"))
+        return pdf;
+    const qsizetype body = objectStart + object.size() + 4;
+    const qsizetype open = pdf.indexOf("<<", body);
+    const qsizetype end = pdf.indexOf("endobj", body);
     const qsizetype close = end < 0 ? -1 : pdf.lastIndexOf(">>", end);
     if (open < 0 || close < open)
         return pdf;
