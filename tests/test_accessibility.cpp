@@ -41,7 +41,8 @@ void typeHere(QWidget* window, const QString& text) {
 bool tabTo(QWidget* window, QWidget* target) {
     for (int i = 0; i < 80; ++i) {
         QWidget* now = QApplication::focusWidget();
-        if (now == target || (now && now->parentWidget() == target && target->focusProxy() != now))
+        // A drop-down list's text part is the list to the user.
+        if (now == target || (now && now->parentWidget() == target))
             return true;
         press(window, Qt::Key_Tab);
     }
