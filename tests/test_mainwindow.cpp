@@ -447,22 +447,7 @@ bool showsWhole(QLineEdit* field) {
 // percentage of three decimals, a team average of three, points per match of four.
 void MainWindowTest::figuresAndResultsShowWhole() {
     LeagueFolder league;
-    for (const auto& [week, score] : {std::pair{"1", 10}, {"2", 11}, {"3", 11}})
-        league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES (?, 'Sharks', ?)",
-                    {week, score});
-    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
-    // Against equal, higher and lower rated players alike: won one, lost two.
-    int match = 0;
-    for (const int opponentRating : {5, 6, 4}) {
-        for (const char* result : {"W", "L", "L"}) {
-            ++match;
-            league.exec(SessionId::Summer,
-                        "INSERT INTO Monday VALUES (?, 'Al', 5, 'Opp', ?, '3/3', ?, ?, '1')",
-                        {match, opponentRating, match == 1 ? 0 : 3, result});
-        }
-    }
-    league.exec(SessionId::Summer,
-                "INSERT INTO Monday VALUES (10, 'Bo', 5, 'Opp', 5, '3/3', 0, 'L', '1')");
+    fillCountedMonday(league);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     w->control<QComboBox>("Combo1")->setCurrentIndex(0);
@@ -521,14 +506,18 @@ QStringList tabChain(QWidget* window) {
 void MainWindowTest::tabFollowsTheLayout_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("chain");
-    // Row by row from the top, left to right; each panel's fields together where it stands.
+    // Row by row from the top, left to right; each panel's fields together where it stands, its
+    // buttons after them. The Team Points figures are stops too, to be read.
     QTest::newRow("main window") << "frmQuillmoor"
-                                 << QStringList{"Option1",  "MSFlexGrid1", "Text1",   "Text2",
-                                                "Text3",    "Text4",       "Text5",   "Text7",
-                                                "Text9",    "Combo2",      "Text6",   "Text8",
-                                                "Text10",   "Text12",      "cmdPrev", "Text14",
-                                                "cmdNext",  "Command1",    "Combo1",  "Command2",
-                                                "cmdPoints"};
+                                 << QStringList{"Option1", "Label5",   "Label29",  "MSFlexGrid1",
+                                                "Text1",   "Text2",    "Text3",    "Add",
+                                                "Save",    "Delete",   "Hide",     "Text4",
+                                                "Text5",   "Text7",    "Text9",    "Combo2",
+                                                "Text6",   "Text8",    "Text10",   "Text12",
+                                                "Add",     "Save",     "Delete",   "Hide",
+                                                "cmdPrev", "Text14",   "cmdNext",  "Add",
+                                                "Save",    "Delete",   "Hide",     "Command1",
+                                                "Combo1",  "Command2", "cmdPoints"};
     // An option group takes one stop: its set option (the arrow keys move within it).
     QTest::newRow("Select Session")
         << "OpenDialog" << QStringList{"OKButton", "CancelButton", "Option2"};

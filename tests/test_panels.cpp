@@ -76,7 +76,8 @@ void PanelsTest::panelToolbarsHaveTheirButtons() {
         for (QAction* a : w->control<QToolBar>(name)->actions())
             items << (a->isSeparator() ? QStringLiteral("|")
                                        : a->objectName() + "/" + a->toolTip());
-        QString expected = "Add/Add,|,Save/Save,|,Delete/Delete,|,Hide/Hide";
+        QString expected =
+            "Add/Add (Ctrl+Shift+N),|,Save/Save (Ctrl+S),|,Delete/Delete,|,Hide/Hide";
         if (QLatin1String(name) == QLatin1String("Toolbar2"))
             expected.prepend("|,");
         QCOMPARE(items.join(','), expected);
@@ -124,12 +125,16 @@ void PanelsTest::panelButtonsCanAllBePressed() {
 
     for (const char* name : {"Toolbar2", "Toolbar3", "Toolbar4"}) {
         auto* bar = w->control<QToolBar>(name);
-        for (const char* key : {"Add", "Save", "Delete", "Hide"}) {
+        const std::pair<const char*, const char*> buttons[] = {{"Add", "Add (Ctrl+Shift+N)"},
+                                                               {"Save", "Save (Ctrl+S)"},
+                                                               {"Delete", "Delete"},
+                                                               {"Hide", "Hide"}};
+        for (const auto& [key, tip] : buttons) {
             auto* button = bar->findChild<QToolButton*>(QLatin1String(key));
             QVERIFY2(button, key);
             const QString why = AppDriver::whyNotPressable(button);
             QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(name, why)));
-            QCOMPARE(button->toolTip(), QLatin1String(key));
+            QCOMPARE(button->toolTip(), QLatin1String(tip));
             QVERIFY(!button->icon().isNull());
             // The image is drawn at a size that can still be told apart.
             QVERIFY2(button->iconSize().width() >= 12, name);

@@ -1,5 +1,7 @@
 #include "dialogs/helpwindow.h"
 
+#include "mainwindow/accessiblefactory.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -101,6 +103,7 @@ HelpWindow* HelpWindow::loaded() {
 
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     initHelpPages();
+    installAccessibleFactory();
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Tallowby Help"));
     resize(760, 600);

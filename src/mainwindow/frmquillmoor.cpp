@@ -8,6 +8,8 @@
 #include "mainwindow/fieldbindings.h"
 #include "mainwindow/linecontrol.h"
 #include "mainwindow/opendialog.h"
+#include "mainwindow/panelkeys.h"
+#include "mainwindow/readernames.h"
 #include "mainwindow/resize.h"
 #include "mainwindow/twips.h"
 #include "platform/prompts.h"
@@ -91,6 +93,14 @@ void appendInReadingOrder(QWidget* container, QList<QWidget*>* order) {
     }
 }
 
+// Tab goes through the window as it reads, not in the order the controls were made.
+void orderTabsAsRead(QWidget* client) {
+    QList<QWidget*> tabOrder;
+    appendInReadingOrder(client, &tabOrder);
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
+}
+
 QFont dialogFont(bool bold) {
     QFont f = designFont();
     f.setBold(bold);
@@ -112,6 +122,9 @@ frmQuillmoor::frmQuillmoor() {
 
     buildControls();
     buildPanelToolbars();
+    nameFieldsAndFigures(*this);
+    reachPanelCommandsByKeyboard(*this);
+    orderTabsAsRead(centralWidget());
     bindFields();
     buildMenus();
     buildToolbar();
@@ -235,12 +248,6 @@ void frmQuillmoor::buildControls() {
     // The panels lie over the grid.
     for (QWidget* panel : panels)
         panel->raise();
-
-    // Tab goes through the window as it reads, not in the order the controls were made.
-    QList<QWidget*> tabOrder;
-    appendInReadingOrder(client, &tabOrder);
-    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     // The night options are a group of their own. Left to find their group among their siblings,
     // they would count the hidden session options inside Frame1 as members too, and a click on the

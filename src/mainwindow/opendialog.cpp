@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace tallowby {
 
 OpenDialog::OpenDialog() {
@@ -29,6 +32,22 @@ OpenDialog::OpenDialog() {
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setGeometry(twipsRect(120, 240, 4695, 615));
 
+    // The options are made in the order they stand on screen, top to bottom, then the buttons
+    // beside them: a screen reader lists a window's parts in the order they were made.
+    std::vector<const Session*> onScreen;
+    for (const Session& s : kSessions)
+        onScreen.push_back(&s);
+    std::sort(onScreen.begin(), onScreen.end(),
+              [](const Session* a, const Session* b) { return a->dialogTop < b->dialogTop; });
+    const int widths[] = {1575, 1575, 1215};
+    std::vector<QRadioButton*> options(kSessions.size());
+    for (const Session* s : onScreen) {
+        auto* option = new QRadioButton(QString::fromLatin1(s->dialogCaption), this);
+        option->setObjectName(QString::fromLatin1(s->dialogOption));
+        option->setGeometry(twipsRect(120, s->dialogTop, widths[static_cast<int>(s->id)], 375));
+        options[static_cast<int>(s->id)] = option;
+    }
+
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("OKButton"));
     ok_->setGeometry(twipsRect(3720, 960, 1215, 375));
@@ -43,13 +62,15 @@ OpenDialog::OpenDialog() {
         b->setAutoDefault(false);
     }
 
-    const int widths[] = {1575, 1575, 1215};
     QList<QWidget*> tabOrder{ok_, exit_};
     for (const Session& s : kSessions) {
-        auto* option = new QRadioButton(QString::fromLatin1(s.dialogCaption), this);
-        option->setObjectName(QString::fromLatin1(s.dialogOption));
-        option->setGeometry(twipsRect(120, s.dialogTop, widths[static_cast<int>(s.id)], 375));
-        connect(option, &QRadioButton::clicked, ok_, [this] { ok_->setEnabled(true); });
+        QRadioButton* option = options[static_cast<int>(s.id)];
+        // Set by a click, the arrow keys or a screen reader's toggle alike: a set option is a
+        // choice made, and only a choice is ever set here.
+        connect(option, &QRadioButton::toggled, ok_, [this](bool on) {
+            if (on)
+                ok_->setEnabled(true);
+        });
         tabOrder << option;
     }
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)

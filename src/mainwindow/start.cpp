@@ -2,6 +2,7 @@
 
 #include "data/engine.h"
 #include "dialogs/helpwindow.h"
+#include "mainwindow/accessiblefactory.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/hourglass.h"
@@ -15,6 +16,7 @@
 namespace tallowby {
 
 void start() {
+    installAccessibleFactory();
     installHelpKey();
     Application::instance().start();
 }

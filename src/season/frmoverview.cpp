@@ -4,6 +4,7 @@
 #include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
+#include "season/frmoverviewnames.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -308,6 +309,7 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
                   ? main_->control<QComboBox>("Combo1")->currentText()
                   : QString();
     connect(main_, &frmQuillmoor::recordsMayHaveChanged, this, &frmOverview::scheduleRefresh);
+    nameOverviewForReaders(this);
     refresh();
 }
 

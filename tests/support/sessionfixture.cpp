@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <utility>
+
 namespace tallowby::test {
 
 LeagueFolder::LeagueFolder(SessionContent content) : previous_(QDir::currentPath()) {
@@ -72,6 +74,24 @@ QStringList LeagueFolder::rows(SessionId id, const QString& sql, const QVariantL
         }
     });
     return out;
+}
+
+void fillCountedMonday(const LeagueFolder& league) {
+    for (const auto& [week, score] : {std::pair{"1", 10}, {"2", 11}, {"3", 11}})
+        league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES (?, 'Sharks', ?)",
+                    {week, score});
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    int match = 0;
+    for (const int opponentRating : {5, 6, 4}) {
+        for (const char* result : {"W", "L", "L"}) {
+            ++match;
+            league.exec(SessionId::Summer,
+                        "INSERT INTO Monday VALUES (?, 'Al', 5, 'Opp', ?, '3/3', ?, ?, '1')",
+                        {match, opponentRating, match == 1 ? 0 : 3, result});
+        }
+    }
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday VALUES (10, 'Bo', 5, 'Opp', 5, '3/3', 0, 'L', '1')");
 }
 
 QString fixturesDir() {

@@ -32,6 +32,11 @@ private:
     QString previous_;
 };
 
+// A Summer Monday whose figures are all known: three weeks (team points 32, average 10.667) and
+// Al, the one player on the roster, with nine matches of week 1, won one and lost two against
+// equally, higher and lower rated players alike (24 points, 2.6667 per match); Bo lost one.
+void fillCountedMonday(const LeagueFolder& league);
+
 // The directory that holds the shared fixtures (the older-format files).
 QString fixturesDir();
 

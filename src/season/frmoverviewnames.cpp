@@ -1,0 +1,43 @@
+#include "season/frmoverviewnames.h"
+
+#include "mainwindow/accessiblefactory.h"
+
+#include <QWidget>
+
+namespace tallowby {
+
+namespace {
+
+struct ReaderText {
+    const char* objectName;
+    const char* name;
+    const char* description;
+};
+
+const ReaderText kParts[] = {
+    {"tblStandings", "Standings",
+     "One row per player with the season's figures under the table's headings. The player "
+     "chosen here is the one the player chart shows."},
+    {"chartTeam", "Team score by week",
+     "Line chart of the team's score in each week of the night, with the season's average as a "
+     "dashed line. The scores are in the main window's weekly grid."},
+    {"chartPlayer", "Player week by week",
+     "Line chart of the player chosen in the standings, week by week: winning percentage, "
+     "percentage against higher rated players and points per match. The player's season "
+     "figures are in the standings table."},
+};
+
+} // namespace
+
+void nameOverviewForReaders(QWidget* overview) {
+    installAccessibleFactory();
+    for (const ReaderText& part : kParts) {
+        auto* widget = overview->findChild<QWidget*>(QLatin1String(part.objectName));
+        if (!widget)
+            continue;
+        widget->setAccessibleName(QLatin1String(part.name));
+        widget->setAccessibleDescription(QLatin1String(part.description));
+    }
+}
+
+} // namespace tallowby
