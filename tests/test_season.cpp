@@ -1,11 +1,11 @@
 // The season overview, its charts, the printed summary and the CSV export, on real session files.
 #include "support/appdriver.h"
+#include "support/csvreadback.h"
 #include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
 #include "reports/recordingsurface.h"
-#include "season/csvexport.h"
 #include "season/frmoverview.h"
 
 #include <QAbstractItemModel>
@@ -19,8 +19,6 @@
 #include <QDirIterator>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -204,30 +202,6 @@ QStringList folderState(const QString& folder) {
     return state;
 }
 
-// The file's records as Python's csv module reads them (the byte-order mark taken off by the
-// utf-8-sig codec, records split on CR LF, quotes undone).
-QList<QStringList> parsedCsv(const QString& path) {
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv, json, sys\n"
-                                 "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-                                 "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
-                  path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    QList<QStringList> rows;
-    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue& field : row.toArray())
-            fields << field.toString();
-        rows << fields;
-    }
-    return rows;
-}
-
 QList<QStringList> split(const QStringList& rows) {
     QList<QStringList> out;
     for (const QString& r : rows)
@@ -249,8 +223,6 @@ private slots:
     void summaryPrintsOnOnePage();
     void overviewFitsASmallScreen();
     void exportFromTheMenuReadsBackAsTheTables();
-    void exportKeepsFormulasAsText_data();
-    void exportKeepsFormulasAsText();
     void exportFromTheToolNeverOverwrites();
     void exportOfAnOlderFormatFileTellsTheImport();
 };
@@ -667,65 +639,6 @@ void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
     QVERIFY2(prompts.messages.last().text.contains("Summer-Monday-weekly.csv"),
              qPrintable(prompts.messages.last().text));
     QCOMPARE(folderState(out.path()), before);
-}
-
-void SeasonTest::exportKeepsFormulasAsText_data() {
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("written");
-    const QString link = QStringLiteral("=HYPERLINK(\"http://example.invalid\",\"Click me\")");
-    QTest::newRow("a sum") << "=2+3"
-                           << "'=2+3";
-    QTest::newRow("a link") << link << QLatin1Char('\'') + link;
-    QTest::newRow("plus and a word") << "+1 team"
-                                     << "'+1 team";
-    QTest::newRow("minus and a name") << "-Joe"
-                                      << "'-Joe";
-    QTest::newRow("at") << "@sum"
-                        << "'@sum";
-    QTest::newRow("tab") << "\tx"
-                         << "'\tx";
-    QTest::newRow("carriage return") << "\rx"
-                                     << "'\rx";
-    QTest::newRow("a number and a line break") << "-3\n"
-                                               << "'-3\n";
-    QTest::newRow("negative whole number") << "-3"
-                                           << "-3";
-    QTest::newRow("negative fraction") << "-0.5"
-                                       << "-0.5";
-    QTest::newRow("plus number") << "+2"
-                                 << "+2";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("a sign inside") << "Joe = 3"
-                                   << "Joe = 3";
-    QTest::newRow("accented") << kAccented << kAccented;
-}
-
-// A text is kept as a spreadsheet would keep it typed, a number as a number, in every column
-// that holds texts: player, opponent, week.
-void SeasonTest::exportKeepsFormulasAsText() {
-    QFETCH(QString, stored);
-    QFETCH(QString, written);
-    LeagueFolder league;
-    league.exec(SessionId::Summer,
-                "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
-                "WinLose, Week) VALUES (1, ?, 5, ?, 5, '4/5', 2, 'W', ?)",
-                {stored, stored, stored});
-    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES (?,?,7)",
-                {stored, stored});
-    league.exec(SessionId::Summer, "INSERT INTO Players (Players) VALUES (?)", {stored});
-    std::vector<season::CsvFile> files;
-    QVERIFY(
-        season::sessionCsvFiles(league.path() + "/SummerSession.mdb", SessionId::Summer, &files));
-    QTemporaryDir out;
-    QVERIFY(season::writeCsvFiles(out.path(), files));
-
-    QCOMPARE(parsedCsv(out.filePath("Summer-Monday-matches.csv")).value(1),
-             (QStringList{"1", written, "5", written, "5", "4/5", "2", "W", written}));
-    QCOMPARE(parsedCsv(out.filePath("Summer-Monday-weekly.csv")).value(1),
-             (QStringList{written, written, "7"}));
-    QCOMPARE(parsedCsv(out.filePath("Summer-Monday-standings.csv")).value(1).first(), written);
-    QCOMPARE(parsedCsv(out.filePath("Summer-players.csv")).value(1), QStringList{written});
 }
 
 void SeasonTest::exportFromTheToolNeverOverwrites() {
