@@ -11,6 +11,8 @@
 #include "mainwindow/datagrid.h"
 #include "mainwindow/twips.h"
 #include "platform/documentopener.h"
+#include "season/frmoverview.h"
+#include "season/menuseason.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -410,6 +412,8 @@ void DialogsTest::f1OpensTheHelp_data() {
     QTest::newRow("About window") << "about"
                                   << "qrc:/help/commands.html#about";
     QTest::newRow("help window") << "help" << contents;
+    QTest::newRow("season overview") << "overview"
+                                     << "qrc:/help/season.html";
 }
 
 // F1 opens the page about the window it is pressed in, every time: also when the help is
@@ -437,6 +441,8 @@ void DialogsTest::f1OpensTheHelp() {
             target = frmSplash::showWindow();
         else if (where == QLatin1String("help"))
             target = HelpWindow::showHelp()->browser();
+        else if (where == QLatin1String("overview"))
+            target = showOverview(*w);
         else {
             w->clearSession();
             target = ClearDialog::of(w);

@@ -1,5 +1,6 @@
 // The season overview, its charts, the printed summary and the CSV export, on real session files.
 #include "support/appdriver.h"
+#include "support/csvreadback.h"
 #include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -16,19 +17,20 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDirIterator>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QProcess>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QValueAxis>
 
 using namespace tallowby;
 using namespace tallowby::test;
@@ -159,6 +161,16 @@ QChartView* chart(frmOverview* o, const char* name) {
     return o->findChild<QChartView*>(QLatin1String(name));
 }
 
+// The texts a chart draws, as drawn (a title too long for its room is cut short).
+QStringList drawnTexts(QChartView* view) {
+    QStringList texts;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            texts << text->toPlainText();
+    }
+    return texts;
+}
+
 QStringList pressedCaptions(frmQuillmoor* w, const char* button, const QList<const char*>& labels) {
     AppDriver::click(w, button);
     QStringList out;
@@ -190,30 +202,6 @@ QStringList folderState(const QString& folder) {
     return state;
 }
 
-// The file's records as Python's csv module reads them (the byte-order mark taken off by the
-// utf-8-sig codec, records split on CR LF, quotes undone).
-QList<QStringList> parsedCsv(const QString& path) {
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv, json, sys\n"
-                                 "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-                                 "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
-                  path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    QList<QStringList> rows;
-    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue& field : row.toArray())
-            fields << field.toString();
-        rows << fields;
-    }
-    return rows;
-}
-
 QList<QStringList> split(const QStringList& rows) {
     QList<QStringList> out;
     for (const QString& r : rows)
@@ -233,6 +221,7 @@ private slots:
     void overviewFollowsTheNightAndSavedEdits();
     void chartsHoldTheWeeksFigures();
     void summaryPrintsOnOnePage();
+    void overviewFitsASmallScreen();
     void exportFromTheMenuReadsBackAsTheTables();
     void exportFromTheToolNeverOverwrites();
     void exportOfAnOlderFormatFileTellsTheImport();
@@ -338,7 +327,7 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     settle();
     QCOMPARE(overview->windowTitle(), QStringLiteral("Season Overview - Summer Session, Thursday"));
     QCOMPARE(standingRows(overview).size(), 2);
-    QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), (QList<QPointF>{{0, 4}}));
+    QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), (QList<QPointF>{{1, 4}}));
 
     // A week added and saved through Edit Weekly shows at once in the team chart.
     triggerMenuItem(w, "mnuWeeklyView");
@@ -349,7 +338,7 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     typeInto(w->text("Text3"), "9");
     pressToolbar(w, "Toolbar2", "Save");
     settle();
-    QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), (QList<QPointF>{{0, 4}, {1, 9}}));
+    QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), (QList<QPointF>{{1, 4}, {2, 9}}));
 
     // So does a match record's result changed and saved: Bea's win of week 2 turned to a loss.
     app.doubleClickCell(1, 0); // week 2's matches
@@ -410,8 +399,9 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     frmOverview* overview = openOverview(w);
     QVERIFY(overview);
     QChartView* team = chart(overview, "chartTeam");
-    // Weeks 1, 2, 3, 10 in numeric order; week 3's score is no number: a gap, named below.
-    QCOMPARE(seriesPoints(team, "Score"), (QList<QPointF>{{0, 10}, {1, 7.5}, {3, 12}}));
+    // Week 3's score is no number: a gap, named below.
+    // Each week stands at its number: week 10 is far from week 3.
+    QCOMPARE(seriesPoints(team, "Score"), (QList<QPointF>{{1, 10}, {2, 7.5}, {10, 12}}));
     auto* gaps = overview->findChild<QLabel*>(QStringLiteral("lblGaps"));
     QVERIFY(gaps->isVisible());
     QCOMPARE(gaps->text(), QStringLiteral("No score as a number in week 3."));
@@ -435,11 +425,26 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     QChartView* player = chart(overview, "chartPlayer");
     // Al: W, L, W, W in weeks 1, 2, 3, 10; against higher rated: L in week 2, W in week 10.
     QCOMPARE(seriesPoints(player, "Winning percentage"),
-             (QList<QPointF>{{0, 100}, {1, 50}, {2, 66.667}, {3, 75}}));
-    QCOMPARE(seriesPoints(player, "Against higher rated"),
-             (QList<QPointF>{{0, 0}, {1, 0}, {2, 0}, {3, 50}}));
+             (QList<QPointF>{{1, 100}, {2, 50}, {3, 66.667}, {10, 75}}));
     QCOMPARE(seriesPoints(player, "Points per match"),
-             (QList<QPointF>{{0, 3}, {1, 2.25}, {2, 2.1667}, {3, 1.625}}));
+             (QList<QPointF>{{1, 3}, {2, 2.25}, {3, 2.1667}, {10, 1.625}}));
+
+    // Nothing is drawn where nothing was counted: Al met no higher rated opponent in week 1, and
+    // Jo's first match has no result. Each axis reaches past its highest mark.
+    QCOMPARE(seriesPoints(player, "Against higher rated"),
+             (QList<QPointF>{{2, 0}, {3, 0}, {10, 50}}));
+    for (QChartView* view : {team, player}) {
+        for (QAbstractAxis* axis : view->chart()->axes(Qt::Vertical)) {
+            auto* values = static_cast<QValueAxis*>(axis);
+            for (QAbstractSeries* s : view->chart()->series()) {
+                if (!s->attachedAxes().contains(axis))
+                    continue;
+                for (const QPointF& p : static_cast<QXYSeries*>(s)->points())
+                    QVERIFY2(values->min() < p.y() && p.y() < values->max(),
+                             qPrintable(s->name() + ' ' + QString::number(p.y())));
+            }
+        }
+    }
 
     QTableView* table = standingsTable(overview);
     int oneilRow = -1;
@@ -453,7 +458,15 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
                       table->visualRect(table->model()->index(logical, 0)).center());
     QCOMPARE(overview->chosenPlayer(), kOneil);
     QCOMPARE(seriesPoints(player, "Winning percentage"),
-             (QList<QPointF>{{0, 100}, {1, 50}, {2, 50}}));
+             (QList<QPointF>{{1, 100}, {2, 50}, {3, 50}}));
+    // The key moves the choice as the mouse does; Jo's week 1 has no result, so no percentage.
+    table->setFocus();
+    while (overview->chosenPlayer() != kQuoted &&
+           table->currentIndex().row() + 1 < table->model()->rowCount())
+        QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(overview->chosenPlayer(), kQuoted);
+    QCOMPARE(seriesPoints(player, "Winning percentage"), (QList<QPointF>{{2, 50}}));
+    QCOMPARE(seriesPoints(player, "Points per match"), (QList<QPointF>{{1, 0}, {2, 1.3333}}));
 }
 
 void SeasonTest::summaryPrintsOnOnePage() {
@@ -501,6 +514,55 @@ void SeasonTest::summaryPrintsOnOnePage() {
         QFile::copy(pdf + ".pdf", look + "/season-summary.pdf");
         overview->grab().save(look + "/overview.png");
     }
+}
+
+// The test screen (800x800) is smaller than the overview would like to be: every button must
+// still be in view and pressable, and Esc closes the window as Close does.
+void SeasonTest::overviewFitsASmallScreen() {
+    LeagueFolder league;
+    fillSeason(league);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+    QVERIFY(QTest::qWaitForWindowExposed(overview));
+    const QRect free = overview->screen()->availableGeometry();
+    QVERIFY2(free.contains(overview->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(overview->frameGeometry().x())
+                            .arg(overview->frameGeometry().y())
+                            .arg(overview->frameGeometry().width())
+                            .arg(overview->frameGeometry().height())));
+    for (const char* name : {"cmdPrint", "cmdSavePdf", "cmdClose"}) {
+        auto* button = overview->findChild<QAbstractButton*>(QLatin1String(name));
+        QVERIFY2(button, name);
+        QVERIFY2(AppDriver::whyNotPressable(button).isEmpty(),
+                 qPrintable(AppDriver::whyNotPressable(button)));
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QVERIFY2(free.contains(onScreen), name);
+    }
+    // Made as small as it goes, the charts keep the height their side titles need and scroll.
+    overview->resize(overview->width(), overview->minimumSizeHint().height());
+    settle();
+    QVERIFY(
+        AppDriver::whyNotPressable(overview->findChild<QAbstractButton*>("cmdClose")).isEmpty());
+    const QList<std::pair<const char*, QStringList>> titles{
+        {"chartTeam", {"Week", "Score"}}, {"chartPlayer", {"Week", "Percent", "Points per match"}}};
+    for (const auto& [name, wanted] : titles) {
+        const QStringList texts = drawnTexts(chart(overview, name));
+        for (const QString& title : wanted)
+            QVERIFY2(texts.contains(title), qPrintable(texts.join('|')));
+    }
+    AppDriver::click(overview, "cmdClose");
+    QVERIFY(!overview->isVisible());
+
+    overview = openOverview(w);
+    QVERIFY(overview);
+    overview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    standingsTable(overview)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!overview->isVisible());
 }
 
 void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
@@ -562,13 +624,10 @@ void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
     QCOMPARE(roster.last(), QStringList{"line\nbreak"});
     QCOMPARE(roster.size(), 7);
 
-    // The standings file holds what the overview shows.
-    QList<QStringList> shown = standingRows(overview);
+    // The standings file holds what the overview shows, in the order it opens in.
     QList<QStringList> standings = parsedCsv(out.filePath("Summer-Monday-standings.csv"));
     QCOMPARE(standings.takeFirst(), headings(overview));
-    std::sort(shown.begin(), shown.end());
-    std::sort(standings.begin(), standings.end());
-    QCOMPARE(standings, shown);
+    QCOMPARE(standings, standingRows(overview));
 
     // A second export into the same folder is refused, and the folder stays as it was.
     const QStringList before = folderState(out.path());

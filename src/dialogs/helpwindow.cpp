@@ -29,6 +29,7 @@ const std::pair<const char*, const char*> kWindowPages[] = {
     {"ClearDialog", "qrc:/help/maintenance.html#clear"},
     {"FormDialog", "qrc:/help/scoringform.html"},
     {"frmSplash", "qrc:/help/commands.html#about"},
+    {"frmOverview", "qrc:/help/season.html"},
 };
 
 // A message box or other window without a page of its own answers for the window it belongs to.

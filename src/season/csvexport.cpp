@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -63,7 +64,45 @@ Status tableRows(SessionReader& reader, const QString& table, const QStringList&
 
 } // namespace
 
-QString csvField(const QString& value) {
+namespace {
+
+// Spreadsheets read a field that begins with one of these as a formula (a tab or carriage
+// return is dropped by some first, uncovering what follows).
+bool startsLikeAFormula(const QString& value) {
+    if (value.isEmpty())
+        return false;
+    switch (value.front().unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPlainNumber(const QString& value) {
+    // ASCII digits only, and the whole text: "-3\n" or "-\u0663" is no number to a spreadsheet.
+    static const QRegularExpression number(QRegularExpression::anchoredPattern(
+        QStringLiteral("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
+    return number.match(value).hasMatch();
+}
+
+} // namespace
+
+QString spreadsheetText(const QString& value) {
+    // The apostrophe is the mark spreadsheets themselves use for "text, as typed"; a signed
+    // number is left alone so that it stays a number.
+    if (startsLikeAFormula(value) && !isPlainNumber(value))
+        return QLatin1Char('\'') + value;
+    return value;
+}
+
+QString csvField(const QString& raw) {
+    const QString value = spreadsheetText(raw);
     const bool quote = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
                        value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) ||
                        value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '));
@@ -80,6 +119,9 @@ QByteArray csvFile(const QList<QStringList>& rows) {
         QStringList fields;
         for (const QString& v : row)
             fields << csvField(v);
+        // A row of one empty field would be an empty line, which readers skip as no row.
+        if (fields == QStringList{QString()})
+            fields.first() = QStringLiteral("\"\"");
         bytes += fields.join(QLatin1Char(',')).toUtf8();
         bytes += "\r\n";
     }
@@ -119,8 +161,11 @@ Status sessionCsvFiles(const QString& sessionPath, SessionId id, std::vector<Csv
         NightRecords records;
         if (Status s = readNightRecords(sessionPath, n.id, &records); !s)
             return s;
+        // In the order the overview's table opens in, so the file reads as the table does.
+        std::vector<Standing> ordered = standingsOf(records);
+        sortByPercent(&ordered);
         QList<QStringList> standings{standingsHeadings()};
-        for (const Standing& st : standingsOf(records))
+        for (const Standing& st : ordered)
             standings << st.texts();
         const QString night = prefix + QLatin1String(n.dayName);
         files.push_back({night + QLatin1String("-weekly.csv"), csvFile(weekly)});

@@ -10,8 +10,12 @@
 
 namespace tallowby::season {
 
-// One field as RFC 4180 writes it: quoted when it holds a comma, a quote, a line break or
-// blanks at an end; quotes inside doubled.
+// The value as a spreadsheet keeps it as text: one that would start a formula (=, +, -, @, a
+// tab or a carriage return first, and no plain number) behind an apostrophe; others unchanged.
+QString spreadsheetText(const QString& value);
+
+// One field as RFC 4180 writes it, after spreadsheetText(): quoted when it holds a comma, a
+// quote, a line break or blanks at an end; quotes inside doubled.
 QString csvField(const QString& value);
 
 // A file's bytes: the UTF-8 byte-order mark, then the rows, each ended by CR LF.

@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
 #include "season/frmoverviewnames.h"
+#include "season/frmweekcharts.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -15,11 +16,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
-#include <QScatterSeries>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -34,121 +36,6 @@ namespace {
 
 constexpr int kPercentColumn = 4;
 constexpr int kSortRole = Qt::UserRole;
-
-// The week axis: each week's text under its place, places counted from 0. Qt Charts lays out
-// every label as rich text, so labels that stay the same are left alone.
-void setWeeks(QCategoryAxis* axis, const std::vector<season::WeekPoint>& points) {
-    QStringList labels;
-    for (const season::WeekPoint& p : points) {
-        // Labels name categories, so a week met twice is labelled once.
-        QString label = p.week;
-        while (labels.contains(label))
-            label += QLatin1Char(' ');
-        labels << label;
-    }
-    if (labels == axis->categoriesLabels())
-        return;
-    for (const QString& label : axis->categoriesLabels())
-        axis->remove(label);
-    for (qsizetype i = 0; i < labels.size(); ++i)
-        axis->append(labels.at(i), static_cast<double>(i));
-    axis->setRange(-0.5, std::max<double>(0.5, static_cast<double>(labels.size()) - 0.5));
-}
-
-QCategoryAxis* weekAxis(QChart* chart) {
-    auto* axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setTitleText(QStringLiteral("Week"));
-    chart->addAxis(axis, Qt::AlignBottom);
-    return axis;
-}
-
-QValueAxis* valueAxis(QChart* chart, const QString& title, Qt::Alignment side) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(title);
-    chart->addAxis(axis, side);
-    return axis;
-}
-
-void setValueRange(QValueAxis* axis, double low, double high) {
-    // The range asked for, kept apart from the nicer one the axis shows.
-    const QPointF wanted(low, high > low ? high : low + 1);
-    if (axis->property("wanted").toPointF() == wanted && axis->property("wanted").isValid())
-        return;
-    axis->setProperty("wanted", wanted);
-    axis->setRange(wanted.x(), wanted.y());
-    axis->applyNiceNumbers();
-}
-
-void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
-    chart->addSeries(series);
-    series->attachAxis(x);
-    series->attachAxis(y);
-}
-
-} // namespace
-
-// A line through the points that have a value, broken where one has none; each point marked.
-// The marks alone carry the name: the pieces of line stay out of the legend. Series are made
-// once and handed new points on each reading, which spares the chart a layout from scratch.
-class frmOverview::BrokenLine {
-public:
-    BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y)
-        : chart_(chart), x_(x), y_(y), marks_(new QScatterSeries) {
-        marks_->setName(name);
-        marks_->setMarkerSize(7);
-        attach(chart_, marks_, x_, y_);
-    }
-
-    void setPoints(const std::vector<season::WeekPoint>& points) {
-        QList<QPointF> marked;
-        QList<QList<QPointF>> runs;
-        bool inRun = false;
-        for (size_t i = 0; i < points.size(); ++i) {
-            if (!points[i].value) {
-                inRun = false;
-                continue;
-            }
-            if (!inRun)
-                runs.append(QList<QPointF>());
-            inRun = true;
-            marked << QPointF(static_cast<double>(i), *points[i].value);
-            runs.last() << marked.last();
-        }
-        if (marks_->points() != marked)
-            marks_->replace(marked);
-        while (pieces_.size() < runs.size()) {
-            auto* piece = new QLineSeries;
-            attach(chart_, piece, x_, y_);
-            piece->setColor(marks_->color());
-            for (QLegendMarker* marker : chart_->legend()->markers(piece))
-                marker->setVisible(false);
-            pieces_ << piece;
-        }
-        for (qsizetype i = 0; i < pieces_.size(); ++i) {
-            const QList<QPointF> run = i < runs.size() ? runs[i] : QList<QPointF>();
-            if (pieces_[i]->points() != run)
-                pieces_[i]->replace(run);
-        }
-    }
-
-private:
-    QChart* chart_;
-    QAbstractAxis* x_;
-    QAbstractAxis* y_;
-    QScatterSeries* marks_;
-    QList<QLineSeries*> pieces_;
-};
-
-namespace {
-
-QChart* newChart(const QString& title) {
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    return chart;
-}
 
 // The chart as shown, drawn anew at a width fit for paper; its shape kept so nothing is padded.
 QImage chartImage(QChartView* view) {
@@ -224,43 +111,48 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
-    // A team's roster fits without scrolling.
+    // On a small screen the table gives way to the charts down to a few rows; it scrolls.
     table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
-                             8 * table_->verticalHeader()->defaultSectionSize());
+                             3 * table_->verticalHeader()->defaultSectionSize());
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
                     choosePlayer(model_->item(current.row(), 0)->text());
             });
 
-    teamChart_ = new QChartView(newChart(QStringLiteral("Team score by week")));
+    teamChart_ = new QChartView(season::newChart(QStringLiteral("Team score by week")));
     teamChart_->setObjectName(QStringLiteral("chartTeam"));
     teamChart_->setRenderHint(QPainter::Antialiasing);
-    playerChart_ = new QChartView(newChart(QString()));
+    playerChart_ = new QChartView(season::newChart(QString()));
     playerChart_->setObjectName(QStringLiteral("chartPlayer"));
     playerChart_->setRenderHint(QPainter::Antialiasing);
-    for (QChartView* v : {teamChart_, playerChart_})
-        v->setMinimumHeight(220);
     QChart* team = teamChart_->chart();
-    teamWeeks_ = weekAxis(team);
-    teamScore_ = valueAxis(team, QStringLiteral("Score"), Qt::AlignLeft);
-    scores_ = std::make_unique<BrokenLine>(team, QStringLiteral("Score"), teamWeeks_, teamScore_);
+    teamWeeks_ = season::weekAxis(team);
+    teamScore_ = season::valueAxis(team, QStringLiteral("Score"), Qt::AlignLeft);
+    scores_ =
+        std::make_unique<season::BrokenLine>(team, QStringLiteral("Score"), teamWeeks_, teamScore_);
     average_ = new QLineSeries;
     QPen dashed = average_->pen();
     dashed.setStyle(Qt::DashLine);
     average_->setPen(dashed);
-    attach(team, average_, teamWeeks_, teamScore_);
+    season::attach(team, average_, teamWeeks_, teamScore_);
     QChart* player = playerChart_->chart();
-    playerWeeks_ = weekAxis(player);
-    percentAxis_ = valueAxis(player, QStringLiteral("Percent"), Qt::AlignLeft);
-    setValueRange(percentAxis_, 0, 100);
-    pointsAxis_ = valueAxis(player, QStringLiteral("Points per match"), Qt::AlignRight);
-    percentage_ = std::make_unique<BrokenLine>(player, QStringLiteral("Winning percentage"),
-                                               playerWeeks_, percentAxis_);
-    percentHigher_ = std::make_unique<BrokenLine>(player, QStringLiteral("Against higher rated"),
-                                                  playerWeeks_, percentAxis_);
-    pointsPerMatch_ = std::make_unique<BrokenLine>(player, QStringLiteral("Points per match"),
-                                                   playerWeeks_, pointsAxis_);
+    playerWeeks_ = season::weekAxis(player);
+    percentAxis_ = season::valueAxis(player, QStringLiteral("Percent"), Qt::AlignLeft);
+    season::setValueRange(percentAxis_, 0, 100);
+    pointsAxis_ = season::valueAxis(player, QStringLiteral("Points per match"), Qt::AlignRight);
+    percentage_ = std::make_unique<season::BrokenLine>(player, QStringLiteral("Winning percentage"),
+                                                       playerWeeks_, percentAxis_);
+    percentHigher_ = std::make_unique<season::BrokenLine>(
+        player, QStringLiteral("Against higher rated"), playerWeeks_, percentAxis_);
+    pointsPerMatch_ = std::make_unique<season::BrokenLine>(
+        player, QStringLiteral("Points per match"), playerWeeks_, pointsAxis_);
+    // Qt Charts cuts a side axis's title to the height of the plot: the charts stay tall enough
+    // for the longest one, whatever the font, above their own title, labels and legend.
+    const QFontMetrics titles(pointsAxis_->titleFont());
+    const int plot = titles.horizontalAdvance(pointsAxis_->titleText()) + 2 * titles.height();
+    for (QChartView* v : {teamChart_, playerChart_})
+        v->setMinimumHeight(plot + 9 * v->fontMetrics().height());
 
     gaps_ = new QLabel;
     gaps_->setObjectName(QStringLiteral("lblGaps"));
@@ -293,9 +185,18 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     chartsLayout->addWidget(gaps_);
     chartsLayout->addWidget(playerChart_, 1);
 
+    // The charts keep a height they can be read at and scroll when the screen has less.
+    auto* chartsArea = new QScrollArea;
+    chartsArea->setObjectName(QStringLiteral("scrCharts"));
+    chartsArea->setWidget(charts);
+    chartsArea->setWidgetResizable(true);
+    chartsArea->setFrameShape(QFrame::NoFrame);
+    chartsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
     auto* split = new QSplitter(Qt::Vertical);
+    split->setChildrenCollapsible(false);
     split->addWidget(table_);
-    split->addWidget(charts);
+    split->addWidget(chartsArea);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
 
@@ -303,7 +204,9 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     layout->addWidget(problem_);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
-    resize(880, 900);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    openWithinScreen();
 
     player_ = main_->control<QComboBox>("Combo1")
                   ? main_->control<QComboBox>("Combo1")->currentText()
@@ -311,6 +214,30 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     connect(main_, &frmQuillmoor::recordsMayHaveChanged, this, &frmOverview::scheduleRefresh);
     nameOverviewForReaders(this);
     refresh();
+}
+
+void frmOverview::openWithinScreen() {
+    // Room for a team's roster and both charts, where the screen has it.
+    const QSize roomy(880, 900);
+    QScreen* screen = main_->screen();
+    if (!screen) {
+        resize(roomy);
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    // The window manager frames the window on top of its size; the main window's frame shows
+    // by how much.
+    const QSize frame = main_->isVisible()
+                            ? (main_->frameGeometry().size() - main_->size()).expandedTo({0, 0})
+                            : QSize(0, 0);
+    resize(roomy.boundedTo(free.size() - frame));
+    QRect placed(QPoint(0, 0), size() + frame);
+    placed.moveCenter(main_->isVisible() ? main_->frameGeometry().center() : free.center());
+    placed.moveRight(std::min(placed.right(), free.right()));
+    placed.moveBottom(std::min(placed.bottom(), free.bottom()));
+    placed.moveLeft(std::max(placed.left(), free.left()));
+    placed.moveTop(std::max(placed.top(), free.top()));
+    move(placed.topLeft());
 }
 
 void frmOverview::scheduleRefresh() {
@@ -414,8 +341,8 @@ void frmOverview::drawTeamChart() {
         }
     }
     const double average = season::teamAverage(records_.weeks);
-    setWeeks(teamWeeks_, points);
-    setValueRange(teamScore_, std::min(low, average), std::max(high, average));
+    const auto [first, last] = season::setWeeks(teamWeeks_, points);
+    season::setValueRange(teamScore_, std::min(low, average), std::max(high, average));
     scores_->setPoints(points);
     const QString name =
         QStringLiteral("Team Points average %1").arg(season::teamAverageText(records_.weeks));
@@ -423,7 +350,7 @@ void frmOverview::drawTeamChart() {
         average_->setName(name);
     QList<QPointF> line;
     if (!points.empty())
-        line = {{-0.5, average}, {static_cast<double>(points.size()) - 0.5, average}};
+        line = {{first, average}, {last, average}};
     if (average_->points() != line)
         average_->replace(line);
     gaps_->setText(gaps.isEmpty() ? QString()
@@ -441,8 +368,8 @@ void frmOverview::drawPlayerChart() {
     double most = 1;
     for (const season::WeekPoint& p : progress.pointsPerMatch)
         most = std::max(most, p.value.value_or(0));
-    setWeeks(playerWeeks_, progress.percentage);
-    setValueRange(pointsAxis_, 0, most);
+    season::setWeeks(playerWeeks_, progress.percentage);
+    season::setValueRange(pointsAxis_, 0, most);
     percentage_->setPoints(progress.percentage);
     percentHigher_->setPoints(progress.percentHigher);
     pointsPerMatch_->setPoints(progress.pointsPerMatch);

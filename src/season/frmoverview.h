@@ -20,6 +20,9 @@ class QTableView;
 namespace tallowby {
 
 class frmQuillmoor;
+namespace season {
+class BrokenLine;
+}
 
 class frmOverview : public QWidget {
     Q_OBJECT
@@ -44,7 +47,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    class BrokenLine;
+    // Sizes and places the window inside the screen's free area, however small.
+    void openWithinScreen();
     void scheduleRefresh();
     void fillStandings(const std::vector<season::Standing>& standings);
     void drawTeamChart();
@@ -62,12 +66,12 @@ private:
     QLabel* problem_ = nullptr;
     QCategoryAxis* teamWeeks_ = nullptr;
     QValueAxis* teamScore_ = nullptr;
-    std::unique_ptr<BrokenLine> scores_;
+    std::unique_ptr<season::BrokenLine> scores_;
     QLineSeries* average_ = nullptr;
     QCategoryAxis* playerWeeks_ = nullptr;
     QValueAxis* percentAxis_ = nullptr;
     QValueAxis* pointsAxis_ = nullptr;
-    std::unique_ptr<BrokenLine> percentage_, percentHigher_, pointsPerMatch_;
+    std::unique_ptr<season::BrokenLine> percentage_, percentHigher_, pointsPerMatch_;
 
     QString sessionName_;
     QString nightName_;

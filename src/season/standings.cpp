@@ -96,6 +96,13 @@ std::vector<Standing> standingsOf(const NightRecords& night) {
     return standings;
 }
 
+void sortByPercent(std::vector<Standing>* standings) {
+    std::stable_sort(standings->begin(), standings->end(),
+                     [](const Standing& a, const Standing& b) {
+                         return a.percentage.toDouble() > b.percentage.toDouble();
+                     });
+}
+
 bool weekBefore(const QString& a, const QString& b) {
     const std::optional<double> x = numeralValue(a);
     const std::optional<double> y = numeralValue(b);
@@ -106,6 +113,33 @@ bool weekBefore(const QString& a, const QString& b) {
     return a < b;
 }
 
+namespace {
+
+// The points are in week order, so the weeks that are no number come last, each text once.
+void placeWeeks(std::vector<WeekPoint>* points) {
+    double last = 0;
+    const QString* lastText = nullptr;
+    for (WeekPoint& p : *points) {
+        if (const std::optional<double> number = numeralValue(p.week)) {
+            p.place = last = *number;
+        } else {
+            if (!lastText || *lastText != p.week)
+                last += 1;
+            p.place = last;
+            lastText = &p.week;
+        }
+    }
+}
+
+std::optional<double> countedPercentage(const WinLossTally& tally) {
+    const WinLossFigures f = tally.figures();
+    if (f.wins + f.losses == 0)
+        return std::nullopt;
+    return f.percentage;
+}
+
+} // namespace
+
 std::vector<WeekPoint> teamScores(const std::vector<WeekResult>& weeks) {
     std::vector<WeekPoint> points;
     for (const WeekResult& w : weeks)
@@ -113,6 +147,7 @@ std::vector<WeekPoint> teamScores(const std::vector<WeekResult>& weeks) {
     std::stable_sort(points.begin(), points.end(), [](const WeekPoint& a, const WeekPoint& b) {
         return weekBefore(a.week, b.week);
     });
+    placeWeeks(&points);
     return points;
 }
 
@@ -165,10 +200,12 @@ PlayerProgress playerProgress(const NightRecords& night, const QString& player) 
         if (i + 1 < own.size() && own[i + 1]->week == own[i]->week)
             continue;
         const QString& week = night.text(own[i]->week);
-        progress.percentage.push_back({week, sofar.all.figures().percentage});
-        progress.percentHigher.push_back({week, sofar.higher.figures().percentage});
+        progress.percentage.push_back({week, countedPercentage(sofar.all)});
+        progress.percentHigher.push_back({week, countedPercentage(sofar.higher)});
         progress.pointsPerMatch.push_back({week, sofar.points.figures().perMatch});
     }
+    for (auto* line : {&progress.percentage, &progress.percentHigher, &progress.pointsPerMatch})
+        placeWeeks(line);
     return progress;
 }
 

@@ -25,10 +25,16 @@ QStringList standingsHeadings();
 // One standing per distinct player name, in the order the names first appear.
 std::vector<Standing> standingsOf(const NightRecords& night);
 
-// A point of a chart: the week's text, and the value, if the week has one.
+// The order the overview's table opens in: the highest percentage first, equal percentages in
+// the order the names first appear.
+void sortByPercent(std::vector<Standing>* standings);
+
+// A point of a chart: the week's text, where the week stands on the chart's axis, and the
+// value, if the week has one.
 struct WeekPoint {
     QString week;
     std::optional<double> value;
+    double place = 0;
 };
 
 // Weeks compared as numbers, a week that is no number after them in text order; the order of
@@ -36,13 +42,16 @@ struct WeekPoint {
 bool weekBefore(const QString& a, const QString& b);
 
 // The team's score of each weekly result in week order; a score that is no number has no value.
+// A week stands at its number; weeks that are no number follow the last one, one apart.
 std::vector<WeekPoint> teamScores(const std::vector<WeekResult>& weeks);
 
 // The figures of the night's Team Points.
 QString teamAverageText(const std::vector<WeekResult>& weeks);
 double teamAverage(const std::vector<WeekResult>& weeks);
 
-// One player's figures up to and including each of the weeks the player has records in.
+// One player's figures up to and including each of the weeks the player has records in, the
+// weeks placed as teamScores() places them. A percentage has no value until a match it counts
+// has been won or lost.
 struct PlayerProgress {
     std::vector<WeekPoint> percentage;     // of all the matches so far
     std::vector<WeekPoint> percentHigher;  // against higher-rated opponents so far

@@ -1,0 +1,136 @@
+#include "season/frmweekcharts.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallowby::season {
+
+QChart* newChart(const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}
+
+QCategoryAxis* weekAxis(QChart* chart) {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTitleText(QStringLiteral("Week"));
+    chart->addAxis(axis, Qt::AlignBottom);
+    return axis;
+}
+
+std::pair<double, double> setWeeks(QCategoryAxis* axis, const std::vector<WeekPoint>& points) {
+    // A category needs a place past the one before; a week met twice, or two texts of the same
+    // number ("2" and "02"), share the first one's label.
+    QStringList labels;
+    QList<double> places;
+    for (const WeekPoint& p : points) {
+        if (!places.isEmpty() && p.place <= places.last())
+            continue;
+        labels << p.week;
+        places << p.place;
+    }
+    const std::pair<double, double> span =
+        places.isEmpty() ? std::pair(0.5, 1.5)
+                         : std::pair(places.first() - 0.5, places.last() + 0.5);
+    // Qt Charts lays out every label as rich text, so labels that stay the same are left alone.
+    QList<double> shownPlaces;
+    for (const QString& label : axis->categoriesLabels())
+        shownPlaces << axis->endValue(label);
+    if (labels != axis->categoriesLabels() || places != shownPlaces) {
+        for (const QString& label : axis->categoriesLabels())
+            axis->remove(label);
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            axis->append(labels.at(i), places.at(i));
+    }
+    axis->setRange(span.first, span.second);
+    return span;
+}
+
+QValueAxis* valueAxis(QChart* chart, const QString& title, Qt::Alignment side) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setLabelFormat(QStringLiteral("%g"));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    chart->addAxis(axis, side);
+    return axis;
+}
+
+void setValueRange(QValueAxis* axis, double low, double high) {
+    if (!(high > low))
+        high = low + 1;
+    // Ticks one, two or five times a power of ten apart, about five of them.
+    const double rough = (high - low) / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * power;
+        if (step >= rough)
+            break;
+    }
+    const double bottom = std::floor(low / step) * step;
+    const double top = std::ceil(high / step) * step;
+    // The plot clips what it draws: a mark on the top or bottom line would be cut in half.
+    const double room = (top - bottom) * 0.05;
+    if (axis->tickInterval() != step)
+        axis->setTickInterval(step);
+    if (axis->min() != bottom - room || axis->max() != top + room)
+        axis->setRange(bottom - room, top + room);
+}
+
+void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+BrokenLine::BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y)
+    : chart_(chart), x_(x), y_(y), marks_(new QScatterSeries) {
+    marks_->setName(name);
+    marks_->setMarkerSize(7);
+    attach(chart_, marks_, x_, y_);
+}
+
+void BrokenLine::setPoints(const std::vector<WeekPoint>& points) {
+    QList<QPointF> marked;
+    QList<QList<QPointF>> runs;
+    bool inRun = false;
+    for (const WeekPoint& p : points) {
+        if (!p.value) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun)
+            runs.append(QList<QPointF>());
+        inRun = true;
+        marked << QPointF(p.place, *p.value);
+        runs.last() << marked.last();
+    }
+    if (marks_->points() != marked)
+        marks_->replace(marked);
+    while (pieces_.size() < runs.size()) {
+        auto* piece = new QLineSeries;
+        attach(chart_, piece, x_, y_);
+        piece->setColor(marks_->color());
+        for (QLegendMarker* marker : chart_->legend()->markers(piece))
+            marker->setVisible(false);
+        pieces_ << piece;
+    }
+    for (qsizetype i = 0; i < pieces_.size(); ++i) {
+        const QList<QPointF> run = i < runs.size() ? runs[i] : QList<QPointF>();
+        if (pieces_[i]->points() != run)
+            pieces_[i]->replace(run);
+    }
+}
+
+} // namespace tallowby::season

@@ -1,0 +1,53 @@
+// The pieces of the overview's charts: week axes, value axes that leave room for their lines,
+// and lines broken where a week has no value.
+#pragma once
+
+#include "season/standings.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class QAbstractAxis;
+class QAbstractSeries;
+class QCategoryAxis;
+class QChart;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+
+namespace tallowby::season {
+
+QChart* newChart(const QString& title);
+
+// A week axis under the chart, labelled with the weeks' texts at their places.
+QCategoryAxis* weekAxis(QChart* chart);
+// Labels the axis with the points' weeks and spans it from half a week before the first place
+// to half a week after the last. Gives that span.
+std::pair<double, double> setWeeks(QCategoryAxis* axis, const std::vector<WeekPoint>& points);
+
+QValueAxis* valueAxis(QChart* chart, const QString& title, Qt::Alignment side);
+// Spans the axis over low..high with round ticks, and a little beyond, so that a line or mark
+// at either end is drawn whole.
+void setValueRange(QValueAxis* axis, double low, double high);
+
+void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y);
+
+// A line through the points that have a value, broken where one has none; each point marked.
+// The marks alone carry the name: the pieces of line stay out of the legend. Series are made
+// once and handed new points on each reading, which spares the chart a layout from scratch.
+class BrokenLine {
+public:
+    BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y);
+    void setPoints(const std::vector<WeekPoint>& points);
+
+private:
+    QChart* chart_;
+    QAbstractAxis* x_;
+    QAbstractAxis* y_;
+    QScatterSeries* marks_;
+    QList<QLineSeries*> pieces_;
+};
+
+} // namespace tallowby::season
