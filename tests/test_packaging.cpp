@@ -110,7 +110,10 @@ void TestPackaging::launcherStartsInLeagueFolder_data() {
     QTest::addColumn<Files>("before");
     QTest::addColumn<QStringList>("created");
 
-    const QStringList fresh = kSessionFiles + QStringList{QStringLiteral("SCORING.html")};
+    const QStringList otherForms{QStringLiteral("Scoring Form.doc"),
+                                 QStringLiteral("Scoring Form.wks")};
+    const QStringList fresh =
+        kSessionFiles + otherForms + QStringList{QStringLiteral("SCORING.html")};
     const QByteArray user("the secretary's own bytes");
     const QByteArray accessFormat =
         bytesOf(QStringLiteral(TALLOWBY_FIXTURES_DIR "/old-format/SummerSession.mdb"));
@@ -124,7 +127,7 @@ void TestPackaging::launcherStartsInLeagueFolder_data() {
         << fresh;
     QTest::newRow("own scoring sheet kept")
         << QStringLiteral("Tallowby") << false << true
-        << Files{{QStringLiteral("SCORING.html"), user}} << kSessionFiles;
+        << Files{{QStringLiteral("SCORING.html"), user}} << kSessionFiles + otherForms;
     QTest::newRow("folder given, not made yet")
         << QStringLiteral("leagues/Tuesday team") << true << false << Files{} << fresh;
     QTest::newRow("one session file: nothing added")
