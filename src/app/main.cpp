@@ -25,8 +25,20 @@ std::optional<int> answerCommandLine(int& argc, char* argv[]) {
     // Errors are not ours to report: the window system's options are unknown here and are
     // read again by the application that follows.
     parser.parse(probe.arguments());
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    // Qt lists its window-system options only for a windowed application, which this is not yet.
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs("\nQt's options for the window system include:\n"
+                   "  -platform NAME            the window system plugin (xcb, wayland, ...)\n"
+                   "  -style NAME               the widget style (Fusion, ...)\n"
+                   "  -stylesheet FILE          a style sheet for every window\n"
+                   "  -reverse                  right-to-left layout\n"
+                   "  -qwindowgeometry GEOMETRY the place of the first window\n",
+                   stdout);
         return 0;
     }
     if (parser.isSet(version)) {

@@ -18,7 +18,7 @@ enum Record : quint16 {
 };
 
 constexpr quint16 kWorksheetVersion = 0x0404; // the .wks release
-constexpr quint8 kDefaultFormat = 0xFF;       // the sheet's own format, cells unprotected
+constexpr quint8 kDefaultFormat = 0xFF;       // the sheet's default format, as 1-2-3 writes it
 
 class Worksheet {
 public:
