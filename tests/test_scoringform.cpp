@@ -98,6 +98,8 @@ private slots:
 
     void everyChoiceFindsTheFormInitWrote_data();
     void everyChoiceFindsTheFormInitWrote();
+    void formsReadBackInAnotherReader_data();
+    void formsReadBackInAnotherReader();
     void platformOpenerSaysWhyItFailed_data();
     void platformOpenerSaysWhyItFailed();
     void missingLauncherIsReported();
@@ -169,6 +171,48 @@ void ScoringFormTest::everyChoiceFindsTheFormInitWrote() {
     QCOMPARE(QFileInfo(opener.requests[0].path).canonicalFilePath(),
              QFileInfo(form).canonicalFilePath());
     QVERIFY(prompts.messages.isEmpty());
+}
+
+void ScoringFormTest::formsReadBackInAnotherReader_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("headings"); // the match table's heading row, as the reader gives it
+    QTest::addColumn<QString>("firstMatch");
+    QTest::newRow("word processor")
+        << kScoringDocumentName << "unrtf" << QStringList{"--text"}
+        << "Match\tPlayer\tRating\tRace\tGames won\tScore\tOpponent\tRating\tGames won\tScore\t"
+           "Win/Lose"
+        << "\t1\t";
+    QTest::newRow("spreadsheet")
+        << kScoringWorksheetName << "wks2csv" << QStringList{}
+        << "\"Match\",\"Player\",\"Rating\",\"Race\",\"Games won\",\"Score\",\"Opponent\","
+           "\"Rating\",\"Games won\",\"Score\",\"Win/Lose\""
+        << "\n\"1\",";
+}
+
+void ScoringFormTest::formsReadBackInAnotherReader() {
+    QFETCH(QString, form);
+    QFETCH(QString, reader);
+    QFETCH(QStringList, options);
+    QFETCH(QString, headings);
+    QFETCH(QString, firstMatch);
+    const QString program = QStandardPaths::findExecutable(reader);
+    if (program.isEmpty())
+        QSKIP(qPrintable(reader + QStringLiteral(" is not installed")));
+
+    QTemporaryDir folder;
+    for (const ScoringFormFile& f : scoringFormFiles())
+        QVERIFY(writeScoringForm(folder.path(), f));
+    QProcess p;
+    p.start(program, options + QStringList{folder.filePath(form)});
+    QVERIFY(p.waitForFinished(-1));
+    QCOMPARE(p.exitCode(), 0);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("Tallowby Scoring Form")), qPrintable(text));
+    QVERIFY2(text.contains(headings), qPrintable(text));
+    QVERIFY2(text.contains(firstMatch), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Team totals")), qPrintable(text));
 }
 
 void ScoringFormTest::platformOpenerSaysWhyItFailed_data() {
