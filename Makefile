@@ -23,6 +23,9 @@ run: deps
 	  [ -e $(LEAGUE)/$$f ] || missing=1; \
 	done; \
 	if [ -n "$$missing" ]; then $(BUILD)/src/tallowby-sessions demo $(LEAGUE) || true; fi
+	@# A folder made before the scoring form came in every format gets the forms it lacks; init
+	@# keeps every file there (and says so, which is not news here).
+	@$(BUILD)/src/tallowby-sessions init $(LEAGUE) >/dev/null 2>&1 || true
 	cd $(LEAGUE) && $(abspath $(BUILD))/src/tallowby
 
 test: build
@@ -67,10 +70,15 @@ fuzz-import: deps
 	scripts/fuzz-import --tool $(BUILD)/src/tallowby-sessions --fixtures $(FUZZ_FIXTURES) \
 	  --count $(FUZZ_COUNT) --seed $(FUZZ_SEED)
 
-# The Debian package, from a build of its own without the tests; the .deb lands in $(BUILD)-package/.
+# The Debian package, from a hardened build of its own without the tests; the .deb lands in
+# $(BUILD)-package/. Where lintian is installed it checks the package, and an error or a warning
+# fails the target (what remains at the info level is listed).
 package: deps
-	cmake -S . -B $(BUILD)-package $(CMAKE_ARGS) -DBUILD_TESTING=OFF
+	cmake -S . -B $(BUILD)-package $(CMAKE_ARGS) -DBUILD_TESTING=OFF -DTALLOWBY_HARDENING=ON
 	cmake --build $(BUILD)-package -j $(JOBS) --target package
+	@if command -v lintian >/dev/null; then \
+	  lintian -I -E --pedantic --fail-on error,warning $(BUILD)-package/tallowby_*.deb; \
+	else echo "lintian is not installed: the package was not checked."; fi
 
 format:
 	find src tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

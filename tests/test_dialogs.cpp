@@ -1,5 +1,6 @@
 // The Scoring Form dialog, the scoring sheet it opens, and the help reached by F1 and Contents.
 #include "support/appdriver.h"
+#include "support/recordingopener.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
@@ -10,7 +11,6 @@
 #include "mainwindow/cleardialog.h"
 #include "mainwindow/datagrid.h"
 #include "mainwindow/twips.h"
-#include "platform/documentopener.h"
 #include "season/frmoverview.h"
 #include "season/menuseason.h"
 
@@ -35,24 +35,6 @@ using namespace tallowby;
 using namespace tallowby::test;
 
 namespace {
-
-struct OpenRequest {
-    QString path;
-    QString workingDirectory;
-};
-
-// Records what the dialog asks the platform to open, instead of starting a program.
-class RecordingOpener : public DocumentOpener {
-public:
-    RecordingOpener() { setDocumentOpener(this); }
-    ~RecordingOpener() override { setDocumentOpener(nullptr); }
-    Status open(WId, const QString& path, const QString& workingDirectory) override {
-        requests.append({path, workingDirectory});
-        return failure.isEmpty() ? Status() : Status::failure(failure);
-    }
-    QList<OpenRequest> requests;
-    QString failure;
-};
 
 // Notes which widgets an F1 key press reached, without taking it from them.
 class HelpKeyWitness : public QObject {

@@ -1,5 +1,6 @@
 // The installed program's launcher (the league folder made on first use, never a file
-// overwritten) and the desktop entry and AppStream metadata that put it in the menu.
+// overwritten), the desktop entry and AppStream metadata that put it in the menu, and the
+// command lines and manual pages of the programs.
 #include "data/sessionfile.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +103,10 @@ private slots:
     void menuEntryFilesAreValid();
     void licenceIsTheSameEverywhere_data();
     void licenceIsTheSameEverywhere();
+    void commandLineAnswersWithoutADisplay_data();
+    void commandLineAnswersWithoutADisplay();
+    void manualPageNamesEveryOption_data();
+    void manualPageNamesEveryOption();
 };
 
 void TestPackaging::launcherStartsInLeagueFolder_data() {
@@ -110,7 +116,10 @@ void TestPackaging::launcherStartsInLeagueFolder_data() {
     QTest::addColumn<Files>("before");
     QTest::addColumn<QStringList>("created");
 
-    const QStringList fresh = kSessionFiles + QStringList{QStringLiteral("SCORING.html")};
+    const QStringList otherForms{QStringLiteral("Scoring Form.doc"),
+                                 QStringLiteral("Scoring Form.wks")};
+    const QStringList fresh =
+        kSessionFiles + otherForms + QStringList{QStringLiteral("SCORING.html")};
     const QByteArray user("the secretary's own bytes");
     const QByteArray accessFormat =
         bytesOf(QStringLiteral(TALLOWBY_FIXTURES_DIR "/old-format/SummerSession.mdb"));
@@ -124,7 +133,7 @@ void TestPackaging::launcherStartsInLeagueFolder_data() {
         << fresh;
     QTest::newRow("own scoring sheet kept")
         << QStringLiteral("Tallowby") << false << true
-        << Files{{QStringLiteral("SCORING.html"), user}} << kSessionFiles;
+        << Files{{QStringLiteral("SCORING.html"), user}} << kSessionFiles + otherForms;
     QTest::newRow("folder given, not made yet")
         << QStringLiteral("leagues/Tuesday team") << true << false << Files{} << fresh;
     QTest::newRow("one session file: nothing added")
@@ -262,6 +271,121 @@ void TestPackaging::licenceIsTheSameEverywhere() {
         return;
     for (const char* placeholder : {"proprietary", "LicenseRef", "TODO", "FIXME", "<year>"})
         QVERIFY2(!text.contains(QLatin1String(placeholder), Qt::CaseInsensitive), placeholder);
+}
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a program where no window system is: a program that tried to open a window would fail
+// or wait, and the guard's end would show it.
+Run runWithoutDisplay(const QString& program, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    Run run;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    if (p.exitStatus() == QProcess::NormalExit)
+        run.exitCode = p.exitCode();
+    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return run;
+}
+
+const QString kProgram = QStringLiteral(TALLOWBY_PROGRAM);
+const QString kTool = QStringLiteral(TALLOWBY_SESSIONS_TOOL);
+
+} // namespace
+
+void TestPackaging::commandLineAnswersWithoutADisplay_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // a pattern the whole output must match
+    const QString programHelp =
+        QStringLiteral("Usage: \\S*tallowby \\[options\\]\n.*SummerSession.mdb.*-h, --help.*"
+                       "-v, --version.*");
+    const QString toolHelp =
+        QStringLiteral("Usage: tallowby-sessions COMMAND.*init DIR.*export DIR OUT.*"
+                       "-v, --version.*");
+    QTest::newRow("tallowby --help") << kProgram << QStringList{"--help"} << 0 << programHelp;
+    QTest::newRow("tallowby -h") << kProgram << QStringList{"-h"} << 0 << programHelp;
+    QTest::newRow("tallowby --version")
+        << kProgram << QStringList{"--version"} << 0 << "tallowby \\d+\\.\\d+\n";
+    QTest::newRow("tallowby -v") << kProgram << QStringList{"-v"} << 0 << "tallowby \\d+\\.\\d+\n";
+    QTest::newRow("tallowby-sessions --help") << kTool << QStringList{"--help"} << 0 << toolHelp;
+    QTest::newRow("tallowby-sessions --version")
+        << kTool << QStringList{"--version"} << 0 << "tallowby-sessions \\d+\\.\\d+\n";
+    QTest::newRow("tallowby-sessions -v")
+        << kTool << QStringList{"-v"} << 0 << "tallowby-sessions \\d+\\.\\d+\n";
+    // The commands keep their own help and their own options.
+    QTest::newRow("a command's help")
+        << kTool << QStringList{"init", "--help"} << 0 << "Usage: tallowby-sessions init DIR\n.*";
+    QTest::newRow("a command's option is the command's")
+        << kTool << QStringList{"stress", "--version"} << 2 << "";
+}
+
+void TestPackaging::commandLineAnswersWithoutADisplay() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    const Run run = runWithoutDisplay(program, args);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(out),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(whole.match(run.out).hasMatch(), qPrintable(run.out));
+}
+
+void TestPackaging::manualPageNamesEveryOption_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("program"); // empty: a script, whose help is its usage line
+    QTest::newRow("tallowby") << "tallowby.1" << kProgram;
+    QTest::newRow("tallowby-sessions") << "tallowby-sessions.1" << kTool;
+    QTest::newRow("tallowby-launcher") << "tallowby-launcher.1"
+                                       << "";
+}
+
+void TestPackaging::manualPageNamesEveryOption() {
+    QFETCH(QString, page);
+    QFETCH(QString, program);
+    const QString path = QFINDTESTDATA(QStringLiteral("../packaging/man/") + page);
+    QVERIFY2(!path.isEmpty(), qPrintable(page));
+    // roff writes a hyphen in an option as "\-".
+    const QString text = QString::fromUtf8(bytesOf(path)).replace(QStringLiteral("\\-"), "-");
+    const QString name = page.chopped(2);
+    QVERIFY(text.startsWith(QStringLiteral(".TH ") + name.toUpper() + QStringLiteral(" 1 ")));
+    QVERIFY(text.contains(QStringLiteral(".SH NAME\n") + name + QStringLiteral(" - ")));
+
+    QString help;
+    if (program.isEmpty()) {
+        const QString launcher = QFINDTESTDATA("../packaging/tallowby-launcher");
+        QProcess p;
+        p.start(launcher, {QStringLiteral("--help")});
+        QVERIFY(p.waitForFinished(-1));
+        help = QString::fromUtf8(p.readAllStandardOutput());
+        help += QStringLiteral(" -h --help");
+    } else {
+        help = runWithoutDisplay(program, {QStringLiteral("--help")}).out;
+    }
+    const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+    QStringList options;
+    for (const QRegularExpressionMatch& m : option.globalMatch(help))
+        options << m.captured();
+    QVERIFY(options.contains(QStringLiteral("--help")));
+    for (const QString& o : options)
+        QVERIFY2(text.contains(o), qPrintable(name + QStringLiteral(": ") + o));
 }
 
 QTEST_MAIN(TestPackaging)

@@ -2,6 +2,7 @@
 #include "support/scriptedprompts.h"
 
 #include "dialogs/frmsplash.h"
+#include "dialogs/platformline.h"
 #include "dialogs/registry.h"
 #include "platform/settingsstore.h"
 
@@ -9,6 +10,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSet>
+#include <QSysInfo>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -94,6 +96,9 @@ private slots:
     void platformStoreGivesTheAccountsFullName();
 
     void aboutShowsTheWindowAsDesigned();
+    void aboutNoticeIsTheLicenceAndFits();
+    void platformLineFitsItsPlace_data();
+    void platformLineFitsItsPlace();
     void aboutShowsTheOwnerInRedOrError_data();
     void aboutShowsTheOwnerInRedOrError();
     void aboutReadsTheOwnerOncePerRun();
@@ -284,9 +289,8 @@ void RegistryTest::aboutShowsTheWindowAsDesigned() {
         const char* name;
         const char* text;
     };
-    for (const Expected& e :
-         {Expected{"lblProductName", "Tallowby"}, Expected{"lblPlatform", "Windows All"},
-          Expected{"Label2", "Version 1.0"}, Expected{"Label5", "UserName"}}) {
+    for (const Expected& e : {Expected{"lblProductName", "Tallowby"},
+                              Expected{"Label2", "Version 1.0"}, Expected{"Label5", "UserName"}}) {
         auto* l = about->findChild<QLabel*>(QLatin1String(e.name));
         QVERIFY2(l, e.name);
         QCOMPARE(l->text(), QLatin1String(e.text));
@@ -297,7 +301,17 @@ void RegistryTest::aboutShowsTheWindowAsDesigned() {
     const QFont platform = about->findChild<QLabel*>(QStringLiteral("lblPlatform"))->font();
     QCOMPARE(platform.pointSizeF(), 13.5);
     QVERIFY(platform.bold());
-    QVERIFY(about->findChild<QLabel*>(QStringLiteral("lblPlatform"))->alignment() & Qt::AlignRight);
+    auto* platformLabel = about->findChild<QLabel*>(QStringLiteral("lblPlatform"));
+    QVERIFY(platformLabel->alignment() & Qt::AlignRight);
+    // The system this runs on, by the first word of its own name at least, whole on the window.
+    const QString shown = platformLabel->text();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(QSysInfo::prettyProductName().startsWith(shown.section(QLatin1Char(' '), 0, 0)) ||
+                 shown.compare(QSysInfo::kernelType(), Qt::CaseInsensitive) == 0,
+             qPrintable(shown));
+    QVERIFY(platformLabel->fontMetrics().horizontalAdvance(shown) <= platformLabel->width());
+    const QRect onWindow(platformLabel->mapTo(about, QPoint()), platformLabel->size());
+    QVERIFY2(about->rect().contains(onWindow), qPrintable(shown));
 
     auto* frame = about->findChild<QWidget*>(QStringLiteral("fraMainFrame"));
     QVERIFY(frame);
@@ -308,6 +322,68 @@ void RegistryTest::aboutShowsTheWindowAsDesigned() {
     QVERIFY(close);
     QCOMPARE(close->text(), QStringLiteral("Close"));
     QCOMPARE(close->parentWidget(), about); // on the window, not in the frame
+}
+
+void RegistryTest::aboutNoticeIsTheLicenceAndFits() {
+    ScriptedPrompts prompts;
+    MapSettingsStore store;
+    frmSplash* about = frmSplash::showWindow();
+    auto* notice = about->findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(notice);
+    const QString text = notice->text();
+    for (const char* needed : {"copyright", "free software", "GNU General Public License",
+                               "version 3 or", "later version", "no warranty"})
+        QVERIFY2(text.contains(QLatin1String(needed)), needed);
+    // Free software may be copied and passed on: nothing in the notice may say otherwise.
+    for (const char* forbidden : {"prosecut", "permission", "against the law"})
+        QVERIFY2(!text.contains(QLatin1String(forbidden), Qt::CaseInsensitive), forbidden);
+    // Every line of it shows inside its place, above the line drawn under it.
+    QVERIFY(notice->wordWrap());
+    QVERIFY2(notice->heightForWidth(notice->width()) <= notice->height(),
+             qPrintable(QString::number(notice->heightForWidth(notice->width()))));
+    auto* rule = about->findChild<QWidget*>(QStringLiteral("Line1"));
+    QVERIFY(rule);
+    QVERIFY(notice->y() + notice->heightForWidth(notice->width()) <= rule->y() + rule->height());
+}
+
+void RegistryTest::platformLineFitsItsPlace_data() {
+    QTest::addColumn<QString>("pretty");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("kernel");
+    QTest::addColumn<int>("room"); // characters
+    QTest::addColumn<QString>("line");
+    const QString debian = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+    QTest::newRow("whole name") << debian << "12"
+                                << "linux" << 40 << debian;
+    QTest::newRow("first word and version") << debian << "12"
+                                            << "linux" << 12 << "Debian 12";
+    QTest::newRow("first word") << debian << "12"
+                                << "linux" << 7 << "Debian";
+    QTest::newRow("nothing fits: the shortest") << debian << "12"
+                                                << "linux" << 2 << "Linux";
+    QTest::newRow("version unknown") << "Arch Linux"
+                                     << "unknown"
+                                     << "linux" << 8 << "Arch";
+    QTest::newRow("no name: the kernel") << ""
+                                         << ""
+                                         << "linux" << 20 << "Linux";
+    QTest::newRow("Windows") << "Windows 10 Version 22H2"
+                             << "10"
+                             << "winnt" << 12 << "Windows 10";
+    QTest::newRow("nothing known") << ""
+                                   << ""
+                                   << "" << 20 << "";
+}
+
+void RegistryTest::platformLineFitsItsPlace() {
+    QFETCH(QString, pretty);
+    QFETCH(QString, version);
+    QFETCH(QString, kernel);
+    QFETCH(int, room);
+    QFETCH(QString, line);
+    QCOMPARE(platformLine({pretty, version, kernel},
+                          [room](const QString& text) { return text.size() <= room; }),
+             line);
 }
 
 void RegistryTest::aboutShowsTheOwnerInRedOrError_data() {

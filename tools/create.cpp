@@ -34,19 +34,23 @@ int createAll(const QString& dir, const std::function<SessionFileSpec(const Sess
     return failures == 0 ? 0 : 1;
 }
 
-// Adds the blank scoring sheet beside the session files; one already there is kept.
-int withScoringSheet(const QString& dir, int exitCode) {
+// Adds the blank scoring form, in each format the program offers, beside the session files;
+// a file already there is kept.
+int withScoringForms(const QString& dir, int exitCode) {
     if (!QFileInfo(dir).isDir())
         return exitCode;
-    SheetWrite outcome = SheetWrite::Kept;
-    if (Status st = writeScoringSheet(dir, &outcome); !st) {
-        printError(st.error());
-        return 1;
+    for (const ScoringFormFile& form : scoringFormFiles()) {
+        SheetWrite outcome = SheetWrite::Kept;
+        if (Status st = writeScoringForm(dir, form, &outcome); !st) {
+            printError(st.error());
+            exitCode = 1;
+            continue;
+        }
+        const QString path =
+            QDir::toNativeSeparators(QDir(dir).filePath(QString::fromUtf8(form.name)));
+        printLine(outcome == SheetWrite::Created ? QStringLiteral("Created %1").arg(path)
+                                                 : QStringLiteral("Kept %1 as it is").arg(path));
     }
-    const QString path =
-        QDir::toNativeSeparators(QDir(dir).filePath(QLatin1String(kScoringSheetName)));
-    printLine(outcome == SheetWrite::Created ? QStringLiteral("Created %1").arg(path)
-                                             : QStringLiteral("Kept %1 as it is").arg(path));
     return exitCode;
 }
 
@@ -62,14 +66,14 @@ bool oneDirectory(const QStringList& args, const char* command) {
 int runInit(const QStringList& args) {
     if (!oneDirectory(args, "init"))
         return 2;
-    return withScoringSheet(
+    return withScoringForms(
         args.first(), createAll(args.first(), [](const Session&) { return SessionFileSpec{}; }));
 }
 
 int runDemo(const QStringList& args) {
     if (!oneDirectory(args, "demo"))
         return 2;
-    return withScoringSheet(
+    return withScoringForms(
         args.first(), createAll(args.first(), [](const Session& s) {
             return SessionFileSpec{SessionContent::Demo, 0, static_cast<unsigned>(s.id) + 1};
         }));
@@ -112,7 +116,8 @@ extern const Command kInitCommand{
     "Creates SummerSession.mdb, SpringSession.mdb and FallSession.mdb in the folder DIR, each\n"
     "with the roster table and the weekly and match tables of the five league nights, all\n"
     "empty. A file that already exists is left as it is and reported; the exit code is then 1.\n"
-    "Also writes SCORING.html, a blank scoring form to print, unless the folder has one.",
+    "Also writes the blank scoring form to print, as SCORING.html, Scoring Form.doc and\n"
+    "Scoring Form.wks, each unless the folder has it.",
     runInit};
 
 extern const Command kDemoCommand{
@@ -120,7 +125,8 @@ extern const Command kDemoCommand{
     "Like init, but each session holds a demo season: a roster of eight players and sixteen\n"
     "weeks on two league nights, five matches a week, with weekly results that match the\n"
     "matches. A file that already exists is left as it is and reported; the exit code is then 1.\n"
-    "Also writes SCORING.html, a blank scoring form to print, unless the folder has one.",
+    "Also writes the blank scoring form to print, as SCORING.html, Scoring Form.doc and\n"
+    "Scoring Form.wks, each unless the folder has it.",
     runDemo};
 
 extern const Command kStressCommand{

@@ -1,6 +1,7 @@
 // tallowby-sessions: makes the session files that Tallowby works on.
 #include "commands.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -18,7 +19,10 @@ void printUsage() {
     for (const Command& c : commands())
         text += QStringLiteral("  %1 %2\n      %3\n")
                     .arg(QLatin1String(c.name), QLatin1String(c.usage), QLatin1String(c.summary));
-    text += QStringLiteral("\nRun 'tallowby-sessions COMMAND --help' for more on a command.");
+    text += QStringLiteral("\nOptions:\n"
+                           "  -h, --help     Show this help.\n"
+                           "  -v, --version  Show the version.\n"
+                           "\nRun 'tallowby-sessions COMMAND --help' for more on a command.");
     printLine(text);
 }
 
@@ -39,14 +43,35 @@ void printLine(const QString& text) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALLOWBY_VERSION));
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    parser.addOption(help);
+    parser.addOption(version);
+    // Everything from the command on belongs to the command, its own options included.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     QStringList args = app.arguments().mid(1);
+    if (parser.parse(app.arguments())) {
+        if (parser.isSet(help)) {
+            printUsage();
+            return 0;
+        }
+        if (parser.isSet(version)) {
+            printLine(QStringLiteral("tallowby-sessions %1").arg(app.applicationVersion()));
+            return 0;
+        }
+        args = parser.positionalArguments();
+    }
     if (args.isEmpty()) {
         printUsage();
         return 2;
     }
+    // An unknown option in the command's place is answered like an unknown command.
     const QString name = args.takeFirst();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
-        name == QLatin1String("help")) {
+    if (name == QLatin1String("help")) {
         printUsage();
         return 0;
     }

@@ -99,8 +99,14 @@ must be written the same way in both.</p>
         .arg(rows);
 }
 
-Status writeScoringSheet(const QString& folder, SheetWrite* outcome) {
-    const QString path = QDir(folder).filePath(QLatin1String(kScoringSheetName));
+QList<ScoringFormFile> scoringFormFiles() {
+    return {{kScoringDocumentName, &scoringDocumentRtf},
+            {kScoringWorksheetName, &scoringWorksheetWks},
+            {kScoringSheetName, [] { return scoringSheetHtml().toUtf8(); }}};
+}
+
+Status writeScoringForm(const QString& folder, const ScoringFormFile& form, SheetWrite* outcome) {
+    const QString path = QDir(folder).filePath(QString::fromUtf8(form.name));
     const QString shown = QDir::toNativeSeparators(path);
     if (QFileInfo::exists(path)) {
         if (outcome)
@@ -118,7 +124,7 @@ Status writeScoringSheet(const QString& folder, SheetWrite* outcome) {
         return Status::failure(
             QStringLiteral("%1 cannot be written: %2").arg(shown, file.errorString()));
     }
-    const QByteArray bytes = scoringSheetHtml().toUtf8();
+    const QByteArray bytes = form.content();
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
@@ -136,6 +142,10 @@ Status writeScoringSheet(const QString& folder, SheetWrite* outcome) {
     if (outcome)
         *outcome = SheetWrite::Created;
     return {};
+}
+
+Status writeScoringSheet(const QString& folder, SheetWrite* outcome) {
+    return writeScoringForm(folder, scoringFormFiles().constLast(), outcome);
 }
 
 } // namespace tallowby

@@ -1,6 +1,7 @@
 #include "dialogs/formdialog.h"
 
 #include "catalogue/catalogue.h"
+#include "data/scoringsheet.h"
 #include "dialogs/designfont.h"
 #include "mainwindow/twips.h"
 #include "platform/documentopener.h"
@@ -29,9 +30,9 @@ struct DocumentOption {
 };
 
 const DocumentOption kOptions[3] = {
-    {"Option1", "Microsoft Word", 960, 1575, "Scoring Form.doc"},
-    {"Option2", "Microsoft Works", 1440, 1575, "Scoring Form.wks"},
-    {"Option3", "HTML", 1920, 1215, "SCORING.html"},
+    {"Option1", "Microsoft Word", 960, 1575, kScoringDocumentName},
+    {"Option2", "Microsoft Works", 1440, 1575, kScoringWorksheetName},
+    {"Option3", "HTML", 1920, 1215, kScoringSheetName},
 };
 
 QPointer<FormDialog> g_loaded;
@@ -107,17 +108,22 @@ void FormDialog::openChosenDocument() {
     const QString path = chosenDocument();
     if (path.isEmpty())
         return;
+    const QString title = QStringLiteral("Scoring Form");
     if (!QFileInfo::exists(path)) {
-        prompts().message({QStringLiteral("The scoring form \"%1\" was not found, so it cannot be "
-                                          "opened.")
-                               .arg(path),
-                           QStringLiteral("Scoring Form"), Buttons::Ok, Icon::Exclamation});
+        prompts().message(
+            {QStringLiteral("The scoring form \"%1\" was not found, so it cannot be opened.\n\n"
+                            "'tallowby-sessions init FOLDER' writes the blank forms that a "
+                            "folder lacks and leaves every file already in it as it is.")
+                 .arg(path),
+             title, Buttons::Ok, Icon::Exclamation});
         return;
     }
     const QString programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    if (Status st = documentOpener().open(winId(), path, programDir); !st)
-        prompts().message(
-            {st.error(), QStringLiteral("Scoring Form"), Buttons::Ok, Icon::Exclamation});
+    // The dialog is gone by the time the platform answers, so the answer holds nothing of it.
+    documentOpener().open(winId(), path, programDir, [title](const Status& st) {
+        if (!st)
+            prompts().message({st.error(), title, Buttons::Ok, Icon::Exclamation});
+    });
 }
 
 void FormDialog::showEvent(QShowEvent* event) {

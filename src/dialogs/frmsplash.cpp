@@ -1,6 +1,7 @@
 #include "dialogs/frmsplash.h"
 
 #include "dialogs/designfont.h"
+#include "dialogs/platformline.h"
 #include "dialogs/registry.h"
 #include "mainwindow/linecontrol.h"
 #include "mainwindow/twips.h"
@@ -138,22 +139,30 @@ frmSplash::frmSplash() {
     product->setFont(productFont);
     sizeToText(product);
 
-    QLabel* platform = label(frame, "lblPlatform", QStringLiteral("Windows All"),
-                             twipsRect(4560, 1560, 1740, 360));
+    const QRect platformPlace = twipsRect(4560, 1560, 1740, 360);
+    QLabel* platform = label(frame, "lblPlatform", QString(), platformPlace);
     QFont platformFont(QStringLiteral("MS Sans Serif"));
     platformFont.setPointSizeF(13.5);
     platformFont.setBold(true);
     platform->setFont(platformFont);
     platform->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // The system the program runs on, in as many words as its place holds; the line keeps its
+    // right edge, so a short name moves right rather than leaving a gap at the window's edge.
+    const QFontMetrics metrics = platform->fontMetrics();
+    platform->setText(platformLine(runningSystem(), [&](const QString& text) {
+        return metrics.horizontalAdvance(text) <= platformPlace.width();
+    }));
     sizeToText(platform);
+    platform->move(platformPlace.right() - platform->width() + 1, platformPlace.top());
 
     label(frame, "Label2", QStringLiteral("Version 1.0"), twipsRect(4560, 1920, 1335, 255));
 
     QLabel* notice =
         label(frame, "Label1",
-              QStringLiteral("Warning: Tallowby is protected by copyright law. Copying it or "
-                             "passing it on, in whole or in part, without its owner's permission "
-                             "is against the law and will be prosecuted."),
+              QStringLiteral("Tallowby is protected by copyright. It is free software: you may "
+                             "pass it on and change it under the terms of the GNU General Public "
+                             "License, version 3 or (at your option) any later version. It comes "
+                             "with no warranty."),
               twipsRect(480, 1560, 3615, 1215));
     notice->setWordWrap(true);
 

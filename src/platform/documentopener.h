@@ -6,14 +6,20 @@
 #include <QString>
 #include <QtGui/qwindowdefs.h>
 
+#include <functional>
+
 namespace tallowby {
 
 class DocumentOpener {
 public:
+    using Done = std::function<void(const Status&)>;
+
     virtual ~DocumentOpener() = default;
-    // Hands the document to the associated program, started in workingDirectory. Fails only when
-    // the platform's service could not be started; what the program then does is its own affair.
-    virtual Status open(WId owner, const QString& path, const QString& workingDirectory) = 0;
+    // Hands the document to the associated program, started in workingDirectory, and calls done
+    // once, without blocking the caller, when the platform has answered: a failure names the
+    // document and says why it could not be opened.
+    virtual void open(WId owner, const QString& path, const QString& workingDirectory,
+                      Done done) = 0;
 };
 
 // The opener every window uses; tests put a recording one in place.
