@@ -11,6 +11,7 @@
 #include "mainwindow/resize.h"
 #include "mainwindow/twips.h"
 #include "platform/prompts.h"
+#include "stats/recordvalues.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -109,6 +110,11 @@ frmQuillmoor::frmQuillmoor() {
     data3_ = new BoundSource(QStringLiteral("Data3"), this);
     data2_->setRecordSource(QStringLiteral("Wednesday"));
     data3_->setRecordSource(QStringLiteral("Players"));
+    // The figures read these records' numbers and results: a value they could not count is
+    // refused when it would be written, rather than quietly counted as something else.
+    for (BoundSource* source : {data1_, data2_})
+        source->setValueCheck(
+            [](const QString& column, QString* text) { return checkRecordValue(column, text); });
 
     buildControls();
     buildPanelToolbars();
@@ -305,6 +311,9 @@ void frmQuillmoor::load(const OpenDialog& dialog) {
         }
     }
     data1_->setRecordSource(QStringLiteral("WeeklyMon"));
+    // The list's text is the player the figures are of: it starts empty, so that a name typed
+    // into it is that name and nothing more, as if it had been picked.
+    control<QComboBox>("Combo1")->setEditText(QString());
     const std::optional<SessionId> chosen = dialog.chosenSession();
     fillRoster(chosen ? workingDirectoryPath(session(*chosen)) : QString());
     control<QRadioButton>("Option1")->setChecked(true);
@@ -348,8 +357,34 @@ WindowState frmQuillmoor::state() const {
     return s;
 }
 
+// Every command reads the night from the options, so a chosen night is shown at once: the grid,
+// the panels and the figures then never belong to a night other than the one the option names.
 void frmQuillmoor::nightClicked(NightId id) {
+    const QString shownDay = text("Text18")->text();
+    const std::optional<NightId> shown = findCurrentNight(
+        [&shownDay](const LeagueNight& n) { return shownDay == QLatin1String(n.dayName); });
     text("Text16")->setText(QString::fromLatin1(night(id).dayName));
+    if (shown == id)
+        return;
+    const Query shownSource = data1_->recordSource();
+    // Edit Games stands on a match of the night shown so far: it closes with that night.
+    Status s = saveEdits(data2_);
+    if (s)
+        s = weeklyView();
+    if (s) {
+        control("Frame2")->hide();
+        control("Command2")->hide();
+        return;
+    }
+    // An edit that could not be written, or a night that could not be read, leaves the grid on
+    // the night shown so far; the option goes back to it.
+    if (shown) {
+        control<QRadioButton>(night(*shown).option)->setChecked(true);
+        text("Text16")->setText(shownDay);
+        text("Text18")->setText(shownDay);
+        data1_->setRecordSource(shownSource);
+    }
+    reportFailure(s);
 }
 
 Status frmQuillmoor::weeklyView() {
