@@ -251,6 +251,18 @@ void MainWindowTest::nightClickShowsThatNight() {
     QCOMPARE(w->text("Text3")->text(), QStringLiteral("1O"));
     QCOMPARE(league.rows(SessionId::Summer, mondayWeeks), (QStringList{"1|Sharks|10", "2|Jets|8"}));
     w->data1()->cancelPending(); // the window may close without asking
+
+    // So does a night whose records cannot be read.
+    league.exec(SessionId::Summer, "DROP TABLE WeeklyThur");
+    const QStringList shownRows = app.gridRows();
+    prompts.expectMessage(Answer::Ok);
+    AppDriver::click(w, "Option4");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY(option("Option1")->isChecked() && !option("Option4")->isChecked());
+    QCOMPARE(w->state().shownDayName, QStringLiteral("Monday"));
+    QCOMPARE(app.gridRows(), shownRows);
+    app.clickCell(0, 0);
+    QCOMPARE(w->text("Text2")->text(), QStringLiteral("Sharks"));
 }
 
 void MainWindowTest::clicksAndDoubleClicksDrillDown() {
