@@ -4,6 +4,7 @@
 #include "maintenance/backup.h"
 #include "mainwindow/datagrid.h"
 #include "reports/recordingsurface.h"
+#include "stats/recordvalues.h"
 #include "support/appdriver.h"
 #include "support/keyboard.h"
 #include "support/model.h"
@@ -204,19 +205,27 @@ void DrillHostileTest::boundField() {
         QCOMPARE(fieldText(input), text);
         const bool refused = target.source == 0 && columnName == QLatin1String("Week") &&
                              text.isEmpty(); // a weekly row needs its week
-        if (refused)
-            prompts.expectMessage(Answer::Ok);
+        // A number or result the figures could not count is refused, naming its field.
+        const RecordValue checked =
+            target.source == 2 ? RecordValue{true, text, {}} : checkRecordValue(columnName, text);
         if (target.source == 1)
             prompts.expectMessage(Answer::Yes); // "You entered Week number ... is this correct?"
+        if (refused || !checked.ok)
+            prompts.expectMessage(Answer::Ok);
         press(w,
               target.source == 0   ? "Toolbar2"
               : target.source == 1 ? "Toolbar3"
                                    : "Toolbar4",
               "Save");
         QVERIFY(prompts.allAnswered());
-        QCOMPARE(prompts.messages.size(), refused || target.source == 1 ? 1 : 0);
-        if (!refused)
-            expected.update(table, rowid, {{columnName, text}});
+        QCOMPARE(prompts.messages.size(),
+                 (refused || !checked.ok ? 1 : 0) + (target.source == 1 ? 1 : 0));
+        if (!checked.ok) {
+            QVERIFY(prompts.messages.last().text.contains(checked.problem));
+            source->cancelPending(); // the window may close without asking
+        } else if (!refused) {
+            expected.update(table, rowid, {{columnName, checked.stored}});
+        }
         if (columnName == QLatin1String("Player"))
             player = text;
     }

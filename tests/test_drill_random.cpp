@@ -7,6 +7,7 @@
 #include "mainwindow/datagrid.h"
 #include "platform/prompts.h"
 #include "reports/recordingsurface.h"
+#include "stats/recordvalues.h"
 #include "support/appdriver.h"
 #include "support/keyboard.h"
 #include "support/model.h"
@@ -283,7 +284,16 @@ Sequence::~Sequence() {
 bool Sequence::commit(int i) {
     if (!pending_[i])
         return true;
-    const Pending p = *pending_[i];
+    Pending p = *pending_[i];
+    // A number or result the figures could not count is refused before anything is written; the
+    // edit stays, to be put right.
+    for (auto& [column, text] : p.values) {
+        const RecordValue checked =
+            i == 2 ? RecordValue{true, text, {}} : checkRecordValue(column, text);
+        if (!checked.ok)
+            return false;
+        text = checked.stored;
+    }
     pending_[i].reset();
     if (p.isNew) {
         if (!p.values.empty())
@@ -332,6 +342,7 @@ bool Sequence::commitAllOrAsk() {
         ++asked;
         if (!goOn)
             return false;
+        discard(i); // a refused value is given up with the edit
     }
     return true;
 }
@@ -443,7 +454,12 @@ void Sequence::onGridDoubleClick() {
 
 QString Sequence::nightClick() {
     const LeagueNight& n = kNights[pick(5)];
+    const bool shown = w()->state().shownDayName == QLatin1String(n.dayName);
     AppDriver::click(w(), n.option);
+    // Another night is shown at once: Edit Games' edit, then Weekly View's, are written first;
+    // one that cannot be written keeps the night shown.
+    if (!shown && commit(1))
+        (void)commit(0);
     return QStringLiteral("night %1").arg(QLatin1String(n.caption));
 }
 
@@ -870,6 +886,9 @@ bool Sequence::check(const QString& what) {
         // An edit or delete of a record removed or changed meanwhile is given up, and the window
         // says so (also in the box that asks whether to go on without it).
         if (s.spec.icon == Icon::Critical && s.spec.text.contains(QLatin1String("meanwhile")))
+            continue;
+        // So is a value typed that the figures could not count, naming its field.
+        if (s.spec.icon == Icon::Critical && s.spec.text.contains(QLatin1String(": \"")))
             continue;
         unexpected << QStringLiteral("\"%1\": %2").arg(s.spec.title, s.spec.text);
     }

@@ -1406,14 +1406,12 @@ void MaintenanceTest::pendingEditIsWrittenBeforeClear_data() {
     QTest::addColumn<QString>("meanwhile"); // by another connection, after the typing
     QTest::addColumn<int>("goOn");          // the answer to the question; -1: none asked
     QTest::addColumn<bool>("cleared");
-    QTest::addColumn<QString>("monday"); // week 1 of Monday afterwards
-    QTest::newRow("written, then the other night cleared") << QString() << -1 << true << "1|STALE";
+    QTest::addColumn<QString>("roster"); // the edited name afterwards
+    QTest::newRow("written, then the night cleared") << QString() << -1 << true << "STALE";
     QTest::newRow("record changed meanwhile, cleared anyway")
-        << "UPDATE WeeklyMon SET Score = 99 WHERE Week = '1'" << int(Answer::Yes) << true
-        << "1|Sharks";
+        << "UPDATE Players SET Players = 'Anne'" << int(Answer::Yes) << true << "Anne";
     QTest::newRow("record changed meanwhile, clear given up")
-        << "UPDATE WeeklyMon SET Score = 99 WHERE Week = '1'" << int(Answer::No) << false
-        << "1|Sharks";
+        << "UPDATE Players SET Players = 'Anne'" << int(Answer::No) << false << "Anne";
 }
 
 // A typed edit is written before Clear, as before Backup; one that cannot be written is told,
@@ -1422,16 +1420,18 @@ void MaintenanceTest::pendingEditIsWrittenBeforeClear() {
     QFETCH(QString, meanwhile);
     QFETCH(int, goOn);
     QFETCH(bool, cleared);
-    QFETCH(QString, monday);
+    QFETCH(QString, roster);
     LeagueFolder league;
     league.exec(SessionId::Summer, "INSERT INTO WeeklyWed VALUES ('1','Jets',6)");
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Ann')");
     AppDriver app;
-    frmQuillmoor* w = editWeekOne(league, app);
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
-    typeInto(w->text("Text2"), QStringLiteral("STALE"));
+    AppDriver::click(w, "Option3"); // Wed
+    AppDriver::click(w->control("Toolbar1"), "Add/Edit");
+    typeInto(w->text("Text14"), QStringLiteral("STALE"));
     if (!meanwhile.isEmpty())
         league.exec(SessionId::Summer, meanwhile);
-    AppDriver::click(w, "Option3"); // Wed, without Weekly View
     AppDriver::chooseMenu(w, "mnuClear");
     ClearDialog* dialog = ClearDialog::of(w);
     QVERIFY(dialog);
@@ -1448,15 +1448,13 @@ void MaintenanceTest::pendingEditIsWrittenBeforeClear() {
                      text.endsWith(QStringLiteral("Clear anyway and lose the edit?")),
                  qPrintable(text));
     }
-    QCOMPARE(
-        league.rows(SessionId::Summer, "SELECT Week, Opponent FROM WeeklyMon WHERE Week = '1'"),
-        QStringList{monday});
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players"), QStringList{roster});
     QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyWed"),
              QStringList{cleared ? "0" : "1"});
     QCOMPARE(ClearDialog::of(w) == nullptr, cleared);
     if (!cleared) {
         QVERIFY(dialog->isVisible());
-        QCOMPARE(w->text("Text2")->text(), QStringLiteral("STALE"));
+        QCOMPARE(w->text("Text14")->text(), QStringLiteral("STALE"));
     }
 }
 

@@ -42,7 +42,7 @@ private slots:
     void keysInTheDialog();
     void closeBoxWithoutChoice();
     void changeSessionRebuildsTheWindow();
-    void nightClickWaitsForWeeklyView();
+    void nightClickShowsThatNight();
     void clicksAndDoubleClicksDrillDown();
     void keysOnTheGridDoWhatTheMouseDoes_data();
     void keysOnTheGridDoWhatTheMouseDoes();
@@ -184,22 +184,85 @@ void MainWindowTest::changeSessionRebuildsTheWindow() {
     QCOMPARE(again->windowTitle(), QStringLiteral("Tallowby Summer Session"));
 }
 
-void MainWindowTest::nightClickWaitsForWeeklyView() {
+// Every command reads the night from the options: a night chosen is shown at once, so that no
+// click and no figure ever reaches a night other than the one on the screen.
+void MainWindowTest::nightClickShowsThatNight() {
     LeagueFolder league;
     league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
     league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2','Jets',8)");
     league.exec(SessionId::Summer, "INSERT INTO WeeklyWed VALUES ('2','Cues',11)");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyWed VALUES ('3','Pool',7)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','2')");
+    const QString mondayWeeks = "SELECT * FROM WeeklyMon ORDER BY rowid";
+    ScriptedPrompts prompts;
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    auto option = [w](const char* name) { return w->control<QRadioButton>(name); };
+
+    // Edit Games on Monday's match, an edit typed: the edit is written and the panel closes
+    // with Monday.
+    app.doubleClickCell(1, 0);
+    app.clickCell(0, 1);
+    typeInto(w->text("Text7"), "Zed");
     AppDriver::click(w, "Option3");
     QCOMPARE(w->state().selectedDayName, QStringLiteral("Wednesday"));
-    QCOMPARE(w->state().shownDayName, QStringLiteral("Monday"));
-    QCOMPARE(app.gridRows(), (QStringList{"1|Sharks|10", "2|Jets|8"}));
-    app.clickCell(1, 0); // week 2 of Monday's grid, read from Wednesday's table
-    QCOMPARE(app.gridRows(), QStringList{"2|Cues|11"});
-    QVERIFY(w->weeklyView().ok());
-    QCOMPARE(app.gridRows(), QStringList{"2|Cues|11"});
     QCOMPARE(w->state().shownDayName, QStringLiteral("Wednesday"));
+    QVERIFY(!w->state().weekMatches);
+    QCOMPARE(app.gridRows(), (QStringList{"2|Cues|11", "3|Pool|7"}));
+    QVERIFY(!visible(w, "Frame2") && !visible(w, "Command2"));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Opponent FROM Monday"), QStringList{"Zed"});
+
+    // A click on week 2 edits Wednesday's week 2, the one in the grid.
+    app.clickCell(0, 0);
+    QCOMPARE(w->text("Text2")->text(), QStringLiteral("Cues"));
+    AppDriver::click(w->control("Toolbar1"), "Weekly");
+    AppDriver::click(w->control("Toolbar1"), "Points");
+    QCOMPARE(w->label("Label5")->text(), QStringLiteral("18"));
+
+    // The arrow keys move between the options as clicks do.
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    option("Option3")->setFocus();
+    QTest::keyClick(option("Option3"), Qt::Key_Left);
+    QVERIFY(option("Option2")->isChecked());
+    QCOMPARE(w->state().shownDayName, QStringLiteral("Tuesday"));
+    QVERIFY(app.gridRows().isEmpty());
+
+    // The night already shown is left as it is: Monday's matches of week 2 stay.
+    AppDriver::click(w, "Option1");
+    app.doubleClickCell(1, 0);
+    AppDriver::click(w, "Option1");
+    QVERIFY(w->state().weekMatches);
+    QCOMPARE(app.gridRows().size(), 1);
+
+    // An edit that cannot be written keeps the night it belongs to on the screen.
+    AppDriver::click(w->control("Toolbar1"), "Weekly");
+    app.clickCell(0, 0);
+    typeInto(w->text("Text3"), "1O");
+    prompts.expectMessage(Answer::Ok);
+    AppDriver::click(w, "Option3");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY2(prompts.messages.last().text.contains("Score"),
+             qPrintable(prompts.messages.last().text));
+    QVERIFY(option("Option1")->isChecked() && !option("Option3")->isChecked());
+    QCOMPARE(w->state().selectedDayName, QStringLiteral("Monday"));
+    QCOMPARE(w->state().shownDayName, QStringLiteral("Monday"));
+    QCOMPARE(app.gridRows(), QStringList{"1|Sharks|1O"});
+    QCOMPARE(w->text("Text3")->text(), QStringLiteral("1O"));
+    QCOMPARE(league.rows(SessionId::Summer, mondayWeeks), (QStringList{"1|Sharks|10", "2|Jets|8"}));
+    w->data1()->cancelPending(); // the window may close without asking
+
+    // So does a night whose records cannot be read.
+    league.exec(SessionId::Summer, "DROP TABLE WeeklyThur");
+    const QStringList shownRows = app.gridRows();
+    prompts.expectMessage(Answer::Ok);
+    AppDriver::click(w, "Option4");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY(option("Option1")->isChecked() && !option("Option4")->isChecked());
+    QCOMPARE(w->state().shownDayName, QStringLiteral("Monday"));
+    QCOMPARE(app.gridRows(), shownRows);
+    app.clickCell(0, 0);
+    QCOMPARE(w->text("Text2")->text(), QStringLiteral("Sharks"));
 }
 
 void MainWindowTest::clicksAndDoubleClicksDrillDown() {

@@ -263,12 +263,15 @@ void PanelsTest::saveWithoutAWeekWritesNothing() {
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyMon"), QStringList{"0"});
 
-    // A week of spaces is a week.
+    // A week of spaces is no week either: no match could ever be found under it.
     press(w, "Toolbar2", "Add");
     type(w->text("Text1"), "  ");
+    prompts.expectMessage(Answer::Ok);
     press(w, "Toolbar2", "Save");
-    QCOMPARE(league.rows(SessionId::Summer, "SELECT '[' || Week || ']' FROM WeeklyMon"),
-             QStringList{"[  ]"});
+    QVERIFY(prompts.messages.last().text.contains(QStringLiteral("Week: \"  \"")));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyMon"), QStringList{"0"});
+    QVERIFY(prompts.allAnswered());
+    w->data1()->cancelPending(); // the window may close without asking
 }
 
 void PanelsTest::deleteAskedAndAnswered_data() {
@@ -644,9 +647,9 @@ void PanelsTest::theRosterListNeverChoosesAPlayer() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     w->show();
     auto* roster = w->control<QComboBox>("Combo1");
-    // After the load the list holds the roster and shows the design text, not a player.
+    // After the load the list holds the roster and shows no name at all.
     QCOMPARE(roster->count(), demoRoster().size());
-    QCOMPARE(roster->currentText(), QStringLiteral(" "));
+    QCOMPARE(roster->currentText(), QString());
     if (how == QLatin1String("pick")) {
         roster->showPopup();
         QTest::keyClick(roster->view(), Qt::Key_Home);

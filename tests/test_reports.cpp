@@ -845,8 +845,10 @@ void ReportsTest::declinedReportsPrintNothing() {
     LeagueFolder league(SessionContent::Demo);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    const QStringList mondayRows = app.gridRows();
-    AppDriver::click(w, "Option3"); // chosen, not yet shown
+    AppDriver::click(w, "Option3");
+    app.doubleClickCell(0, 0); // a week's matches, which Weekly View would leave
+    const QStringList weekRows = app.gridRows();
+    QVERIFY(w->state().weekMatches);
     ScriptedPrompts answers;
     switch (report) {
     case Report::Weekly:
@@ -867,9 +869,9 @@ void ReportsTest::declinedReportsPrintNothing() {
     QVERIFY(run.printer.documents.empty());
     QVERIFY(run.paths.isEmpty());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(w->text("Text18")->text(), QStringLiteral("Wednesday"));
     if (!viewChanged) {
-        QCOMPARE(w->text("Text18")->text(), QStringLiteral("Monday"));
-        QCOMPARE(app.gridRows(), mondayRows);
+        QCOMPARE(app.gridRows(), weekRows);
         return;
     }
     QCOMPARE(w->text("Text18")->text(), QStringLiteral("Wednesday"));

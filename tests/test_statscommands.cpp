@@ -6,6 +6,7 @@
 #include "data/engine.h"
 #include "data/querycatalogue.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,8 @@ private slots:
     void playerPoints_data();
     void playerPoints();
     void nameWithApostropheGetsRealFigures();
+    void aTypedNameCountsAsThePickedOne_data();
+    void aTypedNameCountsAsThePickedOne();
     void statisticsModeIgnoresTheGridUntilWeeklyView();
     void pointsAndStatisticsLabelsTogether();
     void commandsEndWhenEveryEngineObjectIsClosed();
@@ -329,6 +332,44 @@ void StatsCommandsTest::nameWithApostropheGetsRealFigures() {
              (QStringList{"1", "1", "50", "100", "0", "0"}));
     AppDriver::click(w, "cmdPoints");
     QCOMPARE(captions(w, {"Label33", "Label31"}), (QStringList{"10", "5"}));
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::aTypedNameCountsAsThePickedOne_data() {
+    QTest::addColumn<bool>("typed"); // else picked from the list
+    QTest::newRow("typed") << true;
+    QTest::newRow("picked") << false;
+}
+
+// The list's text is the player: a name typed where a person clicks into the list gives the same
+// figures as the name picked from it.
+void StatsCommandsTest::aTypedNameCountsAsThePickedOne() {
+    QFETCH(bool, typed);
+    LeagueFolder league;
+    for (int i = 0; i < 10; ++i)
+        addMatch(league, {"Ann", 5, 5, 3, i < 6 ? "W" : "L"});
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Ann'), ('Bob')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* roster = w->control<QComboBox>("Combo1");
+    QCOMPARE(roster->currentText(), QString());
+    if (typed) {
+        QLineEdit* line = roster->lineEdit();
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+        QVERIFY(line->hasFocus());
+        for (const QChar c : QStringLiteral("Ann"))
+            QTest::sendKeyEvent(QTest::KeyAction::Click, line, Qt::Key_unknown, QString(c), {});
+    } else {
+        roster->showPopup();
+        QTest::keyClick(roster->view(), Qt::Key_Home);
+        QTest::keyClick(roster->view(), Qt::Key_Return);
+    }
+    QCOMPARE(roster->currentText(), QStringLiteral("Ann"));
+    AppDriver::click(w, "Command1");
+    QCOMPARE(captions(w, {"Label23", "Label24", "Label25"}), (QStringList{"6", "4", "60"}));
     QVERIFY(prompts.unexpected.isEmpty());
 }
 

@@ -399,7 +399,12 @@ Status BoundSource::writePending() {
     Pending& p = *pending_;
     QStringList names;
     QVariantList values;
-    for (const auto& [column, text] : p.values) {
+    for (const auto& [column, typed] : p.values) {
+        QString text = typed;
+        if (valueCheck_) {
+            if (Status s = valueCheck_(rows_.columns.at(column), &text); !s)
+                return s;
+        }
         names << sqlite::quoteIdentifier(rows_.columns.at(column));
         values << storedValue(text);
     }

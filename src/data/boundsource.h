@@ -76,6 +76,10 @@ public:
 
     bool hasPendingEdit() const { return pending_.has_value(); }
     Status writePending();
+    // Looks at each value of an edit before it is written, and may give it its one stored form;
+    // a refusal leaves the whole edit pending and unwritten, and is the write's failure.
+    using ValueCheck = std::function<Status(const QString& column, QString* text)>;
+    void setValueCheck(ValueCheck check) { valueCheck_ = std::move(check); }
     void cancelPending();
     // Forgets what was typed into the current row; a new row stays, blank, to be typed again.
     void revertPending();
@@ -123,6 +127,7 @@ private:
     QString table_;
     int pos_ = -1; // -1 before the first row (BOF), rows_.size() past the last (EOF)
     std::optional<Pending> pending_;
+    ValueCheck valueCheck_;
 };
 
 } // namespace tallowby

@@ -13,6 +13,7 @@
 #include "mainwindow/resize.h"
 #include "mainwindow/twips.h"
 #include "platform/prompts.h"
+#include "stats/recordvalues.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -119,6 +120,11 @@ frmQuillmoor::frmQuillmoor() {
     data3_ = new BoundSource(QStringLiteral("Data3"), this);
     data2_->setRecordSource(QStringLiteral("Wednesday"));
     data3_->setRecordSource(QStringLiteral("Players"));
+    // The figures read these records' numbers and results: a value they could not count is
+    // refused when it would be written, rather than quietly counted as something else.
+    for (BoundSource* source : {data1_, data2_})
+        source->setValueCheck(
+            [](const QString& column, QString* text) { return checkRecordValue(column, text); });
 
     buildControls();
     buildPanelToolbars();
@@ -312,6 +318,9 @@ void frmQuillmoor::load(const OpenDialog& dialog) {
         }
     }
     data1_->setRecordSource(QStringLiteral("WeeklyMon"));
+    // The list's text is the player the figures are of: it starts empty, so that a name typed
+    // into it is that name and nothing more, as if it had been picked.
+    control<QComboBox>("Combo1")->setEditText(QString());
     const std::optional<SessionId> chosen = dialog.chosenSession();
     fillRoster(chosen ? workingDirectoryPath(session(*chosen)) : QString());
     control<QRadioButton>("Option1")->setChecked(true);
@@ -353,10 +362,6 @@ WindowState frmQuillmoor::state() const {
     s.weekMatches = control("Line1")->isVisibleTo(this);
     s.playerStats = control("Label16")->isVisibleTo(this);
     return s;
-}
-
-void frmQuillmoor::nightClicked(NightId id) {
-    text("Text16")->setText(QString::fromLatin1(night(id).dayName));
 }
 
 Status frmQuillmoor::weeklyView() {

@@ -1,0 +1,202 @@
+// Numbers and results typed into the edit panels: what the figures cannot count is never written.
+#include "support/appdriver.h"
+#include "support/keyboard.h"
+#include "support/scriptedprompts.h"
+#include "support/sessionfixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+const QString kWeekly = QStringLiteral("SELECT rowid, * FROM WeeklyMon ORDER BY rowid");
+const QString kMatches = QStringLiteral("SELECT rowid, * FROM Monday ORDER BY rowid");
+
+void fill(const LeagueFolder& league) {
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('9','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('10','Jets',8)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Ann',5,'Opp',4,'5/4',3,'W','9')");
+}
+
+QString fieldText(QWidget* field) {
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->currentText();
+    return qobject_cast<QLineEdit*>(field)->text();
+}
+
+struct Field {
+    const char* name;
+    bool games;         // in Edit Games, else in Edit Weekly
+    const char* column; // of the clicked record
+};
+
+const Field kFields[] = {
+    {"Text1", false, "Week"},  {"Text3", false, "Score"},   {"Text4", true, "Match"},
+    {"Text6", true, "Rating"}, {"Text8", true, "OPRating"}, {"Text9", true, "Race"},
+    {"Text10", true, "Score"}, {"Combo2", true, "WinLose"}, {"Text12", true, "Week"},
+};
+
+const Field& fieldNamed(const QString& name) {
+    for (const Field& f : kFields) {
+        if (name == QLatin1String(f.name))
+            return f;
+    }
+    qFatal("no field %s", qPrintable(name));
+}
+
+} // namespace
+
+class FieldValuesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typedValuesAreCheckedAtTheWrite_data();
+    void typedValuesAreCheckedAtTheWrite();
+    void uncountableTextAlreadyInAFileIsReadAsBefore();
+};
+
+void FieldValuesTest::typedValuesAreCheckedAtTheWrite_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusedAs"); // the field's name in the message; empty: accepted
+    QTest::addColumn<QString>("stored");    // what the file then holds
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* refusedAs;
+    } refused[] = {
+        {"Text1", "w", "Week"},
+        {"Text1", "  ", "Week"},
+        {"Text3", "1O", "Score"},
+        {"Text3", "12x", "Score"},
+        {"Text3", "1,5", "Score"},
+        {"Text3", "1e2", "Score"},
+        {"Text3", "40000", "Score"},
+        {"Text3", " ", "Score"},
+        {"Text4", "x", "Match"},
+        {"Text6", "r", "Rating"},
+        {"Text8", "six", "Opponent's Rating"},
+        {"Text9", "five", "Race"},
+        {"Text9", "5", "Race"},
+        {"Text9", "5/", "Race"},
+        {"Text10", "1O", "Score"},
+        {"Text10", "99999", "Score"},
+        {"Combo2", "won", "Win/Lose"},
+        {"Combo2", "x", "Win/Lose"},
+        {"Combo2", " ", "Win/Lose"},
+        {"Text12", "w", "Week"},
+    };
+    for (const auto& r : refused) {
+        QTest::addRow("%s \"%s\" refused", r.field, r.typed)
+            << r.field << r.typed << r.refusedAs << QString();
+    }
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* stored;
+    } accepted[] = {
+        {"Text1", "12", "12"},    {"Text1", " 12 ", "12"}, {"Text3", "12", "12"},
+        {"Text3", "7.5", "7.5"},  {"Text3", "-2", "-2"},   {"Text3", "", ""},
+        {"Text4", "2", "2"},      {"Text4", "", ""},       {"Text6", "6", "6"},
+        {"Text6", "", ""},        {"Text8", "3.5", "3.5"}, {"Text8", "", ""},
+        {"Text9", "6/5", "6/5"},  {"Text9", "5-4", "5-4"}, {"Text9", "", ""},
+        {"Text10", "5.5", "5.5"}, {"Text10", "", ""},      {"Combo2", "w", "W"},
+        {"Combo2", "l", "L"},     {"Combo2", "L", "L"},    {"Combo2", "", ""},
+        {"Text12", "10", "10"},   {"Text12", "", ""},
+    };
+    for (const auto& a : accepted) {
+        QTest::addRow("%s \"%s\" stored as \"%s\"", a.field, a.typed, a.stored)
+            << a.field << a.typed << QString() << a.stored;
+    }
+}
+
+// Each field is typed into as a person does, in the panel a click on the grid opened, and saved
+// with the panel's own button.
+void FieldValuesTest::typedValuesAreCheckedAtTheWrite() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusedAs);
+    QFETCH(QString, stored);
+    const Field& f = fieldNamed(field);
+    LeagueFolder league;
+    fill(league);
+    const QStringList weeklyBefore = league.rows(SessionId::Summer, kWeekly);
+    const QStringList matchesBefore = league.rows(SessionId::Summer, kMatches);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    if (f.games) {
+        app.doubleClickCell(0, 0); // week 9's matches
+        app.clickCell(0, 1);       // Ann's match
+        QVERIFY(w->control("Frame2")->isVisible());
+    } else {
+        app.clickCell(0, 0); // week 9
+        QVERIFY(w->control("fmWeekly")->isVisible());
+    }
+    QWidget* input = w->control(f.name);
+    typeInto(input, typed);
+    if (f.games)
+        prompts.expectMessage(Answer::Yes); // "You entered Week number ..."
+    if (!refusedAs.isEmpty())
+        prompts.expectMessage(Answer::Ok);
+    AppDriver::click(w->control<QToolBar>(f.games ? "Toolbar3" : "Toolbar2"), "Save");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY2(prompts.unexpected.isEmpty(), qPrintable(prompts.unexpected.join('\n')));
+
+    if (refusedAs.isEmpty()) {
+        const QString table = f.games ? "Monday" : "WeeklyMon";
+        QCOMPARE(
+            league.rows(SessionId::Summer,
+                        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = 1").arg(f.column, table)),
+            QStringList{stored});
+        return;
+    }
+    const QString message = prompts.messages.last().text;
+    QVERIFY2(message.contains(refusedAs + ": \"" + typed + "\""), qPrintable(message));
+    // Nothing of the edit is written, and what was typed is still there to be put right.
+    QCOMPARE(league.rows(SessionId::Summer, kWeekly), weeklyBefore);
+    QCOMPARE(league.rows(SessionId::Summer, kMatches), matchesBefore);
+    QCOMPARE(fieldText(input), typed);
+}
+
+// A file written elsewhere may hold text the figures cannot count: it opens, the figures read it
+// as they always have, and a record holding it can still be edited in its other fields.
+void FieldValuesTest::uncountableTextAlreadyInAFileIsReadAsBefore() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',8)");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2','Jets','1O')");
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday VALUES (1,'Ann','r','Opp','six','five',3,'won','2')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    AppDriver::click(w->control("Toolbar1"), "Points");
+    QCOMPARE(w->label("Label5")->text(), QStringLiteral("16")); // "1O" counts the 8 before it
+
+    app.clickCell(1, 0);
+    typeInto(w->text("Text2"), "Jets II");
+    AppDriver::click(w->control<QToolBar>("Toolbar2"), "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon WHERE Week = '2'"),
+             QStringList{"2|Jets II|1O"});
+
+    AppDriver::click(w->control<QToolBar>("Toolbar2"), "Hide");
+    app.doubleClickCell(1, 0);
+    app.clickCell(0, 1);
+    typeInto(w->text("Text7"), "Other");
+    prompts.expectMessage(Answer::Yes);
+    AppDriver::click(w->control<QToolBar>("Toolbar3"), "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Monday"),
+             QStringList{"1|Ann|r|Other|six|five|3|won|2"});
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.messages.size(), 1);
+}
+
+QTEST_MAIN(FieldValuesTest)
+#include "test_fieldvalues.moc"
