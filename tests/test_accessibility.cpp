@@ -53,15 +53,9 @@ QToolButton* panelButton(frmQuillmoor* w, const QString& toolbar, const char* ke
     return w->findChild<QToolBar*>(toolbar)->findChild<QToolButton*>(QLatin1String(key));
 }
 
-// What a screen reader says a control is. A drop-down list is named after its text on this
-// platform; the reader says the label it is labelled by first.
+// What a screen reader says a control is.
 QString readAs(QWidget* control) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
-    if (a->role() == QAccessible::ComboBox) {
-        const auto labels = a->relations(QAccessible::Label);
-        return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
-    }
-    return a->text(QAccessible::Name);
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
 }
 
 } // namespace
@@ -210,6 +204,29 @@ void AccessibilityTest::fieldsButtonsAndFiguresReadAsTheirCaptions() {
     QCOMPARE(fields, (QStringList{"Week", "Opponent", "Score", "Match", "Player", "Rating",
                                   "Opponent", "Op Rating", "Race", "Score", "Win/Lose", "Week",
                                   "Previous", "Players", "Next", "Team Players", "Results"}));
+
+    // A list read by its caption still gives its text, its items and its text part, says what it
+    // is labelled by, and opens and closes at a reader's request.
+    for (const char* name : {"Combo2", "Combo1"}) {
+        auto* combo = w->control<QComboBox>(name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(combo);
+        QCOMPARE(a->role(), QAccessible::ComboBox);
+        QVERIFY2(!combo->currentText().isEmpty(), name);
+        QCOMPARE(a->text(QAccessible::Value), combo->currentText());
+        const auto labels = a->relations(QAccessible::Label);
+        QVERIFY2(!labels.isEmpty(), name);
+        QCOMPARE(labels.first().first->text(QAccessible::Name), a->text(QAccessible::Name));
+        QCOMPARE(a->childCount(), 2);
+        QCOMPARE(a->child(0)->object(), combo->view());
+        QCOMPARE(a->child(1)->object(), combo->lineEdit());
+        QCOMPARE(a->indexOfChild(a->child(1)), 1);
+        QAccessibleActionInterface* actions = a->actionInterface();
+        QVERIFY2(actions, name);
+        actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QVERIFY2(combo->view()->isVisible(), name);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY2(!combo->view()->isVisible(), name);
+    }
 
     for (const char* bar : {"Toolbar2", "Toolbar3", "Toolbar4"}) {
         QStringList buttons;

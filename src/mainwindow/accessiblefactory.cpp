@@ -1,7 +1,10 @@
 #include "mainwindow/accessiblefactory.h"
 
+#include "mainwindow/comboaccessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLabel>
 
 namespace tallowby {
@@ -49,6 +52,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* label = qobject_cast<QLabel*>(widget); label && captionOf(label))
         return new FigureAccessible(label);
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->accessibleName().isEmpty())
+        return namedComboAccessible(combo);
     if (className == QLatin1String("QChartView"))
         return new QAccessibleWidget(widget, QAccessible::Chart);
     return nullptr;

@@ -11,6 +11,8 @@ namespace tallowby {
 //   window, not as an unnamed part of one;
 // - a label that is the buddy of another label is a figure: it reads with that caption in
 //   front ("Percent 27.273"), its caption being the label whose buddy it is;
+// - a drop-down list given an accessible name reads by that name, its current text being its
+//   value;
 // - a chart reads as a chart, with its accessible name and description.
 void installAccessibleFactory();
 

@@ -50,8 +50,11 @@ void nameFieldsAndFigures(frmQuillmoor& window) {
         const QString name = f.name ? QString::fromLatin1(f.name) : caption->text();
         field->setAccessibleName(name);
         // The text part of a drop-down list is the list to the user.
-        if (auto* combo = qobject_cast<QComboBox*>(field))
+        if (auto* combo = qobject_cast<QComboBox*>(field)) {
             combo->lineEdit()->setAccessibleName(name);
+            // Its reading so far, made before it had a name, reads it by its text.
+            readAnew(combo);
+        }
     }
     for (const auto& [figure, caption] : kFigures) {
         QLabel* value = window.label(figure);
