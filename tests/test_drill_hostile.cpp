@@ -11,6 +11,8 @@
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -333,8 +335,14 @@ void DrillHostileTest::matchReportWeek() {
     } else {
         QCOMPARE(printer.documents.size(), size_t(1));
         const QStringList lines = printer.documents[0]->lines();
-        QVERIFY2(lines.contains(QStringLiteral("Summer Session - Week ") + text),
-                 qPrintable(lines.join('\n').left(2000)));
+        // A title wider than the paper's printable width is shortened with an ellipsis, never
+        // run past the margin; what is printed of it is the week as typed.
+        const QString title = QStringLiteral("Summer Session - Week ") + text;
+        const bool titled = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line == title || (line.endsWith(QChar(0x2026)) && line.size() > 40 &&
+                                     title.startsWith(line.chopped(1)));
+        });
+        QVERIFY2(titled, qPrintable(lines.join('\n').left(2000)));
         // Exactly the week's two matches, none of any other week.
         int ours = 0, others = 0;
         for (const QString& line : lines) {
