@@ -4,7 +4,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 LEAGUE     ?= demo-league
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-sanitize bench soak fuzz-import format clean package
+.PHONY: deps build run test test-sanitize bench soak fuzz-import fuzz-sessions format clean package
 
 deps:
 	@scripts/install-deps
@@ -69,6 +69,18 @@ fuzz-import: deps
 	cmake --build $(BUILD) -j $(JOBS) --target tallowby-sessions
 	scripts/fuzz-import --tool $(BUILD)/src/tallowby-sessions --fixtures $(FUZZ_FIXTURES) \
 	  --count $(FUZZ_COUNT) --seed $(FUZZ_SEED)
+
+# Damaged session files used the way a person does (open, views, figures, reports, overview,
+# export, backup) and exported by the tool: counts by outcome, and a failure on any crash, hang,
+# touched file, bare engine text or export that disagrees with the window. With
+# FUZZ_BUILD=$(BUILD)-sanitize it runs the sanitizer build's programs.
+FUZZ_SESSIONS_COUNT ?= 1000
+FUZZ_BUILD          ?= $(BUILD)
+fuzz-sessions: deps
+	[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || cmake -S . -B $(FUZZ_BUILD) $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tallowby-sessions session-probe
+	ASAN_OPTIONS=detect_leaks=0 scripts/fuzz-sessions --probe $(FUZZ_BUILD)/tests/session-probe \
+	  --tool $(FUZZ_BUILD)/src/tallowby-sessions --count $(FUZZ_SESSIONS_COUNT) --seed $(FUZZ_SEED)
 
 # The Debian package, from a hardened build of its own without the tests; the .deb lands in
 # $(BUILD)-package/. Where lintian is installed it checks the package, and an error or a warning

@@ -1163,8 +1163,17 @@ void MaintenanceTest::unsoundSessionFilesAreRefused() {
         ScriptedPrompts answers;
         if (!atOpen.isEmpty())
             answers.expectMessage(Answer::Ok);
+        // The user is told first that the file and its journal are kept as they were found.
+        if (kind == QLatin1String("unfinished"))
+            answers.expectMessage(Answer::Ok);
         frmQuillmoor* w = app.openSession(SessionId::Summer);
         QVERIFY(answers.allAnswered());
+        if (kind == QLatin1String("unfinished")) {
+            const QString notice = answers.messages.value(0).text;
+            QVERIFY2(notice.contains(QStringLiteral("was left unfinished")) &&
+                         notice.contains(QStringLiteral("unsound.before-recovery-")),
+                     qPrintable(notice));
+        }
         QCOMPARE(w != nullptr, atOpen.isEmpty());
         if (!atOpen.isEmpty()) {
             const QString text = answers.messages.value(0).text;
@@ -1525,9 +1534,10 @@ void MaintenanceTest::failedClearKeepsBothTables() {
     QFETCH(QString, guarded);
     LeagueFolder league(SessionContent::Demo);
     fillEveryNight(league, SessionId::Fall);
+    // The program runs no trigger of a file, so the refusal comes from an index whose keys are
+    // longer than the program's connections allow: deleting a row has to compute its key.
     league.exec(SessionId::Fall,
-                QStringLiteral("CREATE TRIGGER guard BEFORE DELETE ON \"%1\" "
-                               "BEGIN SELECT RAISE(ABORT, 'these rows are guarded'); END")
+                QStringLiteral("CREATE INDEX guard ON \"%1\" (zeroblob(200000 + length(Week)))")
                     .arg(guarded));
     const QMap<QString, int> before = rowCounts(league, SessionId::Fall);
     AppDriver app;
@@ -1548,7 +1558,7 @@ void MaintenanceTest::failedClearKeepsBothTables() {
     QCOMPARE(box.title, QStringLiteral("Clear Records"));
     QCOMPARE(box.icon, Icon::Critical);
     QVERIFY2(box.text.contains(QStringLiteral("Thursday")) &&
-                 box.text.contains(QStringLiteral("\nthese rows are guarded")),
+                 box.text.contains(QStringLiteral("\na value longer than any name")),
              qPrintable(box.text));
     QCOMPARE(rowCounts(league, SessionId::Fall), before);
     QVERIFY(!ClearDialog::of(w));

@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "catalogue/catalogue.h"
+#include "data/sessionfile.h"
 #include "season/csvexport.h"
 
 #include <QDir>
@@ -54,6 +55,12 @@ int runExport(const QStringList& args) {
         const QString path = QDir(dir).filePath(QString::fromLatin1(s.fileName));
         if (!only && !QFileInfo::exists(path))
             continue;
+        // The checks the program makes when it opens the session, with the same words: a file it
+        // refuses gives no records here either.
+        if (const SessionFileCheck check = verifySessionFile(path); !check.ok()) {
+            printError(check.message);
+            return 1;
+        }
         std::vector<season::CsvFile> own;
         if (Status st = season::sessionCsvFiles(path, s.id, &own); !st) {
             printError(st.error());

@@ -133,6 +133,8 @@ Status Database::checkStructure() {
         return Status::failure(QStringLiteral("The session file is closed."));
     if (const SessionFileCheck check = checkSessionStructure(db_, path_); !check.ok())
         return Status::failure(check.message);
+    if (const SessionFileCheck check = checkSessionValues(db_, path_); !check.ok())
+        return Status::failure(check.message);
     return {};
 }
 

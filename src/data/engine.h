@@ -46,7 +46,8 @@ public:
     // it returns, as stored, every cell as text.
     Status executeReturning(const QString& sql, const QVariantList& values, TextTable* out,
                             int* rowsAffected = nullptr);
-    // A structural check of every page, for the moment a session is opened.
+    // A structural check of every page and a read of every value, for the moment a session is
+    // opened.
     Status checkStructure();
 
     Status begin();

@@ -1,8 +1,11 @@
 #include "data/sessionfile.h"
 
 #include "data/schema.h"
+#include "data/schemaguard.h"
 
 #include "data/sqlitehandle.h"
+#include "data/unfinishedchange.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +53,7 @@ QStringList requiredColumns(const QString& table) {
 QString tableShortcoming(sqlite3* db, const QString& table, Status* failure) {
     QStringList present;
     *failure = sqlite::run(
-        db, QStringLiteral("PRAGMA table_info(%1)").arg(sqlite::quoteIdentifier(table)), {},
+        db, QStringLiteral("PRAGMA table_xinfo(%1)").arg(sqlite::quoteIdentifier(table)), {},
         [&](sqlite3_stmt* st) { present << sqlite::columnValue(st, 1).toString().toLower(); });
     if (!*failure)
         return {};
@@ -94,11 +97,6 @@ bool headerSaysCutShort(const QString& path) {
     };
     const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
     return number(24, 4) == number(92, 4) && file.size() < pageSize * number(28, 4);
-}
-
-bool hasUnfinishedJournal(const QString& path) {
-    const QFileInfo journal(path + QStringLiteral("-journal"));
-    return journal.isFile() && journal.size() > 0;
 }
 
 } // namespace
@@ -214,9 +212,18 @@ QString sessionFileMessage(SessionFileProblem problem, const QString& path, cons
     case SessionFileProblem::Unfinished:
         return QStringLiteral("The session file \"%1\" in the folder \"%2\" was left unfinished "
                               "by a program that stopped while changing it: its unfinished change "
-                              "is in \"%1-journal\" beside it. The file is made whole again the "
-                              "next time it is opened where it can be written.")
-            .arg(file, folder);
+                              "is in \"%3\" beside it. Open the session in Tallowby, which keeps "
+                              "a copy of both and then makes the file whole.")
+            .arg(file, folder, reason);
+    case SessionFileProblem::RunsCode:
+    case SessionFileProblem::TooLong:
+        return QStringLiteral("The file \"%1\" in the folder \"%2\" is not a session file "
+                              "Tallowby can use: %3")
+            .arg(file, folder, reason);
+    case SessionFileProblem::TooCostly:
+        return QStringLiteral("The session file \"%1\" in the folder \"%2\" is too costly to "
+                              "read: %3")
+            .arg(file, folder, reason);
     }
     return {};
 }
@@ -250,8 +257,14 @@ SessionFileCheck engineFailure(sqlite3* db, const QString& path, const QString& 
     SessionFileProblem problem = SessionFileProblem::Damaged;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         problem = SessionFileProblem::InUse;
-    else if (hasUnfinishedJournal(path))
-        problem = SessionFileProblem::Unfinished;
+    else if (code == SQLITE_INTERRUPT)
+        problem = SessionFileProblem::TooCostly;
+    else if (code == SQLITE_TOOBIG)
+        problem = SessionFileProblem::TooLong;
+    else if (const QString change = unfinishedChangeBeside(path); !change.isEmpty())
+        return {
+            SessionFileProblem::Unfinished,
+            sessionFileMessage(SessionFileProblem::Unfinished, path, QFileInfo(change).fileName())};
     else if (headerSaysCutShort(path))
         return {problem,
                 sessionFileMessage(problem, path, QStringLiteral("the file is cut short."))};
@@ -272,6 +285,8 @@ SessionFileCheck checkSessionTables(sqlite3* db, const QString& path) {
             missing << table;
     }
     if (missing.isEmpty()) {
+        if (SessionFileCheck schema = checkSessionSchema(db, path); !schema.ok())
+            return schema;
         for (const QString& table : schema::tableNames()) {
             const QString stored = present.at(presentLower.indexOf(table.toLower()));
             Status failure;
@@ -322,8 +337,12 @@ SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path) {
         // A file the engine cannot even begin to read holds no lock to lose.
         cutShort = headerSaysCutShort(path);
     }
-    // The first few findings say enough; the full list of a badly damaged file is endless.
+    // The quick check computes what a table declares: nothing of that kind may be there.
+    SessionFileCheck schema;
     if (s && !cutShort)
+        schema = checkSessionSchema(db, path);
+    // The first few findings say enough; the full list of a badly damaged file is endless.
+    if (s && !cutShort && schema.ok())
         s = sqlite::run(db, QStringLiteral("PRAGMA quick_check(3)"), {}, [&](sqlite3_stmt* st) {
             problems << sqlite::columnValue(st, 0).toString();
         });
@@ -333,8 +352,20 @@ SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path) {
         return damaged(QStringLiteral("the file is cut short."));
     if (!failure.ok())
         return failure;
+    if (!schema.ok())
+        return schema;
     if (problems != QStringList{QStringLiteral("ok")})
         return damaged(problems.join(QLatin1Char(' ')));
+    return {};
+}
+
+SessionFileCheck checkSessionValues(sqlite3* db, const QString& path) {
+    for (const QString& table : schema::tableNames()) {
+        if (Status s = sqlite::run(
+                db, QStringLiteral("SELECT * FROM %1").arg(sqlite::quoteIdentifier(table)), {});
+            !s)
+            return engineFailure(db, path, s.error());
+    }
     return {};
 }
 
@@ -346,12 +377,16 @@ SessionFileCheck verifySessionFile(const QString& path) {
         return SessionFileCheck{p, sessionFileMessage(p, path, reason)};
     };
 
+    if (const QString change = unfinishedChangeBeside(path); !change.isEmpty())
+        return fail(SessionFileProblem::Unfinished, QFileInfo(change).fileName());
     sqlite3* db = nullptr;
     if (Status s = sqlite::open(path, sqlite::OpenMode::ReadOnly, 1000, &db); !s)
         return fail(SessionFileProblem::CannotOpen, s.error());
     SessionFileCheck result = checkSessionStructure(db, path);
     if (result.ok())
         result = checkSessionTables(db, path);
+    if (result.ok())
+        result = checkSessionValues(db, path);
     sqlite::close(db);
     return result;
 }

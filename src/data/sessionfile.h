@@ -20,6 +20,9 @@ enum class SessionFileProblem {
     MissingColumns, // a table lacks columns or row ids
     InUse,          // another program holds a lock on it
     Unfinished,     // a program stopped half-way through a change and left its journal
+    RunsCode,       // triggers, computed columns or CHECK constraints the engine would run
+    TooLong,        // a value longer than any session file holds
+    TooCostly,      // reading it asks for more work than the engine is given for one step
 };
 
 struct SessionFileCheck {
@@ -56,12 +59,16 @@ SessionFileCheck checkSessionTables(sqlite3* db, const QString& path);
 // give figures computed from part of its rows.
 SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path);
 
+// Whether every value of the eleven tables can be read: none is longer than a connection
+// allows. Reads every row, so it comes after the tables are known to be there.
+SessionFileCheck checkSessionValues(sqlite3* db, const QString& path);
+
 // The check for a failure of the engine on a file: in use, left unfinished or damaged.
 SessionFileCheck engineFailure(sqlite3* db, const QString& path, const QString& reason);
 
-// The full check a file must pass before it may replace a session file: the header, an
-// quick check of the whole file and all eleven tables with their columns. Opens the file
-// read-only.
+// The full check a file must pass before it may replace a session file or be exported: the
+// header, no unfinished change beside it, a quick check of the whole file and all eleven tables
+// with their columns and nothing in them that runs. Opens the file read-only.
 SessionFileCheck verifySessionFile(const QString& path);
 
 } // namespace tallowby

@@ -15,7 +15,18 @@ namespace tallowby::sqlite {
 
 enum class OpenMode { ReadWrite, ReadOnly, Create };
 
-// Opens a database file. ReadWrite and ReadOnly never create a missing file.
+// The longest value a connection reads or writes: far beyond any name, week or score, and small
+// enough that no screen, report or export of one costs much.
+constexpr int kLongestValue = 100000;
+// How much work (processor time of the thread) one statement may take before it is stopped;
+// tests make it short.
+constexpr int kStatementLimitMs = 5000;
+void setStatementTimeLimit(int milliseconds);
+
+// Opens a database file. ReadWrite and ReadOnly never create a missing file. Nothing stored in
+// the file runs (triggers, views) and no value may exceed kLongestValue. A change another
+// program left unfinished beside the file is kept as copies before it is played into the file
+// (the user is told through setUnfinishedChangeNotice); ReadOnly refuses such a file.
 Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db);
 void close(sqlite3* db);
 

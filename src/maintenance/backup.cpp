@@ -93,6 +93,9 @@ Status snapshotCopy(const QString& source, const QString& destination) {
             if (Status s = openCopy(copy); !s)
                 return s;
             // The temporary file needs no journal of its own: a copy cut short is thrown away.
+            // It is our own file, so the guard against that setting in files from others is
+            // lifted for it.
+            sqlite3_db_config(copy.get(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
             (void)sqlite::run(copy.get(), QStringLiteral("PRAGMA journal_mode=OFF"), {});
             sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", src.get(), "main");
             if (!backup)

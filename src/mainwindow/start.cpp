@@ -1,6 +1,7 @@
 #include "mainwindow/start.h"
 
 #include "data/engine.h"
+#include "data/unfinishedchange.h"
 #include "dialogs/helpwindow.h"
 #include "mainwindow/accessiblefactory.h"
 #include "mainwindow/app.h"
@@ -29,6 +30,10 @@ Application& Application::instance() {
 void Application::start() {
     static QtPrompts realPrompts;
     setRealPrompts(&realPrompts);
+    // Told before the change is played into the file, while the copies are all there is.
+    setUnfinishedChangeNotice([](const QString& notice) {
+        prompts().message({notice, QStringLiteral("Tallowby"), Buttons::Ok, Icon::Exclamation});
+    });
     QApplication::setQuitOnLastWindowClosed(false);
     showSelectSession();
 }

@@ -2,6 +2,9 @@
 
 #include "data/sessionfile.h"
 #include "data/sqlitehandle.h"
+#include "data/unfinishedchange.h"
+
+#include <QFileInfo>
 
 #include <QVariant>
 
@@ -10,6 +13,11 @@ namespace tallowby::season {
 SessionReader::SessionReader(const QString& path) {
     if (const SessionFileCheck header = checkSessionFileHeader(path); !header.ok()) {
         status_ = Status::failure(header.message);
+        return;
+    }
+    if (const QString change = unfinishedChangeBeside(path); !change.isEmpty()) {
+        status_ = Status::failure(
+            sessionFileMessage(SessionFileProblem::Unfinished, path, QFileInfo(change).fileName()));
         return;
     }
     if (Status s = sqlite::open(path, sqlite::OpenMode::ReadOnly, 3000, &db_); !s) {
