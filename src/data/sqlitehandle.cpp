@@ -1,5 +1,7 @@
 #include "data/sqlitehandle.h"
 
+#include "data/storedtext.h"
+
 #include <sqlite3.h>
 
 namespace tallowby::sqlite {
@@ -65,7 +67,8 @@ Status run(sqlite3* db, const QString& sql, const QVariantList& values,
                    v.typeId() == QMetaType::UInt) {
             rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
         } else {
-            const QByteArray utf8 = v.toString().toUtf8();
+            // Text read from the file goes back as the bytes it was read from.
+            const QByteArray utf8 = storedFromText(v.toString());
             rc = sqlite3_bind_text(statement, i + 1, utf8.constData(),
                                    static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
         }
@@ -117,7 +120,7 @@ QVariant columnValue(sqlite3_stmt* statement, int column) {
         return {};
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+        return textFromStored(text, sqlite3_column_bytes(statement, column));
     }
     }
 }
