@@ -2,6 +2,8 @@
 
 #include "data/sqlitehandle.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace tallowby {
@@ -315,8 +317,7 @@ Status BoundSource::write(const QString& sql, const QVariantList& values, TextTa
     Status s = db_->executeReturning(sql, values, stored, &changed);
     // A connection made while the file could not be written stays read-only: when the file
     // takes writes again, open it anew and try once more.
-    if (!s && s.error().contains(QLatin1String("readonly"), Qt::CaseInsensitive) &&
-        db_->reopen().ok())
+    if (!s && (db_->lastErrorCode() & 0xff) == SQLITE_READONLY && db_->reopen().ok())
         s = db_->executeReturning(sql, values, stored, &changed);
     if (s && changed > 0)
         emit written();
@@ -456,6 +457,28 @@ Status BoundSource::writePending() {
         emit rowsReset();
     }
     return {};
+}
+
+Status BoundSource::reopen() {
+    if (!closed_)
+        return {};
+    const bool hadRows = db_ != nullptr;
+    closed_ = false;
+    db_.reset();
+    if (!hadRows)
+        return {};
+    if (Status s = ensureDatabase(); !s) {
+        closed_ = true;
+        return s;
+    }
+    return requery();
+}
+
+Status BoundSource::followReplacedFile() {
+    if (!isOpen() || pending_ || !db_->fileReplaced())
+        return {};
+    // The rows read before are of a file nobody sees any more: none of them is kept.
+    return refresh();
 }
 
 void BoundSource::close() {
