@@ -1,5 +1,6 @@
 // The commands that create session files: init, demo and stress.
 #include "commands.h"
+#include "folderargument.h"
 
 #include "catalogue/catalogue.h"
 #include "data/scoringsheet.h"
@@ -15,10 +16,10 @@ namespace tallowby::tool {
 namespace {
 
 // Creates the three session files in dir; a file that exists is kept and reported.
-int createAll(const QString& dir, const std::function<SessionFileSpec(const Session&)>& specFor) {
-    if (!QFileInfo(dir).isDir()) {
-        printError(
-            QStringLiteral("%1: the folder does not exist.").arg(QDir::toNativeSeparators(dir)));
+int createAll(const QString& named, const std::function<SessionFileSpec(const Session&)>& specFor) {
+    const QString dir = reachableFolder(named);
+    if (const QString problem = folderProblem(dir, named); !problem.isEmpty()) {
+        printError(problem);
         return 1;
     }
     int failures = 0;
@@ -28,14 +29,17 @@ int createAll(const QString& dir, const std::function<SessionFileSpec(const Sess
             printError(st.error());
             ++failures;
         } else {
-            printLine(QStringLiteral("Created %1").arg(QDir::toNativeSeparators(path)));
+            printLine(QStringLiteral("Created %1")
+                          .arg(QDir::toNativeSeparators(
+                              QDir(named).filePath(QString::fromLatin1(s.fileName)))));
         }
     }
     return failures == 0 ? 0 : 1;
 }
 
 // Adds the blank scoring sheet beside the session files; one already there is kept.
-int withScoringSheet(const QString& dir, int exitCode) {
+int withScoringSheet(const QString& named, int exitCode) {
+    const QString dir = reachableFolder(named);
     if (!QFileInfo(dir).isDir())
         return exitCode;
     SheetWrite outcome = SheetWrite::Kept;
@@ -44,7 +48,7 @@ int withScoringSheet(const QString& dir, int exitCode) {
         return 1;
     }
     const QString path =
-        QDir::toNativeSeparators(QDir(dir).filePath(QLatin1String(kScoringSheetName)));
+        QDir::toNativeSeparators(QDir(named).filePath(QLatin1String(kScoringSheetName)));
     printLine(outcome == SheetWrite::Created ? QStringLiteral("Created %1").arg(path)
                                              : QStringLiteral("Kept %1 as it is").arg(path));
     return exitCode;

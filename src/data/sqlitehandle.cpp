@@ -1,5 +1,6 @@
 #include "data/sqlitehandle.h"
 
+#include "data/longpaths.h"
 #include "data/storedtext.h"
 
 #include <sqlite3.h>
@@ -27,6 +28,7 @@ Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db)
         break;
     }
     *db = nullptr;
+    enableLongPaths();
     const QByteArray file = path.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -170,7 +170,7 @@ QString leagueFileMessage(const QString& path, const QString& sessionFile) {
     if (const QString same = sameFileMessage(path, sessionFile); !same.isEmpty())
         return same;
     const QFileInfo target(finalTarget(path));
-    const QDir leagueFolder = QFileInfo(sessionFile).absoluteDir();
+    const QDir leagueFolder = QFileInfo(sessionFile).dir();
     // A name not there yet is compared by its folder: a session file is never made by a backup.
     const QString targetFolder = target.absoluteDir().canonicalPath();
     for (const Session& s : kSessions) {
