@@ -69,13 +69,15 @@ Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
         result.rows.push_back(std::move(row));
     });
     if (!s)
-        return s;
+        return failedRead(s);
     *out = std::move(result);
     return {};
 }
 
 Status Database::selectTexts(const Query& query, TextTable* out) {
-    return readTexts(withRowidColumn(query), boundValues(query), out);
+    if (Status s = readTexts(withRowidColumn(query), boundValues(query), out); !s)
+        return failedRead(s);
+    return {};
 }
 
 Status Database::executeReturning(const QString& sql, const QVariantList& values, TextTable* out,
@@ -157,6 +159,23 @@ Status Database::followFile() {
     if (const SessionFileCheck tables = checkSessionTables(db_, path_); !tables.ok())
         return Status::failure(tables.message);
     return {};
+}
+
+// A file locked by another program, or damaged, is told as at the open; other failures of a read
+// are of the query and keep the engine's words.
+Status Database::failedRead(const Status& s) {
+    // Only a failure the engine itself just reported; the code may be left from an earlier one.
+    if (!db_ || s.error() != QString::fromUtf8(sqlite3_errmsg(db_)))
+        return s;
+    switch (sqlite3_extended_errcode(db_) & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Status::failure(engineFailure(db_, path_, s.error()).message);
+    default:
+        return s;
+    }
 }
 
 Status Database::failedWrite(const Status& s, const QString& sql) {

@@ -72,6 +72,7 @@ private:
     explicit Database(QString path);
     Status readTexts(const QString& sql, const QVariantList& values, TextTable* out);
     Status followFile();
+    Status failedRead(const Status& s);
     Status failedWrite(const Status& s, const QString& sql);
     QString path_;
     FileIdentity identity_;

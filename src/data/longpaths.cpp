@@ -42,7 +42,8 @@ int openFolder(const std::string& folder) {
 // same way.
 int fullPathname(sqlite3_vfs* layer, const char* name, int outSize, char* out) {
     const int rc = g_system->xFullPathname(layer, name, outSize, out);
-    if (rc == SQLITE_OK || !name)
+    // Success comes in more than one form (a path resolved through links is one).
+    if ((rc & 0xff) == SQLITE_OK || !name)
         return rc;
     std::string path = name;
     if (path.empty())

@@ -107,17 +107,4 @@ QByteArray storedFromText(const QString& text) {
     return out;
 }
 
-QString shownText(const QString& text) {
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t unit = out.at(i).unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < out.size() &&
-            QChar::isLowSurrogate(out.at(i + 1).unicode()))
-            ++i;
-        else if (isEscapedByte(unit))
-            out[i] = QChar::ReplacementCharacter;
-    }
-    return out;
-}
-
 } // namespace tallowby

@@ -8,13 +8,11 @@
 namespace tallowby {
 
 // Decodes UTF-8; each byte that is no part of a valid UTF-8 sequence becomes the unpaired code
-// unit U+DC80 + (byte - 0x80), which no typed text holds.
+// unit U+DC80 + (byte - 0x80), which no typed text holds and which the window draws as the
+// replacement mark.
 QString textFromStored(const char* bytes, qsizetype size);
 
 // The bytes textFromStored() read the text from; typed text gives its UTF-8.
 QByteArray storedFromText(const QString& text);
-
-// The text as it is shown: each byte that was not UTF-8 as U+FFFD.
-QString shownText(const QString& text);
 
 } // namespace tallowby
