@@ -72,7 +72,8 @@ class RecordSafetyTest : public QObject {
 private slots:
     void backupNeverReplacesALeagueSessionFile_data();
     void backupNeverReplacesALeagueSessionFile();
-    void afterAFailedBackupEveryCommandWorks();
+    void afterAFailedCopyEveryCommandWorks_data();
+    void afterAFailedCopyEveryCommandWorks();
     void textThatIsNotUtf8CanBeEditedAndCounted_data();
     void textThatIsNotUtf8CanBeEditedAndCounted();
     void aRestoreByAnotherCopyIsSeenAtOnce();
@@ -140,9 +141,21 @@ void RecordSafetyTest::backupNeverReplacesALeagueSessionFile() {
     QVERIFY(!app.dialog());
 }
 
-void RecordSafetyTest::afterAFailedBackupEveryCommandWorks() {
+void RecordSafetyTest::afterAFailedCopyEveryCommandWorks_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("backup into a folder that does not exist") << false << "does not exist";
+    QTest::newRow("restore while another program writes") << true << "in use by another program";
+}
+
+void RecordSafetyTest::afterAFailedCopyEveryCommandWorks() {
+    QFETCH(bool, restore);
+    QFETCH(QString, reasonPart);
     LeagueFolder league(SessionContent::Demo);
     QTemporaryDir media;
+    const QString sessionFile = league.sessionPath(SessionId::Summer);
+    const QString backup = media.filePath(QStringLiteral("backup.mdb"));
+    QVERIFY(backupSessionFile(sessionFile, backup).ok());
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
@@ -150,13 +163,30 @@ void RecordSafetyTest::afterAFailedBackupEveryCommandWorks() {
     AppDriver::chooseMenu(w, "mnuPoints");
     const QString points = w->label("Label5")->text();
     const QStringList grid = app.gridRows();
+    const QByteArray before = bytesOf(sessionFile);
 
     ScriptedPrompts answers;
-    backupTo(w, answers, media.filePath(QStringLiteral("no such folder/SummerSession.mdb")));
+    if (restore) {
+        // Another program's change, not yet committed, holds off the restore until it gives up.
+        sqlite3* other = nullptr;
+        QVERIFY(sqlite::open(sessionFile, sqlite::OpenMode::ReadWrite, 1000, &other).ok());
+        QVERIFY(sqlite::run(other, QStringLiteral("BEGIN IMMEDIATE"), {}).ok());
+        QVERIFY(sqlite::run(other, QStringLiteral("DELETE FROM Players"), {}).ok());
+        answers.expectMessage(Answer::Ok);
+        answers.expectInput(backup);
+        answers.expectMessage(Answer::Ok);
+        AppDriver::chooseMenu(w, "mnuRestore");
+        (void)sqlite::run(other, QStringLiteral("ROLLBACK"), {});
+        sqlite::close(other);
+    } else {
+        backupTo(w, answers, media.filePath(QStringLiteral("no such folder/SummerSession.mdb")));
+    }
     QVERIFY(answers.allAnswered());
-    QVERIFY2(answers.messages.value(1).text.contains(QStringLiteral("does not exist")),
+    QVERIFY2(answers.messages.value(1).text.contains(reasonPart) &&
+                 !answers.messages.value(1).text.contains(QStringLiteral("Choose the session")),
              qPrintable(answers.messages.value(1).text));
     QVERIFY(!app.dialog());
+    QVERIFY(bytesOf(sessionFile) == before);
 
     // The window reads and writes the file as before the command.
     QCOMPARE(app.gridRows(), grid);
