@@ -138,16 +138,17 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
                                           : backupSessionFile(sessionFile, typed);
     hourglass.end();
     if (!status) {
-        // A copy that failed has left the session file as it was: the window goes on with it as
-        // before the command, rather than making the user choose the session again.
+        // A copy that failed has not put another file in the session file's place (a copy over
+        // it is renamed there only once complete): the window goes on with it as before the
+        // command, rather than making the user choose the session again.
         QString reopened;
-        if (fileIdentity(sessionFile).unchangedSince(before)) {
+        if (fileIdentity(sessionFile).sameFileAs(before)) {
             for (const QPointer<BoundSource>& source : usable) {
                 if (Status s = source ? source->reopen() : Status{}; !s && reopened.isEmpty())
                     reopened = s.error();
             }
         } else {
-            reopened = QStringLiteral("The session file \"%1\" was changed meanwhile.")
+            reopened = QStringLiteral("The session file \"%1\" was replaced meanwhile.")
                            .arg(QDir::toNativeSeparators(sessionFile));
         }
         if (!reopened.isEmpty())
