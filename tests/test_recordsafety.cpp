@@ -77,6 +77,7 @@ private slots:
     void textThatIsNotUtf8CanBeEditedAndCounted_data();
     void textThatIsNotUtf8CanBeEditedAndCounted();
     void aRestoreByAnotherCopyIsSeenAtOnce();
+    void aLeagueFolderRemovedWhileOpenIsNamed();
     void failedWritesSayWhatHappened_data();
     void failedWritesSayWhatHappened();
     void aLeagueFolderOfAnyNameOrLength_data();
@@ -311,6 +312,32 @@ void RecordSafetyTest::aRestoreByAnotherCopyIsSeenAtOnce() {
     AppDriver::chooseMenu(w, "mnuPoints");
     QCOMPARE(w->label("Label5")->text(), expected);
     QVERIFY(bytesOf(sessionFile) == restored);
+}
+
+void RecordSafetyTest::aLeagueFolderRemovedWhileOpenIsNamed() {
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir aside;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    // The folder goes with everything in it, while the program keeps working in it.
+    const QStringList names = QDir(league.path()).entryList(QDir::Files);
+    for (const QString& name : names)
+        QVERIFY(QFile::rename(league.filePath(name), aside.filePath(name)));
+    QVERIFY(QDir().rmdir(league.path()));
+
+    ScriptedPrompts answers;
+    backupTo(w, answers, aside.filePath(QStringLiteral("copy.mdb")));
+    const QString box = answers.messages.value(1).text;
+    QVERIFY2(box.contains(QStringLiteral("\"SummerSession.mdb\" is no longer in the folder \"%1\"")
+                              .arg(QDir::toNativeSeparators(league.path()))) &&
+                 !box.contains(QStringLiteral("tallowby-sessions")),
+             qPrintable(box));
+    QVERIFY(!QFileInfo::exists(aside.filePath(QStringLiteral("copy.mdb"))));
+
+    QVERIFY(QDir().mkdir(league.path()));
+    for (const QString& name : names)
+        QVERIFY(QFile::rename(aside.filePath(name), league.filePath(name)));
 }
 
 void RecordSafetyTest::failedWritesSayWhatHappened_data() {
