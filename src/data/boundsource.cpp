@@ -1,9 +1,7 @@
 #include "data/boundsource.h"
 
 #include "data/sqlitehandle.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "data/writefailure.h"
 
 #include <sqlite3.h>
 
@@ -19,15 +17,6 @@ QVariant storedValue(const QString& text) {
 }
 
 } // namespace
-
-// Says where, and by whom, a record was changed under an edit of it.
-QString BoundSource::otherHand(const QString& what) const {
-    const QFileInfo file(databaseName_);
-    return what + QStringLiteral(" Another program, or another window of this one, changed it in "
-                                 "the session file \"%1\" in the folder \"%2\". Show the "
-                                 "records again to see them as they are now.")
-                      .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
-}
 
 BoundSource::BoundSource(const QString& name, QObject* parent) : QObject(parent) {
     setObjectName(name);
@@ -255,8 +244,10 @@ Status BoundSource::deleteCurrent() {
         // A record that is already gone is what the user asked for; one that another record
         // has taken the place of is left alone.
         if (changed == 0 && stillInTable(rows_.rowid(pos_)))
-            return Status::failure(otherHand(QStringLiteral("The record was changed or replaced "
-                                                            "meanwhile, so it was not deleted.")));
+            return Status::failure(changedMeanwhileMessage(
+                QStringLiteral("The record was changed or replaced meanwhile, so it was not "
+                               "deleted."),
+                databaseName_));
         emit written();
     }
     rows_.removeRow(pos_);
@@ -452,12 +443,13 @@ Status BoundSource::writePending() {
             // could be kept in, so nothing is written and it is given up; the fields still show
             // what was typed, and the caller says why.
             pending_.reset();
-            return Status::failure(otherHand(
+            return Status::failure(changedMeanwhileMessage(
                 stillInTable(rows_.rowid(pos_))
                     ? QStringLiteral("The record was changed or replaced meanwhile, so the change "
                                      "to it could not be kept.")
                     : QStringLiteral("The record was removed meanwhile, so the change to it could "
-                                     "not be kept.")));
+                                     "not be kept."),
+                databaseName_));
         }
         takeStored(stored, true);
     }

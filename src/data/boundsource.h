@@ -121,7 +121,6 @@ private:
     Status readRecordSource(TextTable* out);
     int rowOf(const TextTable& table, qint64 rowid) const;
     bool stillInTable(qint64 rowid) const; // a row of the table has that rowid
-    QString otherHand(const QString& what) const;
 
     QString databaseName_;
     Query recordSource_;

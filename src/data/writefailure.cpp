@@ -26,6 +26,14 @@ bool constraintColumn(const QString& engineText, QString* table, QString* column
 
 } // namespace
 
+QString changedMeanwhileMessage(const QString& what, const QString& path) {
+    const QFileInfo file(path);
+    return what + QStringLiteral(" Another program, or another window of this one, changed it in "
+                                 "the session file \"%1\" in the folder \"%2\". Show the "
+                                 "records again to see them as they are now.")
+                      .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+}
+
 QString fileGoneMessage(const QString& path) {
     const QFileInfo info(path);
     return QStringLiteral("The session file \"%1\" is no longer in the folder \"%2\": the file or "

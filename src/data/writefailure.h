@@ -9,6 +9,10 @@ namespace tallowby {
 // own words, kept at the end for whoever helps the user).
 QString writeFailureMessage(int code, const QString& engineText, const QString& path);
 
+// The message for an edit or delete of a record that another hand changed or removed under it
+// (what: what became of the edit).
+QString changedMeanwhileMessage(const QString& what, const QString& path);
+
 // The message for a session file that was removed, or whose folder was, while it was open.
 QString fileGoneMessage(const QString& path);
 
