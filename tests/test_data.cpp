@@ -280,7 +280,8 @@ void DataTest::editThenMoveWritesThatFieldOnly() {
     QCOMPARE(source.fieldText(QStringLiteral("Opponent")), QStringLiteral("O'Neil's Cues"));
     const Status refused = source.moveNext();
     QVERIFY(!refused.ok());
-    QVERIFY2(refused.error().contains(QStringLiteral("changed or replaced meanwhile")),
+    QVERIFY2(refused.error().contains(QStringLiteral("changed or replaced meanwhile")) &&
+                 refused.error().contains(QStringLiteral("\"SummerSession.mdb\"")),
              qPrintable(refused.error()));
     QCOMPARE(source.position(), 0);
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY Week"),

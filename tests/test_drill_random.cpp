@@ -735,9 +735,11 @@ QString Sequence::backup() {
         // An edit that cannot be written asks whether to go on without it; No keeps the window.
         if (!closed_ && !commitAllOrAsk())
             return QStringLiteral("Backup to \"%1\", then No to losing an edit").arg(path);
-        closed_ = true;
-        if (!path.contains(QLatin1String("missing")))
+        // A copy that failed leaves the window working on the file as before.
+        if (!path.contains(QLatin1String("missing"))) {
+            closed_ = true;
             backups_[path] = file();
+        }
     }
     prompts_.typed.reset();
     return QStringLiteral("Backup to \"%1\"").arg(path);

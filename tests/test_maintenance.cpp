@@ -651,23 +651,15 @@ void MaintenanceTest::failedBackupTellsWhyAndLeavesNoFile() {
     QVERIFY(entries(media.path()).isEmpty());
     QVERIFY(!app.dialog());
 
-    // The window's sources stay closed until a session is chosen again; using them only fails.
-    QCOMPARE(Engine::instance().openDatabaseCount(), 0);
-    QVERIFY(!w->weeklyView().ok());
-    QVERIFY(!w->gridClick(0, 0).ok());
-    QVERIFY(!w->gridDoubleClick().ok());
-    QVERIFY(!w->data1()->moveNext().ok());
-    QVERIFY(!w->data3()->moveLast().ok());
-    QVERIFY(!w->data1()->addNew().ok());
-    QVERIFY(!w->data1()->deleteCurrent().ok());
-    QVERIFY(!w->data1()->setFieldText(QStringLiteral("Week"), QStringLiteral("2")));
-    QVERIFY(w->writePendingEdits());
-    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
-
-    w->changeSession();
-    frmQuillmoor* again = app.openSession(SessionId::Summer);
-    QVERIFY(again);
+    // The session file is as it was, so the window goes on with it as before the command.
+    QVERIFY(!answers.messages[1].text.contains(QStringLiteral("Choose the session again")));
+    QVERIFY(w->data1()->isOpen());
+    QVERIFY(w->data3()->isOpen());
+    QVERIFY(w->weeklyView().ok());
     QCOMPARE(app.gridRows().size(), 16);
+    QVERIFY(w->gridClick(0, 0).ok());
+    QVERIFY(w->data3()->moveLast().ok());
+    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
 }
 
 void MaintenanceTest::restoreRefusesWhatIsNoSessionFile_data() {

@@ -1,5 +1,6 @@
 // The commands that create session files: init, demo and stress.
 #include "commands.h"
+#include "folderargument.h"
 
 #include "catalogue/catalogue.h"
 #include "data/scoringsheet.h"
@@ -15,10 +16,10 @@ namespace tallowby::tool {
 namespace {
 
 // Creates the three session files in dir; a file that exists is kept and reported.
-int createAll(const QString& dir, const std::function<SessionFileSpec(const Session&)>& specFor) {
-    if (!QFileInfo(dir).isDir()) {
-        printError(
-            QStringLiteral("%1: the folder does not exist.").arg(QDir::toNativeSeparators(dir)));
+int createAll(const QString& named, const std::function<SessionFileSpec(const Session&)>& specFor) {
+    const QString dir = reachableFolder(named);
+    if (const QString problem = folderProblem(dir, named); !problem.isEmpty()) {
+        printError(problem);
         return 1;
     }
     int failures = 0;
@@ -28,7 +29,9 @@ int createAll(const QString& dir, const std::function<SessionFileSpec(const Sess
             printError(st.error());
             ++failures;
         } else {
-            printLine(QStringLiteral("Created %1").arg(QDir::toNativeSeparators(path)));
+            printLine(QStringLiteral("Created %1")
+                          .arg(QDir::toNativeSeparators(
+                              QDir(named).filePath(QString::fromLatin1(s.fileName)))));
         }
     }
     return failures == 0 ? 0 : 1;
@@ -36,7 +39,8 @@ int createAll(const QString& dir, const std::function<SessionFileSpec(const Sess
 
 // Adds the blank scoring form, in each format the program offers, beside the session files;
 // a file already there is kept.
-int withScoringForms(const QString& dir, int exitCode) {
+int withScoringForms(const QString& named, int exitCode) {
+    const QString dir = reachableFolder(named);
     if (!QFileInfo(dir).isDir())
         return exitCode;
     for (const ScoringFormFile& form : scoringFormFiles()) {
@@ -47,7 +51,7 @@ int withScoringForms(const QString& dir, int exitCode) {
             continue;
         }
         const QString path =
-            QDir::toNativeSeparators(QDir(dir).filePath(QString::fromUtf8(form.name)));
+            QDir::toNativeSeparators(QDir(named).filePath(QString::fromUtf8(form.name)));
         printLine(outcome == SheetWrite::Created ? QStringLiteral("Created %1").arg(path)
                                                  : QStringLiteral("Kept %1 as it is").arg(path));
     }

@@ -1,5 +1,6 @@
 // The export command: the records of session files as CSV files.
 #include "commands.h"
+#include "folderargument.h"
 
 #include "catalogue/catalogue.h"
 #include "data/sessionfile.h"
@@ -39,12 +40,18 @@ int runExport(const QStringList& args) {
                                   "to. Run 'tallowby-sessions export --help'."));
         return 2;
     }
-    const QString dir = positional.at(0);
-    const QString out = positional.at(1);
-    if (!QFileInfo(dir).isDir()) {
-        printError(
-            QStringLiteral("%1: the folder does not exist.").arg(QDir::toNativeSeparators(dir)));
+    const QString dir = reachableFolder(positional.at(0));
+    const QString out = reachableFolder(positional.at(1));
+    if (const QString problem = folderProblem(dir, positional.at(0)); !problem.isEmpty()) {
+        printError(problem);
         return 1;
+    }
+    // A folder not there yet is made by the writing; anything else in its place is refused.
+    if (QFileInfo::exists(out) || QFileInfo(out).isSymLink()) {
+        if (const QString problem = folderProblem(out, positional.at(1)); !problem.isEmpty()) {
+            printError(problem + QStringLiteral(" Nothing was written."));
+            return 1;
+        }
     }
 
     // Everything is read before anything is written, so that a refusal leaves no files behind.

@@ -2,6 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace tallowby {
 
@@ -51,9 +58,28 @@ QString joinWorkingDirectory(const QString& directory, const QString& fileName) 
     return directory + QDir::separator() + fileName;
 }
 
+namespace {
+
+// The working folder as a path the file functions can use. A name that is not UTF-8 has no exact
+// text form (each byte that is not becomes U+FFFD), so such a folder is named "." instead, which
+// the system resolves itself.
+QString workingDirectory() {
+    const QString current = QDir::currentPath();
+#ifdef Q_OS_UNIX
+    if (char* raw = ::getcwd(nullptr, 0)) {
+        const bool exact = QFile::encodeName(current) == QByteArray(raw);
+        std::free(raw);
+        if (!exact)
+            return QStringLiteral(".");
+    }
+#endif
+    return QDir::toNativeSeparators(current);
+}
+
+} // namespace
+
 QString workingDirectoryPath(const Session& s) {
-    return joinWorkingDirectory(QDir::toNativeSeparators(QDir::currentPath()),
-                                QString::fromLatin1(s.fileName));
+    return joinWorkingDirectory(workingDirectory(), QString::fromLatin1(s.fileName));
 }
 
 QString programDirectoryPath(const Session& s) {

@@ -1,6 +1,9 @@
 #include "data/boundsource.h"
 
 #include "data/sqlitehandle.h"
+#include "data/writefailure.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -241,8 +244,10 @@ Status BoundSource::deleteCurrent() {
         // A record that is already gone is what the user asked for; one that another record
         // has taken the place of is left alone.
         if (changed == 0 && stillInTable(rows_.rowid(pos_)))
-            return Status::failure(QStringLiteral("The record was changed or replaced "
-                                                  "meanwhile, so it was not deleted."));
+            return Status::failure(changedMeanwhileMessage(
+                QStringLiteral("The record was changed or replaced meanwhile, so it was not "
+                               "deleted."),
+                databaseName_));
         emit written();
     }
     rows_.removeRow(pos_);
@@ -315,8 +320,7 @@ Status BoundSource::write(const QString& sql, const QVariantList& values, TextTa
     Status s = db_->executeReturning(sql, values, stored, &changed);
     // A connection made while the file could not be written stays read-only: when the file
     // takes writes again, open it anew and try once more.
-    if (!s && s.error().contains(QLatin1String("readonly"), Qt::CaseInsensitive) &&
-        db_->reopen().ok())
+    if (!s && (db_->lastErrorCode() & 0xff) == SQLITE_READONLY && db_->reopen().ok())
         s = db_->executeReturning(sql, values, stored, &changed);
     if (s && changed > 0)
         emit written();
@@ -444,12 +448,13 @@ Status BoundSource::writePending() {
             // could be kept in, so nothing is written and it is given up; the fields still show
             // what was typed, and the caller says why.
             pending_.reset();
-            return Status::failure(stillInTable(rows_.rowid(pos_))
-                                       ? QStringLiteral("The record was changed or replaced "
-                                                        "meanwhile, so the change to it could "
-                                                        "not be kept.")
-                                       : QStringLiteral("The record was removed meanwhile, so "
-                                                        "the change to it could not be kept."));
+            return Status::failure(changedMeanwhileMessage(
+                stillInTable(rows_.rowid(pos_))
+                    ? QStringLiteral("The record was changed or replaced meanwhile, so the change "
+                                     "to it could not be kept.")
+                    : QStringLiteral("The record was removed meanwhile, so the change to it could "
+                                     "not be kept."),
+                databaseName_));
         }
         takeStored(stored, true);
     }
@@ -461,6 +466,28 @@ Status BoundSource::writePending() {
         emit rowsReset();
     }
     return {};
+}
+
+Status BoundSource::reopen() {
+    if (!closed_)
+        return {};
+    const bool hadRows = db_ != nullptr;
+    closed_ = false;
+    db_.reset();
+    if (!hadRows)
+        return {};
+    if (Status s = ensureDatabase(); !s) {
+        closed_ = true;
+        return s;
+    }
+    return requery();
+}
+
+Status BoundSource::followReplacedFile() {
+    if (!isOpen() || pending_ || !db_->fileReplaced())
+        return {};
+    // The rows read before are of a file nobody sees any more: none of them is kept.
+    return refresh();
 }
 
 void BoundSource::close() {

@@ -86,6 +86,14 @@ public:
 
     // Drops the cursor and the connection without writing (the engine was closed).
     void close();
+    // After close(): opens the file again and reads the rows anew, the cursor staying on its
+    // record; a source that had read nothing before only becomes usable again.
+    Status reopen();
+    // Whether close() has left it without a connection.
+    bool isClosed() const { return closed_ || (db_ && !db_->isOpen()); }
+    // Reads the rows again when another file has taken the session file's name since they were
+    // read, so that a walk over them counts the file as it now is. A pending edit stays.
+    Status followReplacedFile();
 
     // A row as another source read it before writing it.
     struct ReadRow {

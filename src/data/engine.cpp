@@ -3,6 +3,7 @@
 #include "data/boundsource.h"
 #include "data/sessionfile.h"
 #include "data/sqlitehandle.h"
+#include "data/writefailure.h"
 
 #include <sqlite3.h>
 
@@ -51,6 +52,8 @@ void Database::close() {
 Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
     if (!open_)
         return Status::failure(QStringLiteral("The session file is closed."));
+    if (Status s = followFile(); !s)
+        return s;
     ResultSet result;
     const int first = withRowids ? 1 : 0;
     const QString sql = withRowids ? withRowidColumn(query) : plainText(query);
@@ -66,19 +69,21 @@ Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
         result.rows.push_back(std::move(row));
     });
     if (!s)
-        return s;
+        return failedRead(s);
     *out = std::move(result);
     return {};
 }
 
 Status Database::selectTexts(const Query& query, TextTable* out) {
-    return readTexts(withRowidColumn(query), boundValues(query), out);
+    if (Status s = readTexts(withRowidColumn(query), boundValues(query), out); !s)
+        return failedRead(s);
+    return {};
 }
 
 Status Database::executeReturning(const QString& sql, const QVariantList& values, TextTable* out,
                                   int* rowsAffected) {
     if (Status s = readTexts(sql, values, out); !s)
-        return s;
+        return failedWrite(s, sql);
     if (rowsAffected)
         *rowsAffected = sqlite3_changes(db_);
     return {};
@@ -87,6 +92,8 @@ Status Database::executeReturning(const QString& sql, const QVariantList& values
 Status Database::readTexts(const QString& sql, const QVariantList& values, TextTable* out) {
     if (!open_)
         return Status::failure(QStringLiteral("The session file is closed."));
+    if (Status s = followFile(); !s)
+        return s;
     TextTable table;
     table.columns = sqlite::columnNames(db_, sql, 1);
     const Status s = sqlite::run(db_, sql, values, [&](sqlite3_stmt* st) {
@@ -108,8 +115,10 @@ Status Database::execute(const QString& sql, const QVariantList& values, qint64*
                          int* rowsAffected) {
     if (!open_)
         return Status::failure(QStringLiteral("The session file is closed."));
-    if (Status s = sqlite::run(db_, sql, values); !s)
+    if (Status s = followFile(); !s)
         return s;
+    if (Status s = sqlite::run(db_, sql, values); !s)
+        return failedWrite(s, sql);
     if (insertedRowid)
         *insertedRowid = sqlite3_last_insert_rowid(db_);
     if (rowsAffected)
@@ -125,7 +134,57 @@ Status Database::reopen() {
         return s;
     sqlite::close(db_);
     db_ = fresh;
+    identity_ = fileIdentity(path_);
     return {};
+}
+
+bool Database::fileReplaced() const {
+    return open_ && !fileIdentity(path_).sameFileAs(identity_);
+}
+
+// A connection keeps reading the file it opened even when another file has taken its name since:
+// a restore by another copy of the program renames the backup over the session file. Each
+// statement outside a transaction first follows the name to the file there now, so that nothing
+// is read from, or written into, a file nobody will see again.
+Status Database::followFile() {
+    if (!sqlite3_get_autocommit(db_) || !fileReplaced())
+        return {};
+    if (!fileIdentity(path_).exists)
+        return Status::failure(fileGoneMessage(path_));
+    if (const SessionFileCheck header = checkSessionFileHeader(path_); !header.ok())
+        return Status::failure(header.message);
+    if (Status s = reopen(); !s)
+        return Status::failure(
+            sessionFileMessage(SessionFileProblem::CannotOpen, path_, s.error()));
+    if (const SessionFileCheck tables = checkSessionTables(db_, path_); !tables.ok())
+        return Status::failure(tables.message);
+    return {};
+}
+
+// A file locked by another program, or damaged, is told as at the open; other failures of a read
+// are of the query and keep the engine's words.
+Status Database::failedRead(const Status& s) {
+    // Only a failure the engine itself just reported; the code may be left from an earlier one.
+    if (!db_ || s.error() != QString::fromUtf8(sqlite3_errmsg(db_)))
+        return s;
+    switch (sqlite3_extended_errcode(db_) & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Status::failure(engineFailure(db_, path_, s.error()).message);
+    default:
+        return s;
+    }
+}
+
+Status Database::failedWrite(const Status& s, const QString& sql) {
+    lastErrorCode_ = sqlite3_extended_errcode(db_);
+    // A read that failed is told as the engine put it; a change says what it means for the user.
+    const QString verb = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (verb == QLatin1String("SELECT") || verb == QLatin1String("PRAGMA"))
+        return s;
+    return Status::failure(writeFailureMessage(lastErrorCode_, s.error(), path_));
 }
 
 Status Database::checkStructure() {
@@ -187,6 +246,7 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
         return nullptr;
     }
     database->open_ = true;
+    database->identity_ = fileIdentity(path);
 
     if (const SessionFileCheck tables = checkSessionTables(database->db_, path); !tables.ok()) {
         *status = Status::failure(tables.message);

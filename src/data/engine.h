@@ -1,6 +1,7 @@
 // The database engine: every open session database, so that all of them can be closed at once.
 #pragma once
 
+#include "data/fileidentity.h"
 #include "data/querycatalogue.h"
 #include "data/status.h"
 #include "data/texttable.h"
@@ -60,11 +61,23 @@ public:
 
     void close();
 
+    // Whether the path now names another file than the one this connection reads (another copy
+    // of the program restored a backup over it, say).
+    bool fileReplaced() const;
+
+    // The engine's code of the last failure, to tell a read-only file from other failures.
+    int lastErrorCode() const { return lastErrorCode_; }
+
 private:
     friend class Engine;
     explicit Database(QString path);
     Status readTexts(const QString& sql, const QVariantList& values, TextTable* out);
+    Status followFile();
+    Status failedRead(const Status& s);
+    Status failedWrite(const Status& s, const QString& sql);
     QString path_;
+    FileIdentity identity_;
+    int lastErrorCode_ = 0;
     int busyTimeoutMs_ = 3000;
     sqlite3* db_ = nullptr;
     bool open_ = false;

@@ -1,5 +1,7 @@
 #include "data/sqlitehandle.h"
 
+#include "data/longpaths.h"
+#include "data/storedtext.h"
 #include "data/unfinishedchange.h"
 
 #include <QDir>
@@ -109,6 +111,7 @@ Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db)
             return kept;
         tellUnfinishedChange(notice);
     }
+    enableLongPaths();
     const QByteArray file = path.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -159,7 +162,8 @@ Status run(sqlite3* db, const QString& sql, const QVariantList& values,
                    v.typeId() == QMetaType::UInt) {
             rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
         } else {
-            const QByteArray utf8 = v.toString().toUtf8();
+            // Text read from the file goes back as the bytes it was read from.
+            const QByteArray utf8 = storedFromText(v.toString());
             rc = sqlite3_bind_text(statement, i + 1, utf8.constData(),
                                    static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
         }
@@ -211,7 +215,7 @@ QVariant columnValue(sqlite3_stmt* statement, int column) {
         return {};
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+        return textFromStored(text, sqlite3_column_bytes(statement, column));
     }
     }
 }

@@ -1,5 +1,7 @@
 #include "data/texttable.h"
 
+#include "data/storedtext.h"
+
 namespace tallowby {
 
 QString TextTable::cell(int row, int column) const {
@@ -9,8 +11,8 @@ QString TextTable::cell(int row, int column) const {
     if (r.edited)
         return r.edited->value(column);
     const quint32 i = r.firstCell + static_cast<quint32>(column);
-    return QString::fromUtf8(arena_.constData() + offsets_[i],
-                             static_cast<qsizetype>(offsets_[i + 1] - offsets_[i]));
+    return textFromStored(arena_.constData() + offsets_[i],
+                          static_cast<qsizetype>(offsets_[i + 1] - offsets_[i]));
 }
 
 void TextTable::setCell(int row, int column, const QString& text) {

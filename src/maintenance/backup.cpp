@@ -1,5 +1,6 @@
 #include "maintenance/backup.h"
 
+#include "catalogue/catalogue.h"
 #include "data/sqlitehandle.h"
 #include "maintenance/safecopy.h"
 
@@ -168,9 +169,31 @@ QString sameFileMessage(const QString& path, const QString& sessionFile) {
         .arg(native(QFileInfo(path).absoluteFilePath()));
 }
 
+QString leagueFileMessage(const QString& path, const QString& sessionFile) {
+    if (const QString same = sameFileMessage(path, sessionFile); !same.isEmpty())
+        return same;
+    const QFileInfo target(finalTarget(path));
+    const QDir leagueFolder = QFileInfo(sessionFile).dir();
+    // A name not there yet is compared by its folder: a session file is never made by a backup.
+    const QString targetFolder = target.absoluteDir().canonicalPath();
+    for (const Session& s : kSessions) {
+        const QString leagueFile = leagueFolder.filePath(QString::fromLatin1(s.fileName));
+        const bool sameName = !targetFolder.isEmpty() &&
+                              targetFolder == leagueFolder.canonicalPath() &&
+                              target.fileName() == QLatin1String(s.fileName);
+        if (sameName || isSameFile(path, leagueFile))
+            return QStringLiteral("\"%1\" is the session file of the %2 in the folder \"%3\": a "
+                                  "backup written there would replace that session's records. "
+                                  "Nothing was copied. Enter the name of another file.")
+                .arg(native(path), QLatin1String(s.displayName),
+                     native(leagueFolder.absolutePath()));
+    }
+    return {};
+}
+
 Status backupSessionFile(const QString& sessionFile, const QString& backup) {
-    if (const QString same = sameFileMessage(backup, sessionFile); !same.isEmpty())
-        return Status::failure(same);
+    if (const QString league = leagueFileMessage(backup, sessionFile); !league.isEmpty())
+        return Status::failure(league);
     if (const SessionFileCheck head = checkSessionFileHeader(sessionFile); !head.ok())
         return Status::failure(head.message);
     return snapshotCopy(sessionFile, backup);

@@ -15,8 +15,13 @@ SessionFileCheck checkBackupFile(const QString& path);
 // full, relative to the working folder, or through a link); empty for any other file.
 QString sameFileMessage(const QString& path, const QString& sessionFile);
 
+// The message for a backup path that names one of the league's session files, those of the
+// open session file's folder (typed in full, by name, through a link or a hard link, or not there
+// yet): a backup written there would cost that session its records. Empty for any other file.
+QString leagueFileMessage(const QString& path, const QString& sessionFile);
+
 // Copies one consistent state of the session file to the backup path, checked before it takes
-// its place; a file already there is replaced.
+// its place; a file already there is replaced, unless it is one of the league's session files.
 Status backupSessionFile(const QString& sessionFile, const QString& backup);
 
 // Copies the backup over the session file, but only a backup that passes checkBackupFile: any

@@ -7,9 +7,15 @@
 #include "mainwindow/hourglass.h"
 #include "platform/prompts.h"
 
+#include "data/fileidentity.h"
+#include "data/writefailure.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+
+#include <vector>
 
 namespace tallowby {
 
@@ -82,7 +88,10 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
         fail(QStringLiteral("No session is open."));
         return;
     }
-    const QString sessionFile = workingDirectoryPath(session(*open));
+    // The file the window opened: a working folder removed or renamed since has no path of its
+    // own any more, and the message must name where the file was.
+    const QString opened = window.data1()->databaseName();
+    const QString sessionFile = opened.isEmpty() ? workingDirectoryPath(session(*open)) : opened;
 
     const QString example = defaultCopyPath(window.text("Text17")->text());
     const QString typed =
@@ -90,10 +99,16 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
                          QString::fromLatin1(command.inputTitle) + displayName, example});
     if (typed.isEmpty())
         return;
+    if (!fileIdentity(sessionFile).exists) {
+        fail(fileGoneMessage(sessionFile));
+        return;
+    }
 
-    // The session file itself, or a file that is no session file, is refused while the window
-    // still works.
-    if (const QString same = sameFileMessage(typed, sessionFile); !same.isEmpty()) {
+    // The session file itself, another session's file, or a file that is no session file, is
+    // refused while the window still works.
+    if (const QString same = command.restore ? sameFileMessage(typed, sessionFile)
+                                             : leagueFileMessage(typed, sessionFile);
+        !same.isEmpty()) {
         fail(same);
         return;
     }
@@ -111,13 +126,36 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
     if (!window.writePendingEdits())
         return;
 
+    std::vector<QPointer<BoundSource>> usable;
+    for (BoundSource* source : {window.data1(), window.data2(), window.data3()}) {
+        if (!source->isClosed())
+            usable.emplace_back(source);
+    }
+    const FileIdentity before = fileIdentity(sessionFile);
     Hourglass hourglass;
     Engine::instance().closeAllEngineObjects();
     const Status status = command.restore ? restoreSessionFile(typed, sessionFile)
                                           : backupSessionFile(sessionFile, typed);
     hourglass.end();
     if (!status) {
-        fail(status.error());
+        // A copy that failed has not put another file in the session file's place (a copy over
+        // it is renamed there only once complete): the window goes on with it as before the
+        // command, rather than making the user choose the session again.
+        QString reopened;
+        if (fileIdentity(sessionFile).sameFileAs(before)) {
+            for (const QPointer<BoundSource>& source : usable) {
+                if (Status s = source ? source->reopen() : Status{}; !s && reopened.isEmpty())
+                    reopened = s.error();
+            }
+        } else {
+            reopened = QStringLiteral("The session file \"%1\" was replaced meanwhile.")
+                           .arg(QDir::toNativeSeparators(sessionFile));
+        }
+        if (!reopened.isEmpty())
+            reopened = QStringLiteral("\n\nThe session could not be opened again: %1 Choose the "
+                                      "session again to go on.")
+                           .arg(reopened);
+        fail(status.error() + reopened);
         return;
     }
     if (command.restore)

@@ -18,6 +18,7 @@ namespace {
 QStringList walkColumn(BoundSource* source, const QString& column) {
     if (!source->isOpen())
         return {};
+    (void)source->followReplacedFile();
     (void)source->moveFirst();
     const int c = source->columnIndex(column);
     QStringList texts;
