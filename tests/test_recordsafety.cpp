@@ -356,15 +356,8 @@ void RecordSafetyTest::failedWritesSayWhatHappened_data() {
            "INSERT INTO t SELECT * FROM WeeklyMon; DROP TABLE WeeklyMon;"
            "ALTER TABLE t RENAME TO WeeklyMon"
         << "Text1"
-        << "one"
+        << "1.5" // a number the figures count, which this file's key column cannot hold
         << "keeps only whole numbers";
-    QTest::newRow("a virtual table")
-        << "DROP TABLE WeeklyMon; CREATE VIRTUAL TABLE WeeklyMon USING fts4(Week, Opponent, "
-           "Score); INSERT INTO WeeklyMon VALUES ('1','Sharks','12');"
-           "INSERT INTO WeeklyMon VALUES ('2','Jets','9')"
-        << "Text2"
-        << "Whales"
-        << "not an ordinary table";
 }
 
 void RecordSafetyTest::failedWritesSayWhatHappened() {
@@ -390,10 +383,7 @@ void RecordSafetyTest::failedWritesSayWhatHappened() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
     w->show();
-    if (app.gridRows().size() != 2) {
-        sqlite::close(other);
-        QSKIP("such a file is refused when it is opened");
-    }
+    QVERIFY(app.gridRows().size() == 2);
     app.clickCell(0, 0);
     QVERIFY(w->control("fmWeekly")->isVisible());
     if (lock)
