@@ -4,6 +4,7 @@
 #include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
+#include "season/frmchartsfocus.h"
 #include "season/frmoverviewnames.h"
 #include "season/frmweekcharts.h"
 
@@ -195,6 +196,7 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     chartsArea->setWidgetResizable(true);
     chartsArea->setFrameShape(QFrame::NoFrame);
     chartsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bringTabbedChartsIntoView(chartsArea);
 
     auto* split = new QSplitter(Qt::Vertical);
     split->setChildrenCollapsible(false);
