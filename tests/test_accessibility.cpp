@@ -303,6 +303,20 @@ void AccessibilityTest::windowsAndChartsSayWhatTheyAre() {
     QAccessibleInterface* table =
         QAccessible::queryAccessibleInterface(overview->findChild<QWidget*>("tblStandings"));
     QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Standings"));
+    // Whatever Tab stops on says what it is.
+    overview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    overview->findChild<QWidget*>("tblStandings")->setFocus();
+    QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < 20; ++i) {
+        QWidget* stop = QApplication::focusWidget();
+        QVERIFY(stop && overview->isAncestorOf(stop));
+        QVERIFY2(!QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(stop->objectName()));
+        QTest::keyClick(stop, Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            break;
+    }
     for (const char* name : {"chartTeam", "chartPlayer"}) {
         QAccessibleInterface* chart =
             QAccessible::queryAccessibleInterface(overview->findChild<QWidget*>(name));
