@@ -142,6 +142,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Tallowby Help")
                                        : QStringLiteral("Tallowby Help - ") + title);
+        // A screen reader names the page where the focus is, as the title names it.
+        browser_->setAccessibleName(title.isEmpty() ? QStringLiteral("Tallowby Help") : title);
     });
 
     auto* bar = new QHBoxLayout;
