@@ -286,12 +286,36 @@ void AccessibilityTest::selectSessionTakesAScreenReadersToggle() {
     QCOMPARE(dialog->chosenSession(), SessionId::Fall);
 }
 
+namespace {
+
+// Tab from the control named, round the window: whatever it stops on says what it is.
+void everyTabStopHasAName(QWidget* window, const char* from) {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->findChild<QWidget*>(QLatin1String(from))->setFocus();
+    QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < 20; ++i) {
+        QWidget* stop = QApplication::focusWidget();
+        QVERIFY(stop && window->isAncestorOf(stop));
+        QVERIFY2(!QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(stop->objectName()));
+        QTest::keyClick(stop, Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+}
+
+} // namespace
+
 void AccessibilityTest::windowsAndChartsSayWhatTheyAre() {
     LeagueFolder league(SessionContent::Demo);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     HelpWindow* help = HelpWindow::showHelp();
     QCOMPARE(QAccessible::queryAccessibleInterface(help)->role(), QAccessible::Window);
+    everyTabStopHasAName(help, "helpBrowser");
+    if (QTest::currentTestFailed())
+        return;
     help->close();
 
     w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
@@ -303,6 +327,9 @@ void AccessibilityTest::windowsAndChartsSayWhatTheyAre() {
     QAccessibleInterface* table =
         QAccessible::queryAccessibleInterface(overview->findChild<QWidget*>("tblStandings"));
     QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Standings"));
+    everyTabStopHasAName(overview, "tblStandings");
+    if (QTest::currentTestFailed())
+        return;
     for (const char* name : {"chartTeam", "chartPlayer"}) {
         QAccessibleInterface* chart =
             QAccessible::queryAccessibleInterface(overview->findChild<QWidget*>(name));

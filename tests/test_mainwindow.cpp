@@ -588,6 +588,11 @@ void MainWindowTest::tabFollowsTheLayout_data() {
                                   << QStringList{"OKButton", "CancelButton", "Option2"};
     QTest::newRow("Clear Records") << "ClearDialog" << QStringList{"OKButton", "CancelButton"};
     QTest::newRow("About") << "frmSplash" << QStringList{"Command1"};
+    // The standings keep the arrow keys; Tab goes on to the charts (their scrolling area first,
+    // for the arrow keys on a small screen) and the buttons.
+    QTest::newRow("Season Overview")
+        << "frmOverview" << QStringList{"tblStandings", "scrCharts",  "chartTeam", "chartPlayer",
+                                        "cmdPrint",     "cmdSavePdf", "cmdClose"};
 }
 
 // Tab goes through every window as it reads, from its top left to its bottom right.
@@ -608,6 +613,8 @@ void MainWindowTest::tabFollowsTheLayout() {
         AppDriver::click(w->control("Toolbar1"), "Clear");
     } else if (window == QLatin1String("frmSplash")) {
         w->findChild<QAction*>("mnuAbout")->trigger();
+    } else if (window == QLatin1String("frmOverview")) {
+        w->findChild<QAction*>("mnuOverview")->trigger();
     } else {
         AppDriver::click(w->control("Toolbar1"),
                          window == QLatin1String("OpenDialog") ? "Session" : "Scoring");

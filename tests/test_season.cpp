@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QScatterSeries>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -552,6 +553,25 @@ void SeasonTest::overviewFitsASmallScreen() {
         const QStringList texts = drawnTexts(chart(overview, name));
         for (const QString& title : wanted)
             QVERIFY2(texts.contains(title), qPrintable(texts.join('|')));
+    }
+    // From the keyboard: Tab leaves the table, and each chart it reaches comes into view, whole
+    // where the area has room for it.
+    overview->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(overview));
+    standingsTable(overview)->setFocus();
+    auto* area = overview->findChild<QScrollArea*>(QStringLiteral("scrCharts"));
+    QVERIFY(area);
+    for (const char* name : {"chartTeam", "chartPlayer"}) {
+        QChartView* target = chart(overview, name);
+        for (int i = 0; i < 4 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        QCOMPARE(QApplication::focusWidget(), target);
+        const QRect shown(target->mapTo(area->viewport(), QPoint(0, 0)), target->size());
+        const QRect room = area->viewport()->rect();
+        QVERIFY2(shown.height() > room.height() ? room.contains(shown.center())
+                                                : room.contains(shown),
+                 name);
     }
     AppDriver::click(overview, "cmdClose");
     QVERIFY(!overview->isVisible());

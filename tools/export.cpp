@@ -102,8 +102,11 @@ extern const Command kExportCommand{
     "  <Session>-<Night>-standings.csv  every player's figures of the night\n"
     "and <Session>-players.csv with the roster, for example Summer-Monday-weekly.csv.\n\n"
     "The files are CSV (RFC 4180) in UTF-8 with a byte-order mark, with a header row; values\n"
-    "are written as the session file stores them. Nothing is ever overwritten: when any of the\n"
-    "files exists already in OUT, none is written and the command names it and fails.",
+    "are written as the session file stores them, except that a text a spreadsheet would take\n"
+    "for a formula (one beginning with =, +, -, @, a tab or a carriage return that is not a\n"
+    "plain number) is written behind an apostrophe, so it stays text. Nothing is ever\n"
+    "overwritten: when any of the files exists already in OUT, none is written and the command\n"
+    "names it and fails.",
     runExport};
 
 } // namespace tallowby::tool

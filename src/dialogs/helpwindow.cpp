@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -107,7 +108,17 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     installAccessibleFactory();
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Tallowby Help"));
-    resize(760, 600);
+    // Roomy where the screen has it; on a small or scaled screen within its free area (less the
+    // frame the window manager adds, as it framed the window in front), so nothing lies off it.
+    QSize room(760, 600);
+    if (QScreen* screen = this->screen()) {
+        const QWidget* active = QApplication::activeWindow();
+        const QSize frame =
+            active ? (active->frameGeometry().size() - active->size()).expandedTo({0, 0})
+                   : QSize(0, 0);
+        room = room.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    resize(room);
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
@@ -131,6 +142,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Tallowby Help")
                                        : QStringLiteral("Tallowby Help - ") + title);
+        // A screen reader names the page where the focus is, as the title names it.
+        browser_->setAccessibleName(title.isEmpty() ? QStringLiteral("Tallowby Help") : title);
     });
 
     auto* bar = new QHBoxLayout;

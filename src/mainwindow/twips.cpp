@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowby {
@@ -33,8 +34,10 @@ void centreOnScreen(QWidget* window) {
         return;
     const QRect area = screen->geometry();
     const QSize outer = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
+    // A window larger than the screen (a small screen, a large scale factor) keeps its top left
+    // corner, with the menu bar and the title, on the screen; its right and bottom go off instead.
+    window->move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
 } // namespace tallowby

@@ -13,7 +13,8 @@ int twipsToPixels(double twips);
 double pixelsToTwips(int pixels);
 QRect twipsRect(int left, int top, int width, int height);
 
-// Puts a top-level window in the middle of its screen.
+// Puts a top-level window in the middle of its screen; one larger than the screen keeps its top
+// left corner on it.
 void centreOnScreen(QWidget* window);
 
 } // namespace tallowby

@@ -4,6 +4,7 @@
 #include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
+#include "season/frmchartsfocus.h"
 #include "season/frmoverviewnames.h"
 #include "season/frmweekcharts.h"
 
@@ -109,6 +110,9 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
+    // The arrow keys walk the rows; Tab has to lead on to the charts and the buttons, or a
+    // keyboard user could never leave the table.
+    table_->setTabKeyNavigation(false);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
     // On a small screen the table gives way to the charts down to a few rows; it scrolls.
@@ -192,6 +196,7 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     chartsArea->setWidgetResizable(true);
     chartsArea->setFrameShape(QFrame::NoFrame);
     chartsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bringTabbedChartsIntoView(chartsArea);
 
     auto* split = new QSplitter(Qt::Vertical);
     split->setChildrenCollapsible(false);

@@ -18,6 +18,9 @@ const ReaderText kParts[] = {
     {"tblStandings", "Standings",
      "One row per player with the season's figures under the table's headings. The player "
      "chosen here is the one the player chart shows."},
+    {"scrCharts", "Charts",
+     "The team chart and the player chart, one under the other; the arrow keys scroll them "
+     "where the window is too small to show both."},
     {"chartTeam", "Team score by week",
      "Line chart of the team's score in each week of the night, with the season's average as a "
      "dashed line. The scores are in the main window's weekly grid."},
