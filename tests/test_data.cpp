@@ -41,11 +41,6 @@ QStringList sourceRows(const BoundSource& s) {
     return out;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void addMatch(const LeagueFolder& league, const QString& table, const QVariantList& values) {
     league.exec(SessionId::Summer,
                 QStringLiteral("INSERT INTO %1 (Match, Player, Rating, Opponent, OPRating, Race, "
@@ -245,7 +240,7 @@ void DataTest::hostileValuesAreJustText() {
     league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Other')");
     addMatch(league, "Monday", {1, value, 5, "X", 5, "3/3", 2, "W", value});
     addMatch(league, "Monday", {2, "Other", 5, "X", 5, "3/3", 2, "W", "1"});
-    const QByteArray before = fileBytes(league.sessionPath(SessionId::Summer));
+    const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
 
     BoundSource source(QStringLiteral("Data2"));
     source.setDatabaseName(league.sessionPath(SessionId::Summer));
@@ -262,7 +257,7 @@ void DataTest::hostileValuesAreJustText() {
     QVERIFY(source.refresh().ok());
     QCOMPARE(source.recordCount(), 1);
     source.close();
-    QCOMPARE(fileBytes(league.sessionPath(SessionId::Summer)), before);
+    QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
 }
 
 void DataTest::editThenMoveWritesThatFieldOnly() {
@@ -544,7 +539,7 @@ void DataTest::fileProblemsGiveTheirMessageAndCreateNothing() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = bytesOf(path);
 
     Status status;
     auto db = Engine::instance().openDatabase(path, &status);
@@ -553,7 +548,7 @@ void DataTest::fileProblemsGiveTheirMessageAndCreateNothing() {
     QVERIFY(status.error().contains(QStringLiteral("SummerSession.mdb")));
     QVERIFY(status.error().contains(QDir::toNativeSeparators(dir.path())));
     QCOMPARE(QFile::exists(path), content != "-");
-    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(bytesOf(path), before);
 }
 
 void DataTest::closeAllFreesTheFile() {
@@ -614,12 +609,12 @@ void DataTest::toolMakesFilesTheShellOpens() {
     QCOMPARE(words.last(), mondayMatches);
 
     // A second run never overwrites.
-    const QByteArray before = fileBytes(dir.filePath(QStringLiteral("SummerSession.mdb")));
+    const QByteArray before = bytesOf(dir.filePath(QStringLiteral("SummerSession.mdb")));
     tool.start(QStringLiteral(TALLOWBY_SESSIONS_TOOL), {QStringLiteral("init"), dir.path()});
     QVERIFY(tool.waitForFinished());
     QCOMPARE(tool.exitCode(), 1);
     QVERIFY(tool.readAllStandardError().contains("already exists"));
-    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("SummerSession.mdb"))), before);
+    QCOMPARE(bytesOf(dir.filePath(QStringLiteral("SummerSession.mdb"))), before);
 }
 
 QTEST_MAIN(DataTest)

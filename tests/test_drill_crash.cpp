@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "data/sessionfactory.h"
 #include "support/model.h"
+#include "support/sessionfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,13 +73,6 @@ ChildEnd runChild(const QStringList& args, const QList<QByteArray>& settings = {
     out.seek(0);
     end.out = out.readAll();
     return end;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

@@ -50,13 +50,6 @@ QString oldFormat(const QString& name) {
     return fixturesDir() + QStringLiteral("/old-format/") + name;
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

@@ -51,13 +51,6 @@ const QString kBackupFailed =
 const QString kRestoreFailed =
     QStringLiteral("Restore Failed, be sure a disk is installed in the selected drive.");
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())

@@ -2,6 +2,7 @@
 // overwritten), the desktop entry and AppStream metadata that put it in the menu, and the
 // command lines and manual pages of the programs.
 #include "data/sessionfile.h"
+#include "support/sessionfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 using namespace tallowby;
+using tallowby::test::bytesOf;
 
 namespace {
 
@@ -22,11 +24,6 @@ using Files = QMap<QString, QByteArray>;
 const QStringList kSessionFiles{QStringLiteral("SummerSession.mdb"),
                                 QStringLiteral("SpringSession.mdb"),
                                 QStringLiteral("FallSession.mdb")};
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);

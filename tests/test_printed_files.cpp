@@ -184,11 +184,6 @@ QString pdfInfo(const QString& path, const QString& field) {
     return m.captured(1).trimmed();
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Printed)

@@ -29,11 +29,6 @@ using namespace tallowby::test;
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QList<QByteArray> sessionBytes(const LeagueFolder& league) {
     QList<QByteArray> out;
     for (const Session& s : kSessions)

@@ -24,11 +24,6 @@ using namespace tallowby::test;
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Statements on a connection of the test's own, without the program's guards.
 void execRaw(const QString& path, const QString& sql) {
     sqlite3* db = nullptr;

@@ -1,5 +1,6 @@
 #include "support/sessionfixture.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -96,6 +97,11 @@ void fillCountedMonday(const LeagueFolder& league) {
 
 QString fixturesDir() {
     return QStringLiteral(TALLOWBY_FIXTURES_DIR);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace tallowby::test

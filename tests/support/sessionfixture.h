@@ -4,6 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "data/sessionfactory.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -39,5 +40,9 @@ void fillCountedMonday(const LeagueFolder& league);
 
 // The directory that holds the shared fixtures (the older-format files).
 QString fixturesDir();
+
+// The bytes of a file as they are on disk (empty when it cannot be read), to show that a
+// command left a file exactly as it was.
+QByteArray bytesOf(const QString& path);
 
 } // namespace tallowby::test
