@@ -382,9 +382,10 @@ SessionFileCheck verifySessionFile(const QString& path) {
     sqlite3* db = nullptr;
     if (Status s = sqlite::open(path, sqlite::OpenMode::ReadOnly, 1000, &db); !s)
         return fail(SessionFileProblem::CannotOpen, s.error());
-    SessionFileCheck result = checkSessionStructure(db, path);
+    // In the order the window's open takes them, so that both say the same of the same file.
+    SessionFileCheck result = checkSessionTables(db, path);
     if (result.ok())
-        result = checkSessionTables(db, path);
+        result = checkSessionStructure(db, path);
     if (result.ok())
         result = checkSessionValues(db, path);
     sqlite::close(db);
