@@ -202,47 +202,72 @@ void RecordSafetyTest::afterAFailedCopyEveryCommandWorks() {
 
 void RecordSafetyTest::textThatIsNotUtf8CanBeEditedAndCounted_data() {
     QTest::addColumn<QString>("stored"); // an SQL expression giving the stored name
-    QTest::addColumn<bool>("text");      // stored as text, so that the match queries find it
-    QTest::newRow("a Latin-1 byte") << "CAST(x'4A6F73E9' AS TEXT)" << true;
-    QTest::newRow("a lone UTF-16 surrogate") << "CAST(x'41EDA08042' AS TEXT)" << true;
-    QTest::newRow("a cut-off sequence at the end") << "CAST(x'4C75C3' AS TEXT)" << true;
-    QTest::newRow("a BLOB that is not UTF-8") << "x'4B6CFF00FE'" << false;
+    QTest::newRow("a Latin-1 byte") << "CAST(x'4A6F73E9' AS TEXT)";
+    QTest::newRow("a lone UTF-16 surrogate") << "CAST(x'41EDA08042' AS TEXT)";
+    QTest::newRow("a cut-off sequence at the end") << "CAST(x'4C75C3' AS TEXT)";
+    QTest::newRow("a BLOB that is not UTF-8") << "x'4B6CFF00FE'";
+    QTest::newRow("a BLOB of valid UTF-8") << "CAST('Ann' AS BLOB)";
 }
 
 void RecordSafetyTest::textThatIsNotUtf8CanBeEditedAndCounted() {
     QFETCH(QString, stored);
-    QFETCH(bool, text);
     LeagueFolder league;
     league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
     league.exec(SessionId::Summer, QStringLiteral("INSERT INTO Players VALUES (%1)").arg(stored));
     league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Cy')");
     league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (2,'Al',5,'Y',4,'3/3',3,'L','1')");
     league.exec(
         SessionId::Summer,
         QStringLiteral("INSERT INTO Monday VALUES (1,%1,5,'X',4,'3/3',2,'W','1')").arg(stored));
-    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (2,'Al',5,'Y',4,'3/3',3,'L','1')");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (3,'Cy',5,'Z',4,'3/3',1,'L','1')");
     const QStringList roster = hexRows(league, QStringLiteral("Players"));
+    const QString matchRows =
+        QStringLiteral("SELECT Match, hex(CAST(Player AS BLOB)), typeof(Player), Score FROM Monday "
+                       "ORDER BY rowid");
+    const QStringList matches = league.rows(SessionId::Summer, matchRows);
 
     ScriptedPrompts answers; // any failure box fails the test
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
     w->show();
-
-    if (text) {
-        // The match opens in Edit Games and is counted in the player's figures.
-        app.doubleClickCell(0, 0);
-        app.clickCell(0, 1);
-        QVERIFY(w->control("Frame2")->isVisible());
-        QCOMPARE(w->text("Text10")->text(), QStringLiteral("2"));
-        auto* list = w->control<QComboBox>("Combo1");
-        QCOMPARE(list->count(), 3);
-        list->setCurrentIndex(1);
-        AppDriver::click(w, "Command1");
-        QCOMPARE(w->label("Label23")->text(), QStringLiteral("1"));
-        QCOMPARE(w->label("Label24")->text(), QStringLiteral("0"));
+    auto openMatch = [&] {
         AppDriver::chooseMenu(w, "mnuWeeklyView");
-    }
+        app.doubleClickCell(0, 0);
+        app.clickCell(0, 1); // the grid is in match order
+    };
+
+    // The match opens in Edit Games, and an edit writes its score and nothing else.
+    openMatch();
+    QVERIFY(w->control("Frame2")->isVisible());
+    QCOMPARE(w->text("Text10")->text(), QStringLiteral("2"));
+    typeInto(w->text("Text10"), QStringLiteral("7"));
+    answers.expectMessage(Answer::Yes);
+    press(w, "Toolbar3", "Save");
+    QStringList edited = matches;
+    edited[1].chop(1); // the score, last
+    edited[1] += QLatin1Char('7');
+    QCOMPARE(league.rows(SessionId::Summer, matchRows), edited);
+
+    // It is counted in the player's figures, beside the matches of no other player.
+    AppDriver::chooseMenu(w, "mnuWeeklyView");
+    auto* list = w->control<QComboBox>("Combo1");
+    QCOMPARE(list->count(), 3);
+    list->setCurrentIndex(1);
+    AppDriver::click(w, "Command1");
+    QCOMPARE(w->label("Label23")->text(), QStringLiteral("1"));
+    QCOMPARE(w->label("Label24")->text(), QStringLiteral("0"));
+
+    // Deleted on the user's word, it alone leaves the file.
+    openMatch();
+    QCOMPARE(w->text("Text10")->text(), QStringLiteral("7"));
+    answers.expectMessage(Answer::Ok);
+    press(w, "Toolbar3", "Delete");
+    edited.removeAt(1);
+    QCOMPARE(league.rows(SessionId::Summer, matchRows), edited);
+    QCOMPARE(hexRows(league, QStringLiteral("Players")), roster);
+    AppDriver::chooseMenu(w, "mnuWeeklyView");
 
     // Browsing over the name writes nothing into it.
     AppDriver::chooseMenu(w, "mnuPlayers");
@@ -266,7 +291,7 @@ void RecordSafetyTest::textThatIsNotUtf8CanBeEditedAndCounted() {
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"),
              (QStringList{"Al", "Cy"}));
     QVERIFY(answers.allAnswered());
-    QCOMPARE(answers.messages.size(), 1);
+    QCOMPARE(answers.messages.size(), 3);
 }
 
 void RecordSafetyTest::aRestoreByAnotherCopyIsSeenAtOnce() {

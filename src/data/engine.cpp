@@ -3,9 +3,13 @@
 #include "data/boundsource.h"
 #include "data/sessionfile.h"
 #include "data/sqlitehandle.h"
+#include "data/storedtext.h"
 #include "data/writefailure.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <numeric>
 
 namespace tallowby {
 
@@ -35,6 +39,70 @@ QVariantList boundValues(const Query& query) {
     return values;
 }
 
+// A value the file holds as a BLOB never equals the same bytes bound as text, whatever the
+// column's type: a query keyed on values runs once more for each mix of text and BLOB bindings,
+// so that a name a file keeps as a BLOB is found like the same name kept as text. Every value is
+// compared for equality, so each mix finds rows no other mix finds.
+std::vector<QVariantList> bindingMixes(const Query& query) {
+    std::vector<QVariantList> mixes{boundValues(query)};
+    const qsizetype n = query.values.size();
+    if (n > 2) // no query keys on more; the runs double with each value
+        return mixes;
+    for (int mask = 1; mask < (1 << n); ++mask) {
+        QVariantList mix;
+        for (qsizetype i = 0; i < n; ++i)
+            mix << ((mask >> i) & 1 ? QVariant(storedFromText(query.values.at(i)))
+                                    : QVariant(query.values.at(i)));
+        mixes.push_back(std::move(mix));
+    }
+    return mixes;
+}
+
+// Rows of an unordered select come in the table's own order, that of their rowids: the rows the
+// other mixes found take their places among them. An ordered select's rows follow it.
+bool inRowidOrder(const QString& sql) {
+    return !sql.contains(QStringLiteral("order by"), Qt::CaseInsensitive);
+}
+
+TextTable mergedRows(const TextTable& first, const TextTable& more, bool byRowid) {
+    TextTable merged;
+    merged.columns = first.columns;
+    auto take = [&](const TextTable& from, int row) {
+        merged.beginRow(from.rowid(row));
+        for (int c = 0; c < from.columnCount(); ++c) {
+            const QByteArray bytes = storedFromText(from.cell(row, c));
+            merged.appendCell(bytes.constData(), static_cast<int>(bytes.size()));
+        }
+    };
+    int a = 0;
+    int b = 0;
+    while (a < first.rowCount() || b < more.rowCount()) {
+        const bool fromMore = a == first.rowCount() ||
+                              (b < more.rowCount() && byRowid && more.rowid(b) < first.rowid(a));
+        if (fromMore)
+            take(more, b++);
+        else
+            take(first, a++);
+    }
+    merged.finish();
+    return merged;
+}
+
+void sortByRowid(ResultSet* result) {
+    if (std::is_sorted(result->rowids.begin(), result->rowids.end()))
+        return;
+    std::vector<size_t> order(result->rows.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t x, size_t y) { return result->rowids[x] < result->rowids[y]; });
+    ResultSet sorted{result->columns, {}, {}};
+    for (size_t i : order) {
+        sorted.rows.push_back(std::move(result->rows[i]));
+        sorted.rowids.push_back(result->rowids[i]);
+    }
+    *result = std::move(sorted);
+}
+
 } // namespace
 
 Database::Database(QString path) : path_(std::move(path)) {}
@@ -58,25 +126,39 @@ Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
     const int first = withRowids ? 1 : 0;
     const QString sql = withRowids ? withRowidColumn(query) : plainText(query);
     result.columns = sqlite::columnNames(db_, sql, first);
-    const Status s = sqlite::run(db_, sql, boundValues(query), [&](sqlite3_stmt* st) {
-        const int n = sqlite3_column_count(st);
-        if (withRowids)
-            result.rowids.push_back(sqlite3_column_int64(st, 0));
-        QVariantList row;
-        row.reserve(n - first);
-        for (int i = first; i < n; ++i)
-            row << sqlite::columnValue(st, i);
-        result.rows.push_back(std::move(row));
-    });
-    if (!s)
-        return failedRead(s);
+    const std::vector<QVariantList> mixes = bindingMixes(query);
+    for (const QVariantList& values : mixes) {
+        const Status s = sqlite::run(db_, sql, values, [&](sqlite3_stmt* st) {
+            const int n = sqlite3_column_count(st);
+            if (withRowids)
+                result.rowids.push_back(sqlite3_column_int64(st, 0));
+            QVariantList row;
+            row.reserve(n - first);
+            for (int i = first; i < n; ++i)
+                row << sqlite::columnValue(st, i);
+            result.rows.push_back(std::move(row));
+        });
+        if (!s)
+            return failedRead(s);
+    }
+    if (withRowids && mixes.size() > 1 && inRowidOrder(sql))
+        sortByRowid(&result);
     *out = std::move(result);
     return {};
 }
 
 Status Database::selectTexts(const Query& query, TextTable* out) {
-    if (Status s = readTexts(withRowidColumn(query), boundValues(query), out); !s)
-        return failedRead(s);
+    const QString sql = withRowidColumn(query);
+    const std::vector<QVariantList> mixes = bindingMixes(query);
+    TextTable rows;
+    for (size_t i = 0; i < mixes.size(); ++i) {
+        TextTable more;
+        if (Status s = readTexts(sql, mixes[i], i == 0 ? &rows : &more); !s)
+            return failedRead(s);
+        if (more.rowCount() > 0)
+            rows = mergedRows(rows, more, inRowidOrder(sql));
+    }
+    *out = std::move(rows);
     return {};
 }
 

@@ -161,6 +161,10 @@ Status run(sqlite3* db, const QString& sql, const QVariantList& values,
         } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
                    v.typeId() == QMetaType::UInt) {
             rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob(statement, i + 1, bytes.constData(),
+                                   static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         } else {
             // Text read from the file goes back as the bytes it was read from.
             const QByteArray utf8 = storedFromText(v.toString());

@@ -30,8 +30,9 @@ void setStatementTimeLimit(int milliseconds);
 Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db);
 void close(sqlite3* db);
 
-// Prepares sql, binds values (QString as text, whole numbers as integers, doubles as reals,
-// a null QVariant as NULL), and steps to the end, calling row for each result row.
+// Prepares sql, binds values (QString as text, QByteArray as a BLOB, whole numbers as integers,
+// doubles as reals, a null QVariant as NULL), and steps to the end, calling row for each result
+// row.
 Status run(sqlite3* db, const QString& sql, const QVariantList& values,
            const std::function<void(sqlite3_stmt*)>& row = {});
 
