@@ -1,6 +1,7 @@
 #include "data/engine.h"
 
 #include "data/boundsource.h"
+#include "data/schema.h"
 #include "data/sessionfile.h"
 #include "data/sqlitehandle.h"
 #include "data/storedtext.h"
@@ -114,7 +115,45 @@ Database::~Database() {
 void Database::close() {
     sqlite::close(db_);
     db_ = nullptr;
+    blobsSeenOn_ = nullptr;
     open_ = false;
+}
+
+// The extra runs for BLOB bindings cost a pass over the table each: they are made only for a
+// file that keeps any value as a BLOB, which the program itself never writes. Whether it does
+// is asked again only after another connection changed the file.
+std::vector<QVariantList> Database::bindingsFor(const Query& query) {
+    if (query.values.isEmpty() || !holdsBlobs())
+        return {boundValues(query)};
+    return bindingMixes(query);
+}
+
+bool Database::holdsBlobs() {
+    qint64 version = -1;
+    if (!sqlite::run(db_, QStringLiteral("PRAGMA data_version"), {},
+                     [&](sqlite3_stmt* st) { version = sqlite3_column_int64(st, 0); }))
+        return true; // unknown: look for both forms
+    if (db_ == blobsSeenOn_ && version == blobsSeenAt_)
+        return holdsBlobs_;
+    bool found = false;
+    for (const QString& table : schema::tableNames()) {
+        const QString from = QStringLiteral(" FROM %1").arg(sqlite::quoteIdentifier(table));
+        QStringList tests;
+        for (const QString& column : sqlite::columnNames(db_, QStringLiteral("SELECT *") + from))
+            tests << QStringLiteral("typeof(%1)='blob'").arg(sqlite::quoteIdentifier(column));
+        if (tests.isEmpty())
+            continue;
+        const QString sql = QStringLiteral("SELECT 1%1 WHERE %2 LIMIT 1")
+                                .arg(from, tests.join(QStringLiteral(" OR ")));
+        if (!sqlite::run(db_, sql, {}, [&](sqlite3_stmt*) { found = true; }))
+            return true;
+        if (found)
+            break;
+    }
+    blobsSeenOn_ = db_;
+    blobsSeenAt_ = version;
+    holdsBlobs_ = found;
+    return found;
 }
 
 Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
@@ -126,7 +165,7 @@ Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
     const int first = withRowids ? 1 : 0;
     const QString sql = withRowids ? withRowidColumn(query) : plainText(query);
     result.columns = sqlite::columnNames(db_, sql, first);
-    const std::vector<QVariantList> mixes = bindingMixes(query);
+    const std::vector<QVariantList> mixes = bindingsFor(query);
     for (const QVariantList& values : mixes) {
         const Status s = sqlite::run(db_, sql, values, [&](sqlite3_stmt* st) {
             const int n = sqlite3_column_count(st);
@@ -149,7 +188,7 @@ Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
 
 Status Database::selectTexts(const Query& query, TextTable* out) {
     const QString sql = withRowidColumn(query);
-    const std::vector<QVariantList> mixes = bindingMixes(query);
+    const std::vector<QVariantList> mixes = bindingsFor(query);
     TextTable rows;
     for (size_t i = 0; i < mixes.size(); ++i) {
         TextTable more;
@@ -216,6 +255,7 @@ Status Database::reopen() {
         return s;
     sqlite::close(db_);
     db_ = fresh;
+    blobsSeenOn_ = nullptr;
     identity_ = fileIdentity(path_);
     return {};
 }

@@ -72,6 +72,8 @@ private:
     friend class Engine;
     explicit Database(QString path);
     Status readTexts(const QString& sql, const QVariantList& values, TextTable* out);
+    std::vector<QVariantList> bindingsFor(const Query& query);
+    bool holdsBlobs();
     Status followFile();
     Status failedRead(const Status& s);
     Status failedWrite(const Status& s, const QString& sql);
@@ -81,6 +83,10 @@ private:
     int busyTimeoutMs_ = 3000;
     sqlite3* db_ = nullptr;
     bool open_ = false;
+    // Whether the file keeps any value as a BLOB, as last seen on this connection.
+    sqlite3* blobsSeenOn_ = nullptr;
+    qint64 blobsSeenAt_ = -1;
+    bool holdsBlobs_ = false;
 };
 
 // A transaction that rolls back unless commit() was called.
