@@ -1,0 +1,91 @@
+// What the program is showing and working on: the open session, the nights, the view, the player
+// and the figures last computed. The windows show it; commands and readers read it, never a widget.
+#pragma once
+
+#include "catalogue/catalogue.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace tallowby {
+
+// What the main grid lists.
+enum class RecordView {
+    WeeklyResults, // the weekly results of the night shown
+    WeekMatches,   // the matches of one week
+    PlayerMatches, // a player's matches, after Player Stats or Player Points
+};
+
+// The read-outs of Team Points, Player Stats and Player Points, as their texts are shown.
+struct Figures {
+    QString teamPointsTotal;
+    QString teamPointsAverage;
+
+    bool playerStatsShown = false;
+    QString wins;
+    QString losses;
+    QString percentage;       // of all the player's matches
+    QString percentageEqual;  // against an equal rating
+    QString percentageHigher; // against a higher rating
+    QString percentageLower;  // against a lower rating
+
+    bool playerPointsShown = false;
+    QString pointsPerMatch;
+    QString pointsTotal;
+
+    bool operator==(const Figures&) const = default;
+};
+
+class SessionContext : public QObject {
+    Q_OBJECT
+public:
+    explicit SessionContext(QObject* parent = nullptr);
+
+    // The session whose file the window works on; empty before one is opened.
+    std::optional<SessionId> session() const { return session_; }
+    // The session's file, as the sources open it.
+    const QString& filePath() const { return filePath_; }
+    // "Summer Session", ...; empty before a session is opened.
+    QString displayName() const;
+    // "summer.db", ...; empty before a session is opened.
+    QString fileName() const;
+    void setSession(std::optional<SessionId> session, const QString& filePath);
+
+    // The night picked by the user, and the night whose records the grid shows (they differ
+    // until Weekly View or a night click has read the picked night).
+    std::optional<NightId> selectedNight() const { return selectedNight_; }
+    std::optional<NightId> shownNight() const { return shownNight_; }
+    void setSelectedNight(std::optional<NightId> night);
+    void setShownNight(std::optional<NightId> night);
+
+    RecordView view() const { return view_; }
+    void setView(RecordView view);
+
+    // The player the player figures and the player report are of: the roster list's text.
+    const QString& player() const { return player_; }
+    void setPlayer(const QString& player);
+
+    const Figures& figures() const { return figures_; }
+    void setFigures(const Figures& figures);
+
+signals:
+    void sessionChanged();
+    void selectedNightChanged();
+    void shownNightChanged();
+    void viewChanged();
+    void playerChanged();
+    void figuresChanged();
+
+private:
+    std::optional<SessionId> session_;
+    QString filePath_;
+    std::optional<NightId> selectedNight_;
+    std::optional<NightId> shownNight_;
+    RecordView view_ = RecordView::WeeklyResults;
+    QString player_;
+    Figures figures_;
+};
+
+} // namespace tallowby
