@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tallowby {
@@ -70,6 +71,16 @@ public:
     const Figures& figures() const { return figures_; }
     void setFigures(const Figures& figures);
 
+    // Writes the edits still pending in the window's fields before another window reads or
+    // writes the file; false when one could not be written and the user chose to stay. The
+    // window that holds the edits sets the writer; without one there is nothing pending.
+    using PendingWriter = std::function<bool()>;
+    void setPendingWriter(PendingWriter writer) { pendingWriter_ = std::move(writer); }
+    bool writePendingEdits() const { return !pendingWriter_ || pendingWriter_(); }
+
+    // Told by whoever wrote records of the session file, so that every view of them reads again.
+    void announceRecordsChanged() { emit recordsChanged(); }
+
 signals:
     void sessionChanged();
     void selectedNightChanged();
@@ -77,6 +88,7 @@ signals:
     void viewChanged();
     void playerChanged();
     void figuresChanged();
+    void recordsChanged();
 
 private:
     std::optional<SessionId> session_;
@@ -86,6 +98,7 @@ private:
     RecordView view_ = RecordView::WeeklyResults;
     QString player_;
     Figures figures_;
+    PendingWriter pendingWriter_;
 };
 
 } // namespace tallowby
