@@ -5,6 +5,7 @@
 // seed of the first one; sequence i uses seed + i. A failure names its seed and its commands.
 #include "mainwindow/cleardialog.h"
 #include "mainwindow/datagrid.h"
+#include "mainwindow/optionnames.h"
 #include "platform/prompts.h"
 #include "reports/recordingsurface.h"
 #include "stats/recordvalues.h"
@@ -455,7 +456,7 @@ void Sequence::onGridDoubleClick() {
 QString Sequence::nightClick() {
     const LeagueNight& n = kNights[pick(5)];
     const bool shown = w()->state().shownDayName == QLatin1String(n.dayName);
-    AppDriver::click(w(), n.option);
+    AppDriver::click(w(), nightOptionName(n.id));
     // Another night is shown at once: Edit Games' edit, then Weekly View's, are written first;
     // one that cannot be written keeps the night shown.
     if (!shown && commit(1))
@@ -1027,8 +1028,8 @@ void DrillRandomTest::aClickOnTheSelectedNightKeepsIt() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Fall);
     for (const LeagueNight& n : kNights) {
-        AppDriver::click(w, n.option);
-        AppDriver::click(w, n.option);
+        AppDriver::click(w, nightOptionName(n.id));
+        AppDriver::click(w, nightOptionName(n.id));
         QCOMPARE(w->currentNight(), std::optional(n.id));
         QCOMPARE(w->currentSession(), std::optional(SessionId::Fall));
     }

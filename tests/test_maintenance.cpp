@@ -6,6 +6,7 @@
 #include "maintenance/clearnight.h"
 #include "maintenance/safecopy.h"
 #include "mainwindow/cleardialog.h"
+#include "mainwindow/optionnames.h"
 #include "support/appdriver.h"
 #include "support/keyboard.h"
 #include "support/scriptedprompts.h"
@@ -1294,17 +1295,17 @@ void MaintenanceTest::clearDialogNamesWhatOkClears() {
     const auto textOf = [](ClearDialog* d) {
         return d->findChild<QLabel*>(QStringLiteral("Label1"))->text();
     };
-    AppDriver::click(w, tallowby::night(night).option);
+    AppDriver::click(w, nightOptionName(night));
     AppDriver::chooseMenu(w, "mnuClear");
     ClearDialog* dialog = ClearDialog::of(w);
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(textOf(dialog), text);
 
-    AppDriver::click(w, tallowby::night(other).option);
+    AppDriver::click(w, nightOptionName(other));
     QCOMPARE(textOf(dialog), otherText);
     AppDriver::click(dialog, "CancelButton");
     QVERIFY(!dialog->isVisible());
-    AppDriver::click(w, tallowby::night(night).option);
+    AppDriver::click(w, nightOptionName(night));
     AppDriver::chooseMenu(w, "mnuClear");
     QCOMPARE(ClearDialog::of(w), dialog);
     QCOMPARE(textOf(dialog), text);

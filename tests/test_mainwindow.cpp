@@ -475,21 +475,23 @@ void MainWindowTest::aClickOpensTheClickedRowsRecord() {
 }
 
 void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {
-    LeagueFolder league(SessionContent::Demo);
+    LeagueFolder league;
+    fillCountedMonday(league);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    w->label("Label5")->setText(QStringLiteral("37"));
-    w->label("Label29")->setText(QStringLiteral("12.333"));
-    w->label("Label25")->setText(QStringLiteral("50"));
-    w->control("Label16")->show();
-    w->control("Line1")->show();
+    w->control<QComboBox>("Combo1")->setCurrentIndex(0);
+    AppDriver::click(w->control("Toolbar1"), "Points");
+    app.doubleClickCell(0, 0);
+    AppDriver::click(w, "Command1");
+    QCOMPARE(w->label("Label5")->text() + ' ' + w->label("Label29")->text(),
+             QStringLiteral("32 10.667"));
     QVERIFY(w->state().playerStats && w->state().weekMatches);
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(w->label("Label5")->text(), QString());
     QCOMPARE(w->label("Label29")->text(), QString());
     QCOMPARE(w->label("Label4")->text(), QStringLiteral("Team Points"));
     QVERIFY(!w->state().playerStats && !w->state().weekMatches);
-    QCOMPARE(w->label("Label25")->text(), QStringLiteral("50")); // hidden, not cleared
+    QCOMPARE(w->label("Label25")->text(), QStringLiteral("33.333")); // hidden, not cleared
 }
 
 // Whether a one-line field shows all of its text: a field scrolls its text to keep the cursor in

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +147,8 @@ private slots:
     void pendingEventsAreProcessedOncePerCopy();
     void declinedReportsPrintNothing_data();
     void declinedReportsPrintNothing();
+    void unreadableRecordsPrintNothing_data();
+    void unreadableRecordsPrintNothing();
     void pointsQuestionIsAskedInEveryCopy();
     void playerStatisticsStayTogether();
     void sessionSwitchWaitsForTheReport_data();
@@ -824,6 +827,44 @@ void ReportsTest::pendingEventsAreProcessedOncePerCopy() {
     watching = false;
     QCoreApplication::processEvents();
     QCOMPARE(seen, (QList<int>{0, 1, 2}));
+}
+
+// A report whose records cannot be read says so, naming the file, and prints no copy at all
+// rather than its headings alone.
+void ReportsTest::unreadableRecordsPrintNothing_data() {
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("weekly") << Report::Weekly << "Weekly Report";
+    QTest::newRow("match") << Report::Match << "Print Team Results";
+    QTest::newRow("player") << Report::Player << "Player Report";
+}
+
+void ReportsTest::unreadableRecordsPrintNothing() {
+    QFETCH(Report, report);
+    QFETCH(QString, title);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->control<QComboBox>("Combo1")->setCurrentIndex(0);
+    QVERIFY(QFile::remove(league.sessionPath(SessionId::Summer)));
+    ScriptedPrompts answers;
+    if (report == Report::Match)
+        answers.expectInput("1");
+    else
+        answers.expectMessage(report == Report::Weekly ? Answer::Yes : Answer::Ok);
+    answers.expectMessage(Answer::Ok);
+    ReportRun run(2);
+    print(w, report);
+
+    QVERIFY(answers.allAnswered());
+    QVERIFY(run.printer.documents.empty());
+    const MessageBoxSpec& told = answers.messages.last();
+    QCOMPARE(told.title, title);
+    QCOMPARE(told.icon, Icon::Critical);
+    QVERIFY2(told.text.contains(QStringLiteral("nothing was printed")) &&
+                 told.text.contains(QStringLiteral("SummerSession.mdb")),
+             qPrintable(told.text));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 void ReportsTest::declinedReportsPrintNothing_data() {

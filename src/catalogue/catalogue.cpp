@@ -13,20 +13,17 @@
 namespace tallowby {
 
 const std::array<Session, 3> kSessions{{
-    {SessionId::Summer, "Option1", "Summer Session", 840, "Option6", "Summer Session",
-     "SummerSession.mdb"},
-    {SessionId::Spring, "Option2", "Spring Session", 1560, "Option7", "Spring Session",
-     "SpringSession.mdb"},
-    {SessionId::Fall, "Option3", "Fall Session", 1200, "Option8", "Fall Session",
-     "FallSession.mdb"},
+    {SessionId::Summer, "Summer Session", 840, "Summer Session", "SummerSession.mdb"},
+    {SessionId::Spring, "Spring Session", 1560, "Spring Session", "SpringSession.mdb"},
+    {SessionId::Fall, "Fall Session", 1200, "Fall Session", "FallSession.mdb"},
 }};
 
 const std::array<LeagueNight, 5> kNights{{
-    {NightId::Monday, "Option1", "Mon", 120, "Monday", "Monday", "WeeklyMon"},
-    {NightId::Tuesday, "Option2", "Tues", 840, "Tuesday", "Tuesday", "WeeklyTues"},
-    {NightId::Wednesday, "Option3", "Wed", 1560, "Wednesday", "Wednesday", "WeeklyWed"},
-    {NightId::Thursday, "Option4", "Thurs", 2280, "Thursday", "Thursday", "WeeklyThur"},
-    {NightId::Sunday, "Option5", "Sun", 3120, "Sunday", "Sunday", "WeeklySun"},
+    {NightId::Monday, "Mon", 120, "Monday", "Monday", "WeeklyMon"},
+    {NightId::Tuesday, "Tues", 840, "Tuesday", "Tuesday", "WeeklyTues"},
+    {NightId::Wednesday, "Wed", 1560, "Wednesday", "Wednesday", "WeeklyWed"},
+    {NightId::Thursday, "Thurs", 2280, "Thursday", "Thursday", "WeeklyThur"},
+    {NightId::Sunday, "Sun", 3120, "Sunday", "Sunday", "WeeklySun"},
 }};
 
 const Session& session(SessionId id) {

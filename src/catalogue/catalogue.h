@@ -13,10 +13,8 @@ enum class SessionId { Summer, Spring, Fall };
 
 struct Session {
     SessionId id;
-    const char* dialogOption; // option of the Select Session dialog
-    const char* dialogCaption;
-    int dialogTop;            // twips
-    const char* hiddenOption; // hidden option of the main window
+    const char* dialogCaption; // of its option in the Select Session dialog
+    int dialogTop;             // twips
     const char* displayName;
     const char* fileName;
 };
@@ -25,9 +23,8 @@ enum class NightId { Monday, Tuesday, Wednesday, Thursday, Sunday };
 
 struct LeagueNight {
     NightId id;
-    const char* option; // night option of the main window
-    const char* caption;
-    int left; // twips
+    const char* caption; // of its option in the main window
+    int left;            // twips
     const char* dayName;
     const char* matchTable;
     const char* weeklyTable;

@@ -51,14 +51,9 @@ ClearDialog::ClearDialog(frmQuillmoor* window) : QDialog(window), window_(window
     connect(ok, &QPushButton::clicked, this, &ClearDialog::okClicked);
     connect(cancel, &QPushButton::clicked, this, &ClearDialog::cancelClicked);
 
-    for (const LeagueNight& n : kNights) {
-        if (auto* option = window->control<QRadioButton>(n.option))
-            connect(option, &QRadioButton::toggled, this, &ClearDialog::buildText);
-    }
-    for (const Session& s : kSessions) {
-        if (auto* option = window->control<QRadioButton>(s.hiddenOption))
-            connect(option, &QRadioButton::toggled, this, &ClearDialog::buildText);
-    }
+    connect(&window->context(), &SessionContext::selectedNightChanged, this,
+            &ClearDialog::buildText);
+    connect(&window->context(), &SessionContext::sessionChanged, this, &ClearDialog::buildText);
     buildText();
 }
 
@@ -116,7 +111,7 @@ void ClearDialog::okClicked() {
     unload();
     if (status) {
         window_->showClearedNight();
-        emit window_->recordsMayHaveChanged();
+        window_->context().announceRecordsChanged();
     }
 }
 

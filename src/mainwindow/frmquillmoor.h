@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue.h"
 #include "data/boundsource.h"
+#include "session/sessioncontext.h"
 
 #include <QMainWindow>
 
@@ -16,11 +17,12 @@ class QToolBar;
 
 namespace tallowby {
 
+class ContextViews;
 class DataGrid;
 class FieldBindings;
 class OpenDialog;
 
-// The window-wide state, read from the controls that hold it.
+// The window-wide state as the context holds it, under the names the hidden controls show it by.
 struct WindowState {
     QString displayName;                  // Text15
     QString fileName;                     // Text17
@@ -44,12 +46,14 @@ public:
 
     // The load sequence; reads the session from the dialog's options.
     void load(const OpenDialog& dialog);
-    // Records the open session in the hidden options (the dialog does this after the load).
+    // Records the open session (the dialog does this after the load).
     void setOpenSession(SessionId session);
 
+    // What the window shows and works on; its hidden controls and figure labels show it.
+    SessionContext& context() const { return *context_; }
     WindowState state() const;
-    std::optional<SessionId> currentSession() const; // by the hidden options
-    std::optional<NightId> currentNight() const;     // by the night options
+    std::optional<SessionId> currentSession() const { return context_->session(); }
+    std::optional<NightId> currentNight() const { return context_->selectedNight(); }
 
     BoundSource* data1() const { return data1_; }
     BoundSource* data2() const { return data2_; }
@@ -69,9 +73,8 @@ public:
     Status gridDoubleClick();
     void nightClicked(NightId night);
 
-    // Roster list.
-    void Combo();        // fills the list from the session chosen in the dialog
-    void refillRoster(); // fills it from the session of the hidden options
+    // Fills the roster list from the open session's file.
+    void refillRoster();
 
     // Edit panels and roster browsing.
     void editWeekly();
@@ -139,10 +142,13 @@ private:
     void buildToolbar();
     void bindFields();
     void fillRoster(const QString& path);
-    void announceChanges();
+    // The context follows the user's choices and the sources' writes; the views follow it.
+    void followContext();
     // After a panel changed the file: the grid (and an open Edit Games) show it as it now is.
     void showFileAsItIs();
 
+    SessionContext* context_ = nullptr;
+    ContextViews* views_ = nullptr;
     BoundSource* data1_ = nullptr;
     BoundSource* data2_ = nullptr;
     BoundSource* data3_ = nullptr;

@@ -11,8 +11,6 @@
 #include "data/writefailure.h"
 
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 
 #include <vector>
@@ -72,7 +70,8 @@ QString defaultCopyPath(const QString& fileName) {
 }
 
 void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
-    const QString displayName = window.text("Text15")->text();
+    const SessionContext& context = window.context();
+    const QString displayName = context.displayName();
     if (prompts().message({QString::fromLatin1(command.confirmation),
                            QString::fromLatin1(command.confirmationTitle) + displayName,
                            Buttons::OkCancel, Icon::None, DefaultButton::First}) != Answer::Ok)
@@ -83,17 +82,16 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
                            QString::fromLatin1(command.failureTitle), Buttons::Ok, Icon::Critical});
     };
 
-    const std::optional<SessionId> open = window.currentSession();
+    const std::optional<SessionId> open = context.session();
     if (!open) {
         fail(QStringLiteral("No session is open."));
         return;
     }
     // The file the window opened: a working folder removed or renamed since has no path of its
     // own any more, and the message must name where the file was.
-    const QString opened = window.data1()->databaseName();
-    const QString sessionFile = opened.isEmpty() ? workingDirectoryPath(session(*open)) : opened;
+    const QString sessionFile = context.filePath();
 
-    const QString example = defaultCopyPath(window.text("Text17")->text());
+    const QString example = defaultCopyPath(context.fileName());
     const QString typed =
         prompts().input({QString::fromLatin1(command.inputPrompt) + example,
                          QString::fromLatin1(command.inputTitle) + displayName, example});
@@ -159,7 +157,7 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
         return;
     }
     if (command.restore)
-        emit window.recordsMayHaveChanged();
+        window.context().announceRecordsChanged();
     prompts().message({QString::fromLatin1(command.success),
                        QString::fromLatin1(command.successTitle), Buttons::Ok, Icon::Exclamation});
     Application::instance().showSelectSession();
@@ -177,9 +175,10 @@ void frmQuillmoor::restoreSession() {
 
 void frmQuillmoor::showClearedNight() {
     // The figures of Team Points, Player Stats and Player Points were of the removed records.
-    for (const char* name : {"Label5", "Label29", "Label23", "Label24", "Label25", "Label26",
-                             "Label27", "Label28", "Label31", "Label33"})
-        label(name)->setText(QString());
+    Figures none;
+    none.playerStatsShown = context_->figures().playerStatsShown;
+    none.playerPointsShown = context_->figures().playerPointsShown;
+    context_->setFigures(none);
     reportFailure(weeklyView());
     // An edit panel on a removed match shows that it is gone.
     if (data2()->isOpen())

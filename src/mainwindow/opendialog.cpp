@@ -1,4 +1,5 @@
 #include "mainwindow/opendialog.h"
+#include "mainwindow/optionnames.h"
 
 #include "dialogs/designfont.h"
 #include "mainwindow/app.h"
@@ -43,7 +44,7 @@ OpenDialog::OpenDialog() {
     std::vector<QRadioButton*> options(kSessions.size());
     for (const Session* s : onScreen) {
         auto* option = new QRadioButton(QString::fromLatin1(s->dialogCaption), this);
-        option->setObjectName(QString::fromLatin1(s->dialogOption));
+        option->setObjectName(QString::fromLatin1(dialogOptionName(s->id)));
         option->setGeometry(twipsRect(120, s->dialogTop, widths[static_cast<int>(s->id)], 375));
         options[static_cast<int>(s->id)] = option;
     }
@@ -83,7 +84,7 @@ OpenDialog::OpenDialog() {
 }
 
 bool OpenDialog::isOptionSet(const Session& s) const {
-    const auto* option = findChild<QRadioButton*>(QLatin1String(s.dialogOption));
+    const auto* option = findChild<QRadioButton*>(QLatin1String(dialogOptionName(s.id)));
     return option && option->isChecked();
 }
 

@@ -5,10 +5,6 @@
 #include "reports/qtprintsetup.h"
 #include "reports/reports.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-
 namespace tallowby {
 
 namespace {
@@ -17,18 +13,7 @@ class WindowForReports : public ReportWindow {
 public:
     explicit WindowForReports(frmQuillmoor* w) : w_(w) {}
 
-    std::optional<SessionId> session() const override { return w_->currentSession(); }
-    std::optional<NightId> night() const override { return w_->currentNight(); }
-    QString text(const char* name) const override {
-        if (auto* combo = w_->control<QComboBox>(name))
-            return combo->currentText();
-        auto* edit = w_->text(name);
-        return edit ? edit->text() : QString();
-    }
-    QString caption(const char* name) const override {
-        auto* l = w_->label(name);
-        return l ? l->text() : QString();
-    }
+    const SessionContext& context() const override { return w_->context(); }
     // A report goes on whatever these commands meet, as the statistics do: an edit that could
     // not be written has been shown to the user by the command itself.
     void weeklyView() override { (void)w_->weeklyView(); }

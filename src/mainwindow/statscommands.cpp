@@ -1,12 +1,10 @@
-// Team Points, Player Stats and Player Points: walk the bound sources, fill the labels.
+// Team Points, Player Stats and Player Points: walk the bound sources, put the figures into the
+// context.
 #include "mainwindow/frmquillmoor.h"
 
 #include "data/querycatalogue.h"
 #include "stats/playerstats.h"
 #include "stats/teampoints.h"
-
-#include <QComboBox>
-#include <QLabel>
 
 namespace tallowby {
 
@@ -53,52 +51,61 @@ bool showPlayerQuery(BoundSource* data1, BoundSource* data2, std::optional<Night
 void frmQuillmoor::teamPoints() {
     (void)saveEdits(data1_);
     const TeamPointsFigures f = teamPointsOf(walkColumn(data1_, QStringLiteral("Score")));
-    label("Label5")->setText(teamPointsTotalText(f));
-    label("Label29")->setText(teamPointsAverageText(f));
+    Figures figures = context_->figures();
+    figures.teamPointsTotal = teamPointsTotalText(f);
+    figures.teamPointsAverage = teamPointsAverageText(f);
+    context_->setFigures(figures);
 }
 
 void frmQuillmoor::playerStats() {
-    for (const char* name : {"Label16", "Label17", "Label18", "Label19", "Label20", "Label21",
-                             "Label23", "Label24", "Label25", "Label26", "Label27", "Label28"})
-        control(name)->show();
-    for (const char* name : {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28"})
-        label(name)->setText(QString());
-    for (const char* name : {"Label30", "Label31", "Label32", "Label33"})
-        control(name)->hide();
+    Figures figures = context_->figures();
+    figures.playerStatsShown = true;
+    figures.playerPointsShown = false;
+    for (QString Figures::*value :
+         {&Figures::wins, &Figures::losses, &Figures::percentage, &Figures::percentageEqual,
+          &Figures::percentageHigher, &Figures::percentageLower})
+        (figures.*value).clear();
+    context_->setFigures(figures);
 
     (void)saveEdits(data1_);
     (void)saveEdits(data2_);
-    const QString player = control<QComboBox>("Combo1")->currentText();
-    const std::pair<QueryId, const char*> passes[] = {{QueryId::PlayerGamesEqual, "Label26"},
-                                                      {QueryId::PlayerGamesLower, "Label28"},
-                                                      {QueryId::PlayerGamesHigher, "Label27"},
-                                                      {QueryId::PlayerGames, "Label25"}};
-    for (const auto& [id, percentLabel] : passes) {
-        const bool fresh = showPlayerQuery(data1_, data2_, currentNight(), id, player);
+    const QString player = context_->player();
+    const std::pair<QueryId, QString Figures::*> passes[] = {
+        {QueryId::PlayerGamesEqual, &Figures::percentageEqual},
+        {QueryId::PlayerGamesLower, &Figures::percentageLower},
+        {QueryId::PlayerGamesHigher, &Figures::percentageHigher},
+        {QueryId::PlayerGames, &Figures::percentage}};
+    for (const auto& [id, percentage] : passes) {
+        const bool fresh = showPlayerQuery(data1_, data2_, context_->selectedNight(), id, player);
         const WinLossTexts f = winLossTexts(
             winLossOf(fresh ? walkColumn(data2_, QStringLiteral("WinLose")) : QStringList()));
         if (id == QueryId::PlayerGames) {
-            label("Label24")->setText(f.losses);
-            label("Label23")->setText(f.wins);
+            figures.losses = f.losses;
+            figures.wins = f.wins;
         }
-        label(percentLabel)->setText(f.percentage);
+        figures.*percentage = f.percentage;
     }
+    context_->setView(RecordView::PlayerMatches);
+    context_->setFigures(figures);
     (void)data2_->refresh();
     (void)data1_->refresh();
 }
 
 void frmQuillmoor::playerPoints() {
-    for (const char* name : {"Label30", "Label31", "Label32", "Label33"})
-        control(name)->show();
+    Figures figures = context_->figures();
+    figures.playerPointsShown = true;
+    context_->setFigures(figures);
 
     (void)saveEdits(data1_);
     (void)saveEdits(data2_);
-    const bool fresh = showPlayerQuery(data1_, data2_, currentNight(), QueryId::PlayerGames,
-                                       control<QComboBox>("Combo1")->currentText());
+    const bool fresh = showPlayerQuery(data1_, data2_, context_->selectedNight(),
+                                       QueryId::PlayerGames, context_->player());
     const PlayerPointsTexts f = playerPointsTexts(
         playerPointsOf(fresh ? walkColumn(data2_, QStringLiteral("Score")) : QStringList()));
-    label("Label31")->setText(f.perMatch);
-    label("Label33")->setText(f.total);
+    figures.pointsPerMatch = f.perMatch;
+    figures.pointsTotal = f.total;
+    context_->setView(RecordView::PlayerMatches);
+    context_->setFigures(figures);
 }
 
 } // namespace tallowby

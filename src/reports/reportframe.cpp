@@ -31,9 +31,24 @@ void setReportRowReader(RowReader reader) {
     rowReader() = std::move(reader);
 }
 
-ReportCopy::ReportCopy(PrintSetup& setup, int copy, const QString& documentName) {
+ReportCopy::ReportCopy(PrintSetup& setup, int copy, const QString& documentName,
+                       const QString& path, const Query& query) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
+    ResultSet rows;
+    if (path.isEmpty())
+        unread_ = Status::failure(QStringLiteral("No session is open."));
+    else if (query.isEmpty())
+        unread_ = Status::failure(QStringLiteral("No league night is selected."));
+    else
+        unread_ = rowReader() ? rowReader()(path, query, &rows) : readSnapshot(path, query, &rows);
+    if (!unread_) {
+        unread_ = Status::failure(
+            QStringLiteral("The records could not be read, so nothing was printed.\n%1")
+                .arg(unread_.error()));
+        return;
+    }
+    rows_ = std::move(rows);
     surface_ = setup.beginDocument(copy, documentName);
 }
 
@@ -58,17 +73,6 @@ void ReportCopy::printTitleBlock(const QString& title, const QString& secondTitl
     title_ = title;
     centre(title, frame::kTitleTop);
     centre(secondTitle, frame::kSecondTitleTop);
-}
-
-void ReportCopy::openRows(const QString& path, const Query& query) {
-    rows_.reset();
-    if (path.isEmpty() || query.isEmpty())
-        return;
-    ResultSet rows;
-    const Status s =
-        rowReader() ? rowReader()(path, query, &rows) : readSnapshot(path, query, &rows);
-    if (s)
-        rows_ = std::move(rows);
 }
 
 void ReportCopy::closeRows() {
@@ -176,6 +180,10 @@ void ReportCopy::end() {
     if (ended_)
         return;
     ended_ = true;
+    if (!surface_) {
+        QGuiApplication::restoreOverrideCursor();
+        return;
+    }
     PrintSurface& s = *surface_;
     if (const int pages = s.pages(); pages > 1) {
         for (int page = 1; page <= pages; ++page) {

@@ -28,26 +28,27 @@ inline constexpr double kPageNumberSize = 10;
 using RowReader = std::function<Status(const QString& path, const Query& query, ResultSet* out)>;
 void setReportRowReader(RowReader reader); // an empty one restores the snapshot reader
 
-// One copy of a report, from the hourglass to EndDoc. No step before the end reports a failure: a
-// copy whose rows cannot be read prints its title block and header alone. Whether the document
-// reached its printer or file is known once it has ended.
+// One copy of a report, from the hourglass to EndDoc. A copy whose rows cannot be read is not
+// begun: nothing is printed, and its outcome says why. Otherwise whether the document reached its
+// printer or file is known once it has ended.
 class ReportCopy {
 public:
-    // Shows the hourglass, lets the window system process pending events once, begins the
-    // document.
-    ReportCopy(PrintSetup& setup, int copy, const QString& documentName);
+    // Shows the hourglass, lets the window system process pending events once, reads the copy's
+    // rows and, when they could be read, begins the document.
+    ReportCopy(PrintSetup& setup, int copy, const QString& documentName, const QString& path,
+               const Query& query);
     ~ReportCopy(); // ends the copy if end() was not called
 
     ReportCopy(const ReportCopy&) = delete;
     ReportCopy& operator=(const ReportCopy&) = delete;
 
+    // False when the rows could not be read: then no other member may be used but outcome().
+    bool begun() const { return surface_ != nullptr; }
     PrintSurface& surface() { return *surface_; }
 
     // Two lines in the title font, each centred on the centring width (as far as the printable
     // area reaches).
     void printTitleBlock(const QString& title, const QString& secondTitle);
-    // Reads the copy's rows; a path or query that gives none leaves the copy without rows.
-    void openRows(const QString& path, const Query& query);
     void closeRows();
     // Sets the body font and takes the bottom limit of this copy.
     void setBodyFont(double size, bool underline);
@@ -75,7 +76,7 @@ public:
     // The pages' numbers (when there are several), EndDoc, the rows let go, the default pointer
     // back.
     void end();
-    const Status& outcome() const { return surface_->outcome(); }
+    const Status& outcome() const { return surface_ ? surface_->outcome() : unread_; }
 
 private:
     void centre(const QString& text, double top);
@@ -83,6 +84,7 @@ private:
     double pageNumberTop() const;
 
     std::unique_ptr<PrintSurface> surface_;
+    Status unread_; // why the rows could not be read
     QString title_;
     PrintFont headerFont_;
     bool headerPrinted_ = false;

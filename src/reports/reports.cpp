@@ -38,7 +38,7 @@ const SessionPrefixes kPrefixes[] = {
 enum class PrefixKind { WeeklyAndPlayer, Match };
 
 QString sessionPrefix(const ReportWindow& w, PrefixKind kind) {
-    const std::optional<SessionId> open = w.session();
+    const std::optional<SessionId> open = w.context().session();
     for (const SessionPrefixes& p : kPrefixes) {
         if (open == p.session)
             return QString::fromLatin1(kind == PrefixKind::Match ? p.match : p.weeklyAndPlayer);
@@ -49,23 +49,28 @@ QString sessionPrefix(const ReportWindow& w, PrefixKind kind) {
 // The session file the window shows and edits, so that a report prints what the user sees
 // wherever the program itself is installed.
 QString reportPath(const ReportWindow& w) {
-    const std::optional<SessionId> open = w.session();
+    const std::optional<SessionId> open = w.context().session();
     return open ? workingDirectoryPath(session(*open)) : QString();
 }
 
 Query nightQuery(const ReportWindow& w, QueryId id, const QStringList& values = {},
                  QueryUse use = QueryUse::Grid) {
-    const std::optional<NightId> n = w.night();
+    const std::optional<NightId> n = w.context().selectedNight();
     return n ? buildQuery(id, *n, values, use) : Query();
 }
 
-// A copy that did not reach its printer or file is told to the user, and no further copy is
-// printed: the next would fail the same way.
+// A copy whose records could not be read, or that did not reach its printer or file, is told to
+// the user, and no further copy is printed: the next would fail the same way.
 bool reached(const ReportCopy& copy, const QString& dialogTitle) {
     if (copy.outcome())
         return true;
     prompts().message({copy.outcome().error(), dialogTitle, Buttons::Ok, Icon::Critical});
     return false;
+}
+
+// A copy whose records could not be read has not begun: the user is told why.
+bool begun(const ReportCopy& copy, const QString& dialogTitle) {
+    return copy.begun() || reached(copy, dialogTitle);
 }
 
 const char* const kWeeklyTitle = "Tallowby Weekly Report";
@@ -123,6 +128,23 @@ PrintList playerRow() {
             field("Week", EndOfLine)};
 }
 
+// The title line under the report's name: the session, and the night the grid shows.
+QString shownNightTitle(const ReportWindow& w) {
+    const std::optional<NightId> shown = w.context().shownNight();
+    return sessionPrefix(w, PrefixKind::WeeklyAndPlayer) +
+           (shown ? QString::fromLatin1(night(*shown).dayName) : QString());
+}
+
+// The player figures with their captions, as the window shows them.
+const std::pair<const char*, QString Figures::*> kStatistics[] = {
+    {"Win", &Figures::wins},
+    {"Lose", &Figures::losses},
+    {"Percent", &Figures::percentage},
+    {"% Equal", &Figures::percentageEqual},
+    {"% Higher", &Figures::percentageHigher},
+    {"% Lower", &Figures::percentageLower},
+};
+
 } // namespace
 
 void printWeeklyReport(ReportWindow& w, PrintSetup& setup) {
@@ -138,14 +160,15 @@ void printWeeklyReport(ReportWindow& w, PrintSetup& setup) {
         return;
     const QString title = QString::fromLatin1(kWeeklyTitle);
     for (int c = 1; c <= *copies; ++c) {
-        ReportCopy copy(setup, c, title);
-        copy.printTitleBlock(title,
-                             sessionPrefix(w, PrefixKind::WeeklyAndPlayer) + w.text("Text18"));
-        copy.openRows(reportPath(w), nightQuery(w, QueryId::WeeklyAll));
+        ReportCopy copy(setup, c, title, reportPath(w), nightQuery(w, QueryId::WeeklyAll));
+        if (!begun(copy, QStringLiteral("Weekly Report")))
+            return;
+        const Figures& figures = w.context().figures();
+        copy.printTitleBlock(title, shownNightTitle(w));
         copy.setBodyFont(12, false);
         copy.surface().setCurrentY(frame::kBodyTop);
-        copy.printAtMargin({text("Total Points", Zone), text(w.caption("Label5"), EndOfLine)});
-        copy.printAtMargin({text("Average", Zone), text(w.caption("Label29"), EndOfLine)});
+        copy.printAtMargin({text("Total Points", Zone), text(figures.teamPointsTotal, EndOfLine)});
+        copy.printAtMargin({text("Average", Zone), text(figures.teamPointsAverage, EndOfLine)});
         copy.emptyLine();
         copy.emptyLine();
         copy.layOutTable(weeklyHeader(), weeklyRow());
@@ -169,10 +192,11 @@ void printMatchResults(ReportWindow& w, PrintSetup& setup) {
         return;
     const QString title = QString::fromLatin1(kMatchTitle);
     for (int c = 1; c <= *copies; ++c) {
-        ReportCopy copy(setup, c, title);
+        ReportCopy copy(setup, c, title, reportPath(w),
+                        nightQuery(w, QueryId::MatchesOfWeek, {week}, QueryUse::MatchReport));
+        if (!begun(copy, QStringLiteral("Print Team Results")))
+            return;
         copy.printTitleBlock(title, sessionPrefix(w, PrefixKind::Match) + week);
-        copy.openRows(reportPath(w),
-                      nightQuery(w, QueryId::MatchesOfWeek, {week}, QueryUse::MatchReport));
         copy.setBodyFont(12, false);
         copy.surface().setCurrentY(frame::kBodyTop);
         copy.layOutTable(matchHeader(), matchRow());
@@ -185,11 +209,12 @@ void printMatchResults(ReportWindow& w, PrintSetup& setup) {
 }
 
 void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
+    const SessionContext& context = w.context();
     const Answer answer = prompts().message(
         {QStringLiteral("This will print the Player Report for the Player shown in the drop down "
                         "box") +
-             QStringLiteral(" (") + w.text("Combo1") + QStringLiteral(")") +
-             QStringLiteral(" for the ") + w.text("Text15") + QStringLiteral("."),
+             QStringLiteral(" (") + context.player() + QStringLiteral(")") +
+             QStringLiteral(" for the ") + context.displayName() + QStringLiteral("."),
          QStringLiteral("Player Report"), Buttons::OkCancel, Icon::None, DefaultButton::First});
     if (answer != Answer::Ok)
         return;
@@ -198,12 +223,14 @@ void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
         return;
     for (int c = 1; c <= *copies; ++c) {
         w.weeklyView();
-        const QString title = QString::fromLatin1(kPlayerTitle) + w.text("Combo1");
-        ReportCopy copy(setup, c, title);
-        copy.printTitleBlock(title,
-                             sessionPrefix(w, PrefixKind::WeeklyAndPlayer) + w.text("Text18"));
+        // The statistics write an edit still pending first: the rows printed then include it.
         w.playerStats();
-        copy.openRows(reportPath(w), nightQuery(w, QueryId::PlayerGames, {w.text("Combo1")}));
+        const QString title = QString::fromLatin1(kPlayerTitle) + context.player();
+        ReportCopy copy(setup, c, title, reportPath(w),
+                        nightQuery(w, QueryId::PlayerGames, {context.player()}));
+        if (!begun(copy, QStringLiteral("Player Report")))
+            return;
+        copy.printTitleBlock(title, shownNightTitle(w));
         copy.setBodyFont(10, true);
         PrintSurface& s = copy.surface();
         s.setCurrentY(frame::kBodyTop);
@@ -227,13 +254,12 @@ void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
         s.setFontSize(12);
         s.setFontUnderline(true);
         PrintList captions;
-        for (const char* label : {"Label16", "Label17", "Label18", "Label19", "Label20"})
-            captions << text(w.caption(label), Zone);
-        captions << text(w.caption("Label21"), EndOfLine);
         PrintList values;
-        for (const char* label : {"Label23", "Label24", "Label25", "Label26", "Label27"})
-            values << text(w.caption(label), Zone);
-        values << text(w.caption("Label28"), EndOfLine);
+        for (const auto& [caption, value] : kStatistics) {
+            const Separator after = value == &Figures::percentageLower ? EndOfLine : Zone;
+            captions << text(caption, after);
+            values << text(context.figures().*value, after);
+        }
         // Each value under its caption, however long either is.
         const QList<int> captionCells = tableCells(captions, captions);
         const QList<int> valueCells = tableCells(values, captions);
@@ -251,9 +277,9 @@ void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
             w.playerPoints();
             copy.emptyLine();
             copy.printAtMargin(
-                {text(w.caption("Label32"), Zone), text(w.caption("Label33"), EndOfLine)});
+                {text("Total Points", Zone), text(context.figures().pointsTotal, EndOfLine)});
             copy.printAtMargin(
-                {text(w.caption("Label30"), Zone), text(w.caption("Label31"), EndOfLine)});
+                {text("per/Match", Zone), text(context.figures().pointsPerMatch, EndOfLine)});
             copy.applyPageBreakRule();
         }
         copy.end();

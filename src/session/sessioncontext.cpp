@@ -41,6 +41,13 @@ void SessionContext::setView(RecordView view) {
     emit viewChanged();
 }
 
+void SessionContext::setWeekMatchesMode(bool on) {
+    if (on == weekMatchesMode_)
+        return;
+    weekMatchesMode_ = on;
+    emit viewChanged();
+}
+
 void SessionContext::setPlayer(const QString& player) {
     if (player == player_)
         return;

@@ -64,6 +64,12 @@ public:
     RecordView view() const { return view_; }
     void setView(RecordView view);
 
+    // A click on the grid stands for a player's match of the week shown: set by opening a week's
+    // matches, cleared by Weekly View; the player commands leave it as it was, whatever the grid
+    // then lists.
+    bool weekMatchesMode() const { return weekMatchesMode_; }
+    void setWeekMatchesMode(bool on);
+
     // The player the player figures and the player report are of: the roster list's text.
     const QString& player() const { return player_; }
     void setPlayer(const QString& player);
@@ -96,6 +102,7 @@ private:
     std::optional<NightId> selectedNight_;
     std::optional<NightId> shownNight_;
     RecordView view_ = RecordView::WeeklyResults;
+    bool weekMatchesMode_ = false;
     QString player_;
     Figures figures_;
     PendingWriter pendingWriter_;

@@ -1,4 +1,5 @@
 #include "support/appdriver.h"
+#include "mainwindow/optionnames.h"
 
 #include "mainwindow/datagrid.h"
 #include "mainwindow/start.h"
@@ -95,7 +96,7 @@ frmQuillmoor* AppDriver::openSession(SessionId id) {
     OpenDialog* d = dialog();
     if (!d)
         qFatal("no Select Session dialog");
-    click(d, session(id).dialogOption);
+    click(d, dialogOptionName(id));
     click(d, "OKButton");
     return window();
 }

@@ -1,0 +1,225 @@
+// The main window's state: the load, the open session, the nights, the three views and the roster
+// list. The session context holds all of it; the hidden controls and figure labels show it.
+#include "mainwindow/frmquillmoor.h"
+
+#include "data/querycatalogue.h"
+#include "mainwindow/contextviews.h"
+#include "mainwindow/opendialog.h"
+#include "mainwindow/optionnames.h"
+#include "mainwindow/twips.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+namespace tallowby {
+
+void frmQuillmoor::followContext() {
+    // A set night option is the night selected, however it was set: a click, the arrow keys or
+    // a screen reader's toggle.
+    for (const LeagueNight& n : kNights) {
+        const NightId id = n.id;
+        connect(control<QRadioButton>(nightOptionName(id)), &QRadioButton::toggled, this,
+                [this, id](bool on) {
+                    if (on)
+                        context_->setSelectedNight(id);
+                });
+    }
+    // The list's text, typed or picked, is the player the player commands and the report are of.
+    connect(control<QComboBox>("Combo1"), &QComboBox::currentTextChanged, context_,
+            &SessionContext::setPlayer);
+
+    for (BoundSource* source : {data1_, data2_, data3_})
+        connect(source, &BoundSource::written, context_, &SessionContext::announceRecordsChanged);
+    // Weekly View, the drill-downs and every reload after a restore or clear read Data1 anew.
+    connect(data1_, &BoundSource::rowsReset, context_, &SessionContext::announceRecordsChanged);
+    for (auto change : {&SessionContext::recordsChanged, &SessionContext::sessionChanged,
+                        &SessionContext::selectedNightChanged})
+        connect(context_, change, this, &frmQuillmoor::recordsMayHaveChanged);
+    context_->setPendingWriter([this] {
+        for (BoundSource* source : {data1_, data2_, data3_}) {
+            if (!saveEdits(source))
+                return false;
+        }
+        return true;
+    });
+
+    // Mon is set from the start.
+    context_->setSelectedNight(NightId::Monday);
+    views_ = new ContextViews(context_, this);
+    views_->showAll();
+}
+
+void frmQuillmoor::load(const OpenDialog& dialog) {
+    centreOnScreen(this);
+    const std::optional<SessionId> chosen = dialog.chosenSession();
+    const QString path = chosen ? workingDirectoryPath(session(*chosen)) : QString();
+    if (chosen) {
+        for (BoundSource* source : {data1_, data2_, data3_})
+            source->setDatabaseName(path);
+        context_->setSession(chosen, path);
+    }
+    data1_->setRecordSource(QStringLiteral("WeeklyMon"));
+    // The list's text is the player the figures are of: it starts empty, so that a name typed
+    // into it is that name and nothing more, as if it had been picked.
+    control<QComboBox>("Combo1")->setEditText(QString());
+    fillRoster(path);
+    context_->setSelectedNight(NightId::Monday);
+    setWindowTitle(QStringLiteral("Tallowby ") + context_->displayName());
+
+    reportFailure(weeklyView());
+    // The roster source opens with the window; a file it cannot read has been told of by the
+    // first view. The games source is only read once a command gives it a query, so its design
+    // table is not read for nothing.
+    (void)data3_->refresh();
+}
+
+void frmQuillmoor::setOpenSession(SessionId id) {
+    // The file the load opened, unless the dialog chose another session.
+    context_->setSession(id, context_->session() == id ? context_->filePath()
+                                                       : workingDirectoryPath(session(id)));
+}
+
+WindowState frmQuillmoor::state() const {
+    WindowState s;
+    s.displayName = context_->displayName();
+    s.fileName = context_->fileName();
+    const auto dayName = [](std::optional<NightId> n) {
+        return n ? QString::fromLatin1(night(*n).dayName) : QString();
+    };
+    s.selectedDayName = dayName(context_->selectedNight());
+    s.shownDayName = dayName(context_->shownNight());
+    s.openSession = context_->session();
+    s.selectedNight = context_->selectedNight();
+    s.weekMatches = context_->weekMatchesMode();
+    s.playerStats = context_->figures().playerStatsShown;
+    return s;
+}
+
+Status frmQuillmoor::weeklyView() {
+    Figures blank = context_->figures();
+    blank.teamPointsTotal.clear();
+    blank.teamPointsAverage.clear();
+    // The player figures go out of sight and keep their texts.
+    blank.playerStatsShown = false;
+    blank.playerPointsShown = false;
+    context_->setFigures(blank);
+    const std::optional<NightId> n = context_->selectedNight();
+    if (!n)
+        return Status::failure(QStringLiteral("No league night is selected."));
+    context_->setShownNight(n);
+    if (Status s = saveEdits(data1_); !s)
+        return s;
+    data1_->setRecordSource(buildQuery(QueryId::WeeklyAll, *n));
+    if (Status s = data1_->refresh(); !s)
+        return s;
+    context_->setView(RecordView::WeeklyResults);
+    context_->setWeekMatchesMode(false);
+    return {};
+}
+
+// A click anywhere on a row stands for that row's record: its week and its player are read from
+// the row, not from the cell that happened to be under the mouse.
+Status frmQuillmoor::gridClick(int row, int column) {
+    const auto rowText = [this, row, column](const char* name) {
+        const int c = data1_->columnIndex(QLatin1String(name));
+        return data1_->cellText(row, c >= 0 ? c : column);
+    };
+    const QString week = rowText("Week");
+    const qint64 rowid = data1_->rowidAt(row);
+    const QString table = data1_->table();
+    lastClickedWeek_ = week;
+    if (context_->figures().playerStatsShown)
+        return {};
+    const std::optional<NightId> n = context_->selectedNight();
+    if (!n)
+        return {};
+    if (context_->weekMatchesMode()) {
+        auto* combo2 = control<QComboBox>("Combo2");
+        combo2->clear();
+        control("Command2")->show();
+        control("Frame2")->show();
+        combo2->addItem(QStringLiteral("W"));
+        combo2->addItem(QStringLiteral("L"));
+        if (Status s = saveEdits(data2_); !s)
+            return s;
+        data2_->setRecordSource(
+            buildQuery(QueryId::PlayerGameOfWeek, *n, {rowText("Player"), week}));
+        if (Status s = data2_->refresh(); !s)
+            return s;
+        // A player who played twice that week has two rows here: stand on the one clicked. A
+        // row the query does not find (no player written in it) leaves no record to edit.
+        if (data2_->moveToRowid(rowid).ok() || data2_->recordCount() == 0)
+            return {};
+        data2_->setPastEnd();
+        return {};
+    }
+    control("fmWeekly")->show();
+    if (Status s = saveEdits(data1_); !s)
+        return s;
+    data1_->setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {week}));
+    if (Status s = data1_->refresh(); !s)
+        return s;
+    // Two weekly rows may carry the same week; the one clicked is the one edited.
+    if (rowid >= 0 && table.compare(data1_->table(), Qt::CaseInsensitive) == 0)
+        (void)data1_->moveToRowid(rowid);
+    return {};
+}
+
+Status frmQuillmoor::gridDoubleClick() {
+    if (context_->weekMatchesMode() || context_->figures().playerStatsShown)
+        return {};
+    control("fmWeekly")->hide();
+    control("Frame2")->hide();
+    control("Command2")->hide();
+    const std::optional<NightId> n = context_->selectedNight();
+    if (!n)
+        return {};
+    if (Status s = saveEdits(data1_); !s)
+        return s;
+    data1_->setRecordSource(buildQuery(QueryId::MatchesOfWeek, *n, {lastClickedWeek_}));
+    if (Status s = data1_->refresh(); !s)
+        return s;
+    context_->setView(RecordView::WeekMatches);
+    context_->setWeekMatchesMode(true);
+    return {};
+}
+
+void frmQuillmoor::refillRoster() {
+    const std::optional<SessionId> open = context_->session();
+    fillRoster(open ? workingDirectoryPath(session(*open)) : QString());
+}
+
+void frmQuillmoor::fillRoster(const QString& path) {
+    auto* combo1 = control<QComboBox>("Combo1");
+    // The list offers names; it never chooses one. Its text stays what it was (the design text
+    // after a load), whatever the list now holds.
+    const QString text = combo1->currentText();
+    const auto keepText = qScopeGuard([combo1, text] {
+        combo1->setCurrentIndex(-1);
+        combo1->setEditText(text);
+    });
+    combo1->clear();
+    if (path.isEmpty())
+        return;
+    // A file that cannot be read leaves the list empty; the first view reports the problem.
+    ResultSet roster;
+    Status s;
+    auto db = Engine::instance().openDatabase(path, &s);
+    if (!db)
+        return;
+    if (db->select(buildQuery(QueryId::RosterAll, NightId::Monday), &roster)) {
+        // Names are matched without regard to case: a column written "players" is the roster.
+        qsizetype column = roster.columns.size() - 1;
+        while (column >= 0 &&
+               roster.columns.at(column).compare(QLatin1String("Players"), Qt::CaseInsensitive))
+            --column;
+        QStringList names;
+        for (const QVariantList& row : roster.rows)
+            names << (row.value(column).isNull() ? QString() : row.value(column).toString());
+        combo1->addItems(names);
+    }
+    db->close();
+}
+
+} // namespace tallowby
