@@ -1,68 +1,19 @@
 // The import command: brings session files of the older Access format over to this version's.
 #include "commands.h"
 #include "oldfile.h"
+#include "sessionwriter.h"
 
 #include "catalogue/catalogue.h"
-#include "data/schema.h"
 #include "data/sessionfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QUuid>
 
 namespace tallowby::tool {
 
 namespace {
-
-// Writes a new session file at path, which must not exist yet.
-Status writeSessionFile(const QString& path, const OldFileContents& contents) {
-    const QString connection =
-        QStringLiteral("import-") + QUuid::createUuid().toString(QUuid::Id128);
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        if (!db.open()) {
-            error = db.lastError().databaseText();
-        } else {
-            QSqlQuery q(db);
-            bool ok = q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) &&
-                      q.exec(QStringLiteral("BEGIN"));
-            for (const QString& statement : schema::createStatements()) {
-                ok = ok && q.exec(statement);
-            }
-            for (const TableRows& table : contents.tables) {
-                if (!ok)
-                    break;
-                const QString placeholders =
-                    QStringList(table.columns.size(), QStringLiteral("?")).join(',');
-                ok = q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(table.name, table.columns.join(','), placeholders));
-                for (const QVariantList& row : table.rows) {
-                    if (!ok)
-                        break;
-                    for (qsizetype i = 0; i < row.size(); ++i)
-                        q.bindValue(static_cast<int>(i), row[i]);
-                    ok = q.exec();
-                }
-            }
-            ok = ok && q.exec(QStringLiteral("COMMIT"));
-            if (!ok)
-                error = q.lastError().databaseText();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    if (!error.isEmpty())
-        return Status::failure(error);
-    if (const SessionFileCheck check = verifySessionFile(path); !check.ok())
-        return Status::failure(check.message);
-    return {};
-}
 
 // A name beside the destination for the file while it is written.
 QString temporaryBeside(const QString& destination) {
