@@ -10,7 +10,7 @@
 #include "dialogs/helpwindow.h"
 #include "mainwindow/cleardialog.h"
 #include "mainwindow/datagrid.h"
-#include "mainwindow/twips.h"
+#include "widgets/twips.h"
 #include "season/frmoverview.h"
 #include "season/menuseason.h"
 

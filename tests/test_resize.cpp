@@ -2,7 +2,7 @@
 #include "mainwindow/controltable.h"
 #include "mainwindow/datagrid.h"
 #include "mainwindow/resize.h"
-#include "mainwindow/twips.h"
+#include "widgets/twips.h"
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"

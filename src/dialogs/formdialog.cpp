@@ -2,8 +2,8 @@
 
 #include "catalogue/catalogue.h"
 #include "data/scoringsheet.h"
-#include "dialogs/designfont.h"
-#include "mainwindow/twips.h"
+#include "widgets/designfont.h"
+#include "widgets/twips.h"
 #include "platform/documentopener.h"
 #include "platform/prompts.h"
 

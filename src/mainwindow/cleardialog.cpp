@@ -1,10 +1,10 @@
 #include "mainwindow/cleardialog.h"
 
-#include "mainwindow/hourglass.h"
+#include "widgets/hourglass.h"
 
 #include "maintenance/clearnight.h"
 #include "mainwindow/frmquillmoor.h"
-#include "mainwindow/twips.h"
+#include "widgets/twips.h"
 #include "platform/prompts.h"
 
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "maintenance/backup.h"
 #include "mainwindow/app.h"
 #include "mainwindow/cleardialog.h"
-#include "mainwindow/hourglass.h"
+#include "widgets/hourglass.h"
 #include "platform/prompts.h"
 
 #include "data/fileidentity.h"

@@ -2,7 +2,7 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "mainwindow/icons.h"
-#include "mainwindow/twips.h"
+#include "widgets/twips.h"
 #include "platform/prompts.h"
 
 #include <QAction>

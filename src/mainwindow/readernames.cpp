@@ -1,6 +1,6 @@
 #include "mainwindow/readernames.h"
 
-#include "mainwindow/accessiblefactory.h"
+#include "widgets/accessiblefactory.h"
 #include "mainwindow/frmquillmoor.h"
 
 #include <QComboBox>
