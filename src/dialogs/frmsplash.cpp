@@ -1,8 +1,8 @@
 #include "dialogs/frmsplash.h"
 
-#include "widgets/designfont.h"
 #include "dialogs/platformline.h"
 #include "dialogs/registry.h"
+#include "widgets/designfont.h"
 #include "widgets/linecontrol.h"
 #include "widgets/twips.h"
 

@@ -4,8 +4,8 @@
 
 #include "maintenance/clearnight.h"
 #include "mainwindow/frmquillmoor.h"
-#include "widgets/twips.h"
 #include "platform/prompts.h"
+#include "widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>

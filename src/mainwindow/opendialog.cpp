@@ -1,7 +1,7 @@
 #include "mainwindow/opendialog.h"
 
-#include "widgets/designfont.h"
 #include "mainwindow/app.h"
+#include "widgets/designfont.h"
 #include "widgets/twips.h"
 
 #include <QCloseEvent>
