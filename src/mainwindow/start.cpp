@@ -3,13 +3,13 @@
 #include "data/engine.h"
 #include "data/unfinishedchange.h"
 #include "dialogs/helpwindow.h"
-#include "mainwindow/accessiblefactory.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
-#include "mainwindow/hourglass.h"
 #include "mainwindow/opendialog.h"
 #include "platform/prompts.h"
 #include "platform/qtprompts.h"
+#include "widgets/accessiblefactory.h"
+#include "widgets/hourglass.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,7 +2,7 @@
 
 #include "mainwindow/commands.h"
 #include "mainwindow/icons.h"
-#include "mainwindow/twips.h"
+#include "widgets/twips.h"
 
 #include <QAction>
 #include <QKeySequence>
