@@ -17,6 +17,7 @@ class QToolBar;
 
 namespace tallowby {
 
+class Commands;
 class ContextViews;
 class DataGrid;
 class FieldBindings;
@@ -33,9 +34,6 @@ struct WindowState {
     bool weekMatches = false;             // Line1 visible
     bool playerStats = false;             // Label16 visible
 };
-
-// Which way a command was reached: the toolbar and the panels' Hide swallow failures quietly.
-enum class Caller { Menu, Quiet };
 
 class frmQuillmoor : public QMainWindow {
     Q_OBJECT
@@ -154,6 +152,7 @@ private:
     BoundSource* data3_ = nullptr;
     DataGrid* grid_ = nullptr;
     FieldBindings* bindings_ = nullptr;
+    Commands* commands_ = nullptr;
     QString lastClickedWeek_; // the week of the row clicked just before a double-click
 };
 

@@ -1,9 +1,9 @@
 #include "mainwindow/opendialog.h"
 #include "mainwindow/optionnames.h"
 
-#include "dialogs/designfont.h"
 #include "mainwindow/app.h"
-#include "mainwindow/twips.h"
+#include "widgets/designfont.h"
+#include "widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

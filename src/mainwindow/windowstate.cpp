@@ -6,7 +6,7 @@
 #include "mainwindow/contextviews.h"
 #include "mainwindow/opendialog.h"
 #include "mainwindow/optionnames.h"
-#include "mainwindow/twips.h"
+#include "widgets/twips.h"
 
 #include <QComboBox>
 #include <QRadioButton>

@@ -2,7 +2,7 @@
 #include "mainwindow/optionnames.h"
 
 #include "mainwindow/datagrid.h"
-#include "mainwindow/start.h"
+#include "program/program.h"
 
 #include <QAction>
 #include <QTest>
@@ -14,7 +14,7 @@ namespace tallowby::test {
 
 AppDriver::AppDriver() {
     Application::instance().setQuitHandler([this] { ++quitCount; });
-    start();
+    startProgram();
 }
 
 AppDriver::~AppDriver() {
