@@ -29,17 +29,17 @@ QStringList walkColumn(BoundSource* source, const QString& column) {
     return texts;
 }
 
-// Gives both sources the player's query, Data2 first, and refreshes Data1 then Data2. True when
-// Data2 now holds that query's rows: rows left over from a failed refresh belong to another query.
-bool showPlayerQuery(BoundSource* data1, BoundSource* data2, std::optional<NightId> night,
-                     QueryId id, const QString& player) {
-    if (!night)
+// Gives the games source the player's query. True when it now holds that query's rows: rows left
+// over from a failed refresh belong to another query.
+bool readPlayerQuery(BoundSource* games, const Query& query) {
+    if (query.isEmpty())
         return false;
-    const Query query = buildQuery(id, *night, {player});
-    data2->setRecordSource(query);
-    data1->setRecordSource(query);
-    (void)data1->refresh();
-    return data2->refresh().ok();
+    games->setRecordSource(query);
+    return games->refresh().ok();
+}
+
+Query playerQuery(std::optional<NightId> night, QueryId id, const QString& player) {
+    return night ? buildQuery(id, *night, {player}) : Query();
 }
 
 } // namespace
@@ -69,14 +69,15 @@ void frmQuillmoor::playerStats() {
 
     (void)saveEdits(data1_);
     (void)saveEdits(data2_);
-    const QString player = context_->player();
     const std::pair<QueryId, QString Figures::*> passes[] = {
         {QueryId::PlayerGamesEqual, &Figures::percentageEqual},
         {QueryId::PlayerGamesLower, &Figures::percentageLower},
         {QueryId::PlayerGamesHigher, &Figures::percentageHigher},
         {QueryId::PlayerGames, &Figures::percentage}};
+    // Only the games source is walked: the grid is given the player's matches once, at the end.
     for (const auto& [id, percentage] : passes) {
-        const bool fresh = showPlayerQuery(data1_, data2_, context_->selectedNight(), id, player);
+        const bool fresh =
+            readPlayerQuery(data2_, playerQuery(context_->selectedNight(), id, context_->player()));
         const WinLossTexts f = winLossTexts(
             winLossOf(fresh ? walkColumn(data2_, QStringLiteral("WinLose")) : QStringList()));
         if (id == QueryId::PlayerGames) {
@@ -87,6 +88,10 @@ void frmQuillmoor::playerStats() {
     }
     context_->setView(RecordView::PlayerMatches);
     context_->setFigures(figures);
+    if (const Query all =
+            playerQuery(context_->selectedNight(), QueryId::PlayerGames, context_->player());
+        !all.isEmpty())
+        data1_->setRecordSource(all);
     (void)data2_->refresh();
     (void)data1_->refresh();
 }
@@ -98,8 +103,13 @@ void frmQuillmoor::playerPoints() {
 
     (void)saveEdits(data1_);
     (void)saveEdits(data2_);
-    const bool fresh = showPlayerQuery(data1_, data2_, context_->selectedNight(),
-                                       QueryId::PlayerGames, context_->player());
+    const Query query =
+        playerQuery(context_->selectedNight(), QueryId::PlayerGames, context_->player());
+    if (!query.isEmpty()) {
+        data1_->setRecordSource(query);
+        (void)data1_->refresh();
+    }
+    const bool fresh = readPlayerQuery(data2_, query);
     const PlayerPointsTexts f = playerPointsTexts(
         playerPointsOf(fresh ? walkColumn(data2_, QStringLiteral("Score")) : QStringList()));
     figures.pointsPerMatch = f.perMatch;

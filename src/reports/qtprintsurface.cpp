@@ -53,9 +53,8 @@ Status writeAll(QFile& out, const QByteArray& bytes, const QString& target) {
 
 } // namespace
 
-QtPrintSurface::QtPrintSurface(QPrinter* printer) : printer_(printer) {
-    font_ = qtFont(font());
-}
+QtPrintSurface::QtPrintSurface(QPrinter* printer)
+    : printer_(printer), font_(qtFont(font())), metrics_(font_) {}
 
 QtPrintSurface::~QtPrintSurface() = default;
 
@@ -75,7 +74,10 @@ QFont QtPrintSurface::qtFont(const PrintFont& f) {
 }
 
 double QtPrintSurface::textWidth(const QString& text) const {
-    return QFontMetricsF(font_).horizontalAdvance(text);
+    auto known = widths_.constFind(text);
+    if (known == widths_.cend())
+        known = widths_.insert(text, metrics_.horizontalAdvance(text));
+    return *known;
 }
 
 double QtPrintSurface::scaleHeight() const {
@@ -87,26 +89,30 @@ double QtPrintSurface::scaleWidth() const {
 }
 
 double QtPrintSurface::lineHeight() const {
-    return QFontMetricsF(font_).lineSpacing();
+    return metrics_.lineSpacing();
 }
 
 double QtPrintSurface::columnWidth() const {
-    const QFontMetricsF metrics(font_);
     double sum = 0;
     int weights = 0;
     for (const LetterWeight& lw : kLetterWeights) {
-        sum += lw.weight * metrics.horizontalAdvance(QLatin1Char(lw.letter));
+        sum += lw.weight * metrics_.horizontalAdvance(QLatin1Char(lw.letter));
         weights += lw.weight;
     }
     return sum / weights;
 }
 
 void QtPrintSurface::fontChanged() {
-    font_ = qtFont(font());
+    const QFont changed = qtFont(font());
+    if (changed == font_)
+        return;
+    font_ = changed;
+    metrics_ = QFontMetricsF(font_);
+    widths_.clear();
 }
 
 void QtPrintSurface::output(const PrintList& items, const QList<QPointF>& positions) {
-    const double ascent = QFontMetricsF(font_).ascent();
+    const double ascent = metrics_.ascent();
     Page& page = pages_[size_t(this->page() - 1)];
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (items[i].kind == PrintItem::Kind::Text && !items[i].text.isEmpty())

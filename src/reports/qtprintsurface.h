@@ -4,6 +4,8 @@
 #include "reports/printsurface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 
 #include <vector>
@@ -62,6 +64,10 @@ private:
 
     QPrinter* printer_;
     QFont font_;
+    QFontMetricsF metrics_{font_};
+    // The rows of a table measure the same texts over and over (results, ratings, weeks): each
+    // is measured once per font.
+    mutable QHash<QString, double> widths_;
     QString author_;
     std::vector<Page> pages_{1};
 };

@@ -31,10 +31,14 @@ void setReportRowReader(RowReader reader) {
     rowReader() = std::move(reader);
 }
 
-ReportCopy::ReportCopy(PrintSetup& setup, int copy, const QString& documentName,
-                       const QString& path, const Query& query) {
+ReportCopy::ReportCopy(PrintSetup& setup, int copy, const QString& documentName)
+    : setup_(setup), copy_(copy), documentName_(documentName),
+      unread_(Status::failure(QStringLiteral("The copy was not begun."))) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
+}
+
+bool ReportCopy::begin(const QString& path, const Query& query) {
     ResultSet rows;
     if (path.isEmpty())
         unread_ = Status::failure(QStringLiteral("No session is open."));
@@ -46,10 +50,11 @@ ReportCopy::ReportCopy(PrintSetup& setup, int copy, const QString& documentName,
         unread_ = Status::failure(
             QStringLiteral("The records could not be read, so nothing was printed.\n%1")
                 .arg(unread_.error()));
-        return;
+        return false;
     }
     rows_ = std::move(rows);
-    surface_ = setup.beginDocument(copy, documentName);
+    surface_ = setup_.beginDocument(copy_, documentName_);
+    return true;
 }
 
 ReportCopy::~ReportCopy() {

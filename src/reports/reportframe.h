@@ -33,17 +33,16 @@ void setReportRowReader(RowReader reader); // an empty one restores the snapshot
 // printer or file is known once it has ended.
 class ReportCopy {
 public:
-    // Shows the hourglass, lets the window system process pending events once, reads the copy's
-    // rows and, when they could be read, begins the document.
-    ReportCopy(PrintSetup& setup, int copy, const QString& documentName, const QString& path,
-               const Query& query);
+    // Shows the hourglass and lets the window system process pending events once.
+    ReportCopy(PrintSetup& setup, int copy, const QString& documentName);
     ~ReportCopy(); // ends the copy if end() was not called
 
     ReportCopy(const ReportCopy&) = delete;
     ReportCopy& operator=(const ReportCopy&) = delete;
 
-    // False when the rows could not be read: then no other member may be used but outcome().
-    bool begun() const { return surface_ != nullptr; }
+    // Reads the copy's rows and, when they could be read, begins the document; false when not
+    // (then no other member may be used but outcome()).
+    bool begin(const QString& path, const Query& query);
     PrintSurface& surface() { return *surface_; }
 
     // Two lines in the title font, each centred on the centring width (as far as the printable
@@ -83,6 +82,9 @@ private:
     bool continuePage(); // begins the page a break left pending; true when it did
     double pageNumberTop() const;
 
+    PrintSetup& setup_;
+    int copy_;
+    QString documentName_;
     std::unique_ptr<PrintSurface> surface_;
     Status unread_; // why the rows could not be read
     QString title_;

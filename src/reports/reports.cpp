@@ -68,9 +68,9 @@ bool reached(const ReportCopy& copy, const QString& dialogTitle) {
     return false;
 }
 
-// A copy whose records could not be read has not begun: the user is told why.
-bool begun(const ReportCopy& copy, const QString& dialogTitle) {
-    return copy.begun() || reached(copy, dialogTitle);
+// Begins the copy on its records; when they could not be read the user is told why.
+bool begun(ReportCopy& copy, const QString& path, const Query& query, const QString& dialogTitle) {
+    return copy.begin(path, query) || reached(copy, dialogTitle);
 }
 
 const char* const kWeeklyTitle = "Tallowby Weekly Report";
@@ -160,8 +160,9 @@ void printWeeklyReport(ReportWindow& w, PrintSetup& setup) {
         return;
     const QString title = QString::fromLatin1(kWeeklyTitle);
     for (int c = 1; c <= *copies; ++c) {
-        ReportCopy copy(setup, c, title, reportPath(w), nightQuery(w, QueryId::WeeklyAll));
-        if (!begun(copy, QStringLiteral("Weekly Report")))
+        ReportCopy copy(setup, c, title);
+        if (!begun(copy, reportPath(w), nightQuery(w, QueryId::WeeklyAll),
+                   QStringLiteral("Weekly Report")))
             return;
         const Figures& figures = w.context().figures();
         copy.printTitleBlock(title, shownNightTitle(w));
@@ -192,9 +193,10 @@ void printMatchResults(ReportWindow& w, PrintSetup& setup) {
         return;
     const QString title = QString::fromLatin1(kMatchTitle);
     for (int c = 1; c <= *copies; ++c) {
-        ReportCopy copy(setup, c, title, reportPath(w),
-                        nightQuery(w, QueryId::MatchesOfWeek, {week}, QueryUse::MatchReport));
-        if (!begun(copy, QStringLiteral("Print Team Results")))
+        ReportCopy copy(setup, c, title);
+        if (!begun(copy, reportPath(w),
+                   nightQuery(w, QueryId::MatchesOfWeek, {week}, QueryUse::MatchReport),
+                   QStringLiteral("Print Team Results")))
             return;
         copy.printTitleBlock(title, sessionPrefix(w, PrefixKind::Match) + week);
         copy.setBodyFont(12, false);
@@ -222,13 +224,13 @@ void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
     if (!copies)
         return;
     for (int c = 1; c <= *copies; ++c) {
+        const QString title = QString::fromLatin1(kPlayerTitle) + context.player();
+        ReportCopy copy(setup, c, title);
         w.weeklyView();
         // The statistics write an edit still pending first: the rows printed then include it.
         w.playerStats();
-        const QString title = QString::fromLatin1(kPlayerTitle) + context.player();
-        ReportCopy copy(setup, c, title, reportPath(w),
-                        nightQuery(w, QueryId::PlayerGames, {context.player()}));
-        if (!begun(copy, QStringLiteral("Player Report")))
+        if (!begun(copy, reportPath(w), nightQuery(w, QueryId::PlayerGames, {context.player()}),
+                   QStringLiteral("Player Report")))
             return;
         copy.printTitleBlock(title, shownNightTitle(w));
         copy.setBodyFont(10, true);
