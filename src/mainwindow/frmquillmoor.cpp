@@ -4,9 +4,8 @@
 #include "mainwindow/app.h"
 #include "mainwindow/controltable.h"
 #include "mainwindow/datagrid.h"
-#include "mainwindow/fieldbindings.h"
+#include "mainwindow/failures.h"
 #include "mainwindow/opendialog.h"
-#include "mainwindow/panelkeys.h"
 #include "mainwindow/readernames.h"
 #include "mainwindow/resize.h"
 #include "platform/prompts.h"
@@ -127,11 +126,9 @@ frmQuillmoor::frmQuillmoor() {
             [](const QString& column, QString* text) { return checkRecordValue(column, text); });
 
     buildControls();
-    buildPanelToolbars();
     nameFieldsAndFigures(*this);
-    reachPanelCommandsByKeyboard(*this);
+    buildPanels();
     orderTabsAsRead(centralWidget());
-    bindFields();
     buildMenus();
     buildToolbar();
     announceChanges();
@@ -273,30 +270,6 @@ void frmQuillmoor::buildControls() {
             &frmQuillmoor::playerStats);
     connect(control<QPushButton>("cmdPoints"), &QPushButton::clicked, this,
             &frmQuillmoor::playerPoints);
-    connect(control<QPushButton>("Command2"), &QPushButton::clicked, this,
-            &frmQuillmoor::copyClick);
-    connect(control<QPushButton>("cmdPrev"), &QPushButton::clicked, this,
-            &frmQuillmoor::cmdPrevClick);
-    connect(control<QPushButton>("cmdNext"), &QPushButton::clicked, this,
-            &frmQuillmoor::cmdNextClick);
-}
-
-void frmQuillmoor::bindFields() {
-    bindings_ = new FieldBindings(this);
-    const std::pair<const char*, const char*> weekly[] = {{"Text1", "Week"},
-                                                          {"Text2", "Opponent"},
-                                                          {"Text3", "Score"},
-                                                          {"Text11", "Week"},
-                                                          {"Label6", "Score"}};
-    for (const auto& [field, column] : weekly)
-        bindings_->bind(control(field), data1_, QLatin1String(column));
-    const std::pair<const char*, const char*> games[] = {
-        {"Text4", "Match"},    {"Text5", "Player"},   {"Text6", "Rating"}, {"Text7", "Opponent"},
-        {"Text8", "OPRating"}, {"Text9", "Race"},     {"Text10", "Score"}, {"Combo2", "WinLose"},
-        {"Text12", "Week"},    {"Text13", "WinLose"}, {"Text19", "Score"}};
-    for (const auto& [field, column] : games)
-        bindings_->bind(control(field), data2_, QLatin1String(column));
-    bindings_->bind(control("Text14"), data3_, QStringLiteral("Players"));
 }
 
 QLabel* frmQuillmoor::label(const char* name) const {
@@ -519,9 +492,7 @@ bool frmQuillmoor::writePendingEdits(const QString& goOnQuestion) {
 }
 
 void frmQuillmoor::reportFailure(const Status& status) {
-    if (status.ok() || status.error().isEmpty())
-        return;
-    prompts().message({status.error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
+    showFailure(status);
 }
 
 void frmQuillmoor::changeSession() {
