@@ -20,8 +20,10 @@ namespace tallowby {
 class Commands;
 class ContextViews;
 class DataGrid;
-class FieldBindings;
+class GamesPanel;
 class OpenDialog;
+class PlayersPanel;
+class WeeklyPanel;
 
 // The window-wide state as the context holds it, under the names the hidden controls show it by.
 struct WindowState {
@@ -74,15 +76,9 @@ public:
     // Fills the roster list from the open session's file.
     void refillRoster();
 
-    // Edit panels and roster browsing.
+    // Edit panels.
     void editWeekly();
     void addEditPlayers();
-    void toolbar2ButtonClick(const QString& key);
-    void toolbar3ButtonClick(const QString& key);
-    void toolbar4ButtonClick(const QString& key);
-    void cmdPrevClick();
-    void cmdNextClick();
-    void copyClick();
 
     // Statistics.
     void teamPoints();
@@ -135,10 +131,9 @@ protected:
 
 private:
     void buildControls();
-    void buildPanelToolbars();
+    void buildPanels();
     void buildMenus();
     void buildToolbar();
-    void bindFields();
     void fillRoster(const QString& path);
     // The context follows the user's choices and the sources' writes; the views follow it.
     void followContext();
@@ -151,7 +146,9 @@ private:
     BoundSource* data2_ = nullptr;
     BoundSource* data3_ = nullptr;
     DataGrid* grid_ = nullptr;
-    FieldBindings* bindings_ = nullptr;
+    WeeklyPanel* weeklyPanel_ = nullptr;
+    GamesPanel* gamesPanel_ = nullptr;
+    PlayersPanel* playersPanel_ = nullptr;
     Commands* commands_ = nullptr;
     QString lastClickedWeek_; // the week of the row clicked just before a double-click
 };
