@@ -177,7 +177,8 @@ void RecordSafetyTest::afterAFailedCopyEveryCommandWorks() {
 
     // The window reads and writes the file as before the command.
     QCOMPARE(app.gridRows(), grid);
-    w->label("Label5")->clear();
+    AppDriver::chooseMenu(w, "mnuWeeklyView"); // blanks the figures
+    QCOMPARE(w->label("Label5")->text(), QString());
     AppDriver::chooseMenu(w, "mnuPoints");
     QCOMPARE(w->label("Label5")->text(), points);
     AppDriver::chooseMenu(w, "mnuWeeklyView");

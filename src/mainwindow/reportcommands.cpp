@@ -2,6 +2,7 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "mainwindow/app.h"
+#include "mainwindow/failures.h"
 #include "reports/qtprintsetup.h"
 #include "reports/reports.h"
 
@@ -16,7 +17,7 @@ public:
     const SessionContext& context() const override { return w_->context(); }
     // A report goes on whatever these commands meet, as the statistics do: an edit that could
     // not be written has been shown to the user by the command itself.
-    void weeklyView() override { (void)w_->weeklyView(); }
+    void weeklyView() override { goOnPast(w_->weeklyView()); }
     void teamPoints() override { w_->teamPoints(); }
     void playerStats() override { w_->playerStats(); }
     void playerPoints() override { w_->playerPoints(); }

@@ -3,6 +3,7 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "data/querycatalogue.h"
+#include "mainwindow/failures.h"
 #include "stats/playerstats.h"
 #include "stats/teampoints.h"
 
@@ -16,8 +17,8 @@ namespace {
 QStringList walkColumn(BoundSource* source, const QString& column) {
     if (!source->isOpen())
         return {};
-    (void)source->followReplacedFile();
-    (void)source->moveFirst();
+    goOnPast(source->followReplacedFile());
+    goOnPast(source->moveFirst());
     const int c = source->columnIndex(column);
     QStringList texts;
     texts.reserve(source->recordCount());
@@ -49,7 +50,7 @@ Query playerQuery(std::optional<NightId> night, QueryId id, const QString& playe
 // move that tries it again.
 
 void frmQuillmoor::teamPoints() {
-    (void)saveEdits(data1_);
+    goOnPast(saveEdits(data1_));
     const TeamPointsFigures f = teamPointsOf(walkColumn(data1_, QStringLiteral("Score")));
     Figures figures = context_->figures();
     figures.teamPointsTotal = teamPointsTotalText(f);
@@ -67,8 +68,8 @@ void frmQuillmoor::playerStats() {
         (figures.*value).clear();
     context_->setFigures(figures);
 
-    (void)saveEdits(data1_);
-    (void)saveEdits(data2_);
+    goOnPast(saveEdits(data1_));
+    goOnPast(saveEdits(data2_));
     const std::pair<QueryId, QString Figures::*> passes[] = {
         {QueryId::PlayerGamesEqual, &Figures::percentageEqual},
         {QueryId::PlayerGamesLower, &Figures::percentageLower},
@@ -92,8 +93,8 @@ void frmQuillmoor::playerStats() {
             playerQuery(context_->selectedNight(), QueryId::PlayerGames, context_->player());
         !all.isEmpty())
         data1_->setRecordSource(all);
-    (void)data2_->refresh();
-    (void)data1_->refresh();
+    goOnPast(data2_->refresh());
+    goOnPast(data1_->refresh());
 }
 
 void frmQuillmoor::playerPoints() {
@@ -101,13 +102,13 @@ void frmQuillmoor::playerPoints() {
     figures.playerPointsShown = true;
     context_->setFigures(figures);
 
-    (void)saveEdits(data1_);
-    (void)saveEdits(data2_);
+    goOnPast(saveEdits(data1_));
+    goOnPast(saveEdits(data2_));
     const Query query =
         playerQuery(context_->selectedNight(), QueryId::PlayerGames, context_->player());
     if (!query.isEmpty()) {
         data1_->setRecordSource(query);
-        (void)data1_->refresh();
+        goOnPast(data1_->refresh());
     }
     const bool fresh = readPlayerQuery(data2_, query);
     const PlayerPointsTexts f = playerPointsTexts(

@@ -4,6 +4,7 @@
 
 #include "data/querycatalogue.h"
 #include "mainwindow/contextviews.h"
+#include "mainwindow/failures.h"
 #include "mainwindow/opendialog.h"
 #include "mainwindow/optionnames.h"
 #include "widgets/twips.h"
@@ -71,7 +72,7 @@ void frmQuillmoor::load(const OpenDialog& dialog) {
     // The roster source opens with the window; a file it cannot read has been told of by the
     // first view. The games source is only read once a command gives it a query, so its design
     // table is not read for nothing.
-    (void)data3_->refresh();
+    goOnPast(data3_->refresh());
 }
 
 void frmQuillmoor::setOpenSession(SessionId id) {
@@ -162,7 +163,7 @@ Status frmQuillmoor::gridClick(int row, int column) {
         return s;
     // Two weekly rows may carry the same week; the one clicked is the one edited.
     if (rowid >= 0 && table.compare(data1_->table(), Qt::CaseInsensitive) == 0)
-        (void)data1_->moveToRowid(rowid);
+        goOnPast(data1_->moveToRowid(rowid));
     return {};
 }
 
@@ -194,7 +195,7 @@ void frmQuillmoor::fillRoster(const QString& path) {
     auto* combo1 = control<QComboBox>("Combo1");
     // The list offers names; it never chooses one. Its text stays what it was (the design text
     // after a load), whatever the list now holds.
-    const QString text = combo1->currentText();
+    const QString text = context_->player();
     const auto keepText = qScopeGuard([combo1, text] {
         combo1->setCurrentIndex(-1);
         combo1->setEditText(text);
