@@ -2,10 +2,13 @@
 
 #include "catalogue/catalogue.h"
 #include "mainwindow/frmquillmoor.h"
+#include "matchnight/frmmatchnight.h"
 #include "platform/prompts.h"
 #include "season/csvexport.h"
 #include "season/frmoverview.h"
+#include "session/sessioncontext.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +18,40 @@ namespace tallowby {
 namespace {
 
 const QString kExportTitle = QStringLiteral("Export to CSV");
+
+// What another window wrote is shown by the main window: the night written, read anew, with its
+// team points; the overview follows the window's records.
+void showWrittenNight(frmQuillmoor& window, const SessionContext& context) {
+    const std::optional<NightId> night = context.selectedNight();
+    if (night && window.currentNight() != night) {
+        window.control<QAbstractButton>(tallowby::night(*night).option)->setChecked(true);
+        window.nightClicked(*night);
+    }
+    window.reportFailure(window.weeklyView());
+    window.teamPoints();
+    for (BoundSource* source : {window.data2(), window.data3()}) {
+        if (source->isOpen())
+            window.reportFailure(source->requery());
+    }
+    window.refillRoster();
+}
+
+// The main window's session context, brought up to date with what the window shows; made on
+// first use and kept beside the window, which shows what is written through it.
+SessionContext& sessionContextOf(frmQuillmoor& window) {
+    auto* context = window.findChild<SessionContext*>();
+    if (!context) {
+        context = new SessionContext(&window);
+        QObject::connect(context, &SessionContext::recordsChanged, &window,
+                         [&window, context] { showWrittenNight(window, *context); });
+        context->setPendingWriter([&window] {
+            return window.writePendingEdits(QStringLiteral("Go on without the edit?"));
+        });
+    }
+    context->setSession(window.currentSession(), window.data1()->databaseName());
+    context->setSelectedNight(window.currentNight());
+    return *context;
+}
 
 } // namespace
 
@@ -28,6 +65,12 @@ void installSeasonMenu(frmQuillmoor& window) {
         bar->insertMenu(help->menuAction(), menu);
     else
         bar->addMenu(menu);
+
+    QAction* matchNight = menu->addAction(QStringLiteral("&Match Night..."));
+    matchNight->setObjectName(QStringLiteral("mnuMatchNight"));
+    matchNight->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QObject::connect(matchNight, &QAction::triggered, &window,
+                     [&window] { frmMatchNight::open(sessionContextOf(window), &window); });
 
     QAction* overview = menu->addAction(QStringLiteral("&Overview"));
     overview->setObjectName(QStringLiteral("mnuOverview"));
