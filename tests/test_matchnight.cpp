@@ -1,6 +1,7 @@
 // The Match Night form through its real window: a night typed and saved, refused values, failed
 // writes that leave the file as it was, a played week corrected, the rating offered, Cancel.
 #include "dialogs/helpwindow.h"
+#include "mainwindow/datagrid.h"
 #include "matchnight/frmmatchnight.h"
 #include "support/appdriver.h"
 #include "support/disk.h"
@@ -196,6 +197,7 @@ void MatchNightTest::aWholeNightTypedByKeyboardIsWrittenAndShown() {
              (QStringList{"Al", "Bo", "Cy"}));
     // The main window shows the night with the saved week and its team points.
     QCOMPARE(app.gridRows(), (QStringList{"2|Jets|10", "3|Sharks|14"}));
+    QCOMPARE(w->grid()->currentIndex().row(), 1);
     QCOMPARE(w->label("Label5")->text(), QStringLiteral("24"));
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -178,8 +179,12 @@ void frmMatchNight::buildControls() {
     connect(saveKey, &QShortcut::activated, this, [this] { save(); });
     orderTabs();
 
-    const int width = fm.averageCharWidth() * 100;
-    resize(std::max(width, sizeHint().width()), fm.height() * 22);
+    table_->verticalHeader()->setDefaultSectionSize(fm.height() + fm.height() / 2);
+    // Room for the five lines and a few reasons under them, within the screen's free area.
+    QSize room(std::max(fm.averageCharWidth() * 100, sizeHint().width()), fm.height() * 28);
+    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen())
+        room = room.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(room);
 }
 
 void frmMatchNight::orderTabs() {
@@ -297,8 +302,10 @@ void frmMatchNight::showProblems(const std::vector<Problem>& problems) {
     for (QLineEdit* f : {week_, opponentTeam_, teamScore_})
         markField(f, {});
     model_->markProblems(problems);
-    if (problems.empty())
+    if (problems.empty()) {
+        message_->clear();
         return;
+    }
     QStringList reasons;
     for (const Problem& p : problems) {
         reasons << p.reason;
@@ -387,6 +394,7 @@ bool frmMatchNight::save() {
     // The main window shows the night with what was written, and so does every view of it.
     context_.setSelectedNight(night_);
     context_.announceRecordsChanged();
+    emit saved(*weekNumber(s.week));
     QDialog::accept();
     return true;
 }

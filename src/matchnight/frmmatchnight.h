@@ -32,6 +32,10 @@ public:
     // Checks, asks about new players, writes; true when the night was written.
     bool save();
 
+signals:
+    // The night was written: its week, as written.
+    void saved(const QString& week);
+
 protected:
     void reject() override; // Cancel, Esc and the close box
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "data/engine.h"
 #include "data/schema.h"
 #include "data/sqlitehandle.h"
+#include "data/texttable.h"
 #include "data/writefailure.h"
 
 #include <algorithm>
@@ -36,9 +37,6 @@ QString table(const char* name) {
     return sqlite::quoteIdentifier(QLatin1String(name));
 }
 
-// Whole-number weeks in the week column, written with or without leading zeros and blanks.
-const char* const kWholeWeek = "trim(Week) <> '' AND trim(Week) NOT GLOB '*[^0-9]*'";
-
 QString textOf(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
@@ -47,42 +45,54 @@ QVariant storedValue(const QString& text) {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-Status selectRecords(Database& db, const QString& sql, const QString& week,
-                     std::vector<StoredRecord>* out) {
-    ResultSet rows;
-    // The week 0 loses its only zero to the ltrim of the comparison.
-    const QString key = week == QLatin1String("0") ? QString() : week;
-    if (Status s = db.select({sql, {key}, {}}, &rows, true); !s)
+// Rows of a select whose first column is the rowid, every cell as text. The values are bound as
+// they are: the form looks for what it writes itself, so the extra passes a keyed read makes for
+// values some other program stored as BLOBs (a pass over every table for each new connection)
+// are not needed here.
+Status readRows(Database& db, const QString& sql, const QVariantList& values,
+                std::vector<StoredRecord>* out) {
+    TextTable rows;
+    if (Status s = db.executeReturning(sql, values, &rows); !s)
         return s;
     out->clear();
-    for (size_t i = 0; i < rows.rows.size(); ++i)
-        out->push_back({rows.rowids[i], rows.rows[i]});
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        StoredRecord record{rows.rowid(r), {}};
+        for (int c = 0; c < rows.columnCount(); ++c)
+            record.values << rows.cell(r, c);
+        out->push_back(std::move(record));
+    }
     return {};
+}
+
+// The records of a whole-number week, written "3", "03" or " 3". The cast alone would also take
+// "3a" for the week 3: the exact test follows for the few rows the cast lets through, so a scan
+// of a large night costs one cast per record.
+QString weekCondition() {
+    return QStringLiteral(" WHERE CAST(Week AS INTEGER) = ? AND trim(Week) <> '' AND trim(Week) "
+                          "NOT GLOB '*[^0-9]*'");
 }
 
 Status readWeekOn(Database& db, NightId night, const QString& week, WeekOnFile* out) {
     const LeagueNight& n = tallowby::night(night);
-    // ltrim of the zeros makes "03" the week 3; the week 0 is then the empty text.
-    const QString where =
-        QStringLiteral(" WHERE %1 AND ltrim(trim(Week), '0') = ?").arg(QLatin1String(kWholeWeek));
+    const QVariantList key{week.toLongLong()};
     WeekOnFile read;
     read.week = week;
     std::vector<StoredRecord> weekly;
-    if (Status s = selectRecords(
-            db,
-            QStringLiteral("SELECT Week, Opponent, Score FROM %1").arg(table(n.weeklyTable)) +
-                where + QStringLiteral(" ORDER BY rowid"),
-            week, &weekly);
+    if (Status s = readRows(db,
+                            QStringLiteral("SELECT rowid, Week, Opponent, Score FROM %1")
+                                    .arg(table(n.weeklyTable)) +
+                                weekCondition() + QStringLiteral(" ORDER BY rowid"),
+                            key, &weekly);
         !s)
         return s;
     if (!weekly.empty())
         read.weekly = weekly.front();
-    if (Status s = selectRecords(
+    if (Status s = readRows(
             db,
-            QStringLiteral("SELECT %1 FROM %2")
+            QStringLiteral("SELECT rowid, %1 FROM %2")
                     .arg(schema::matchColumns().join(QLatin1Char(',')), table(n.matchTable)) +
-                where + QStringLiteral(" ORDER BY Match, rowid"),
-            week, &read.matches);
+                weekCondition() + QStringLiteral(" ORDER BY Match, rowid"),
+            key, &read.matches);
         !s)
         return s;
     *out = std::move(read);
@@ -193,16 +203,18 @@ Status readNightOpening(const QString& path, NightId night, NightOpening* out) {
         if (!name.isEmpty() && !opening.roster.contains(name))
             opening.roster << name;
     }
-    // The highest week of the night, weekly results and matches alike; a week that is no
-    // whole number is passed over.
-    const QString highest =
-        QStringLiteral("SELECT max(CAST(trim(Week) AS INTEGER)) FROM (SELECT Week FROM %1 UNION "
-                       "ALL SELECT Week FROM %2) WHERE %3 AND length(trim(Week)) <= 9")
-            .arg(table(n.weeklyTable), table(n.matchTable), QLatin1String(kWholeWeek));
-    if (Status s = c.db().select({highest, {}, {}}, &rows); !s)
-        return s;
-    const QVariant top = rows.rows.empty() ? QVariant() : rows.rows.front().value(0);
-    opening.offeredWeek = QString::number(top.isNull() ? 1 : top.toLongLong() + 1);
+    // The highest week of the night, weekly results and matches alike. A week that begins with
+    // its number ("3a") counts as that number: one cast per record keeps a large night quick.
+    qint64 top = 0;
+    for (const char* name : {n.weeklyTable, n.matchTable}) {
+        const QString highest =
+            QStringLiteral("SELECT max(CAST(Week AS INTEGER)) FROM %1").arg(table(name));
+        if (Status s = c.db().select({highest, {}, {}}, &rows); !s)
+            return s;
+        if (!rows.rows.empty() && !rows.rows.front().value(0).isNull())
+            top = std::max(top, rows.rows.front().value(0).toLongLong());
+    }
+    opening.offeredWeek = QString::number(std::clamp<qint64>(top + 1, 1, 999999999));
     *out = std::move(opening);
     return {};
 }
@@ -243,18 +255,16 @@ Status latestRating(const QString& path, NightId night, const QString& player, Q
     Connection c(path);
     if (!c.status())
         return c.status();
-    // The highest week first; within a week, or among weeks that are no number, the record
-    // entered last.
+    // The highest week first; within a week the record entered last.
     const QString sql =
-        QStringLiteral("SELECT Rating FROM %1 WHERE Player = ? AND Rating IS NOT NULL AND "
-                       "trim(Rating) <> '' ORDER BY CASE WHEN %2 AND length(trim(Week)) <= 9 "
-                       "THEN CAST(trim(Week) AS INTEGER) ELSE -1 END DESC, rowid DESC LIMIT 1")
-            .arg(table(tallowby::night(night).matchTable), QLatin1String(kWholeWeek));
-    ResultSet rows;
-    if (Status s = c.db().select({sql, {player}, {}}, &rows); !s)
+        QStringLiteral("SELECT rowid, Rating FROM %1 WHERE Player = ? AND trim(Rating) <> '' "
+                       "ORDER BY CAST(Week AS INTEGER) DESC, rowid DESC LIMIT 1")
+            .arg(table(tallowby::night(night).matchTable));
+    std::vector<StoredRecord> rows;
+    if (Status s = readRows(c.db(), sql, {player}, &rows); !s)
         return s;
-    if (!rows.rows.empty())
-        *rating = textOf(rows.rows.front().value(0));
+    if (!rows.empty())
+        *rating = textOf(rows.front().values.value(0));
     return {};
 }
 

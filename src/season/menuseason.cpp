@@ -1,6 +1,7 @@
 #include "season/menuseason.h"
 
 #include "catalogue/catalogue.h"
+#include "mainwindow/datagrid.h"
 #include "mainwindow/frmquillmoor.h"
 #include "matchnight/frmmatchnight.h"
 #include "platform/prompts.h"
@@ -36,6 +37,20 @@ void showWrittenNight(frmQuillmoor& window, const SessionContext& context) {
     window.refillRoster();
 }
 
+// The week just written, found in the grid of its night and shown there.
+void showWeek(frmQuillmoor& window, const QString& week) {
+    BoundSource* weekly = window.data1();
+    const int column = weekly->columnIndex(QStringLiteral("Week"));
+    for (int row = 0; column >= 0 && row < weekly->recordCount(); ++row) {
+        if (weekly->cellText(row, column).trimmed() != week)
+            continue;
+        const QModelIndex index = window.grid()->model()->index(row, column);
+        window.grid()->scrollTo(index);
+        window.grid()->setCurrentIndex(index);
+        return;
+    }
+}
+
 // The main window's session context, brought up to date with what the window shows; made on
 // first use and kept beside the window, which shows what is written through it.
 SessionContext& sessionContextOf(frmQuillmoor& window) {
@@ -69,8 +84,11 @@ void installSeasonMenu(frmQuillmoor& window) {
     QAction* matchNight = menu->addAction(QStringLiteral("&Match Night..."));
     matchNight->setObjectName(QStringLiteral("mnuMatchNight"));
     matchNight->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    QObject::connect(matchNight, &QAction::triggered, &window,
-                     [&window] { frmMatchNight::open(sessionContextOf(window), &window); });
+    QObject::connect(matchNight, &QAction::triggered, &window, [&window] {
+        if (frmMatchNight* form = frmMatchNight::open(sessionContextOf(window), &window))
+            QObject::connect(form, &frmMatchNight::saved, &window,
+                             [&window](const QString& week) { showWeek(window, week); });
+    });
 
     QAction* overview = menu->addAction(QStringLiteral("&Overview"));
     overview->setObjectName(QStringLiteral("mnuOverview"));
