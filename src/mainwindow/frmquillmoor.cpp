@@ -1,19 +1,19 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "data/querycatalogue.h"
-#include "dialogs/designfont.h"
 #include "mainwindow/app.h"
 #include "mainwindow/controltable.h"
 #include "mainwindow/datagrid.h"
 #include "mainwindow/fieldbindings.h"
-#include "mainwindow/linecontrol.h"
 #include "mainwindow/opendialog.h"
 #include "mainwindow/panelkeys.h"
 #include "mainwindow/readernames.h"
 #include "mainwindow/resize.h"
-#include "mainwindow/twips.h"
 #include "platform/prompts.h"
 #include "stats/recordvalues.h"
+#include "widgets/designfont.h"
+#include "widgets/linecontrol.h"
+#include "widgets/twips.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

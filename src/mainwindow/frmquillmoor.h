@@ -16,6 +16,7 @@ class QToolBar;
 
 namespace tallowby {
 
+class Commands;
 class DataGrid;
 class FieldBindings;
 class OpenDialog;
@@ -31,9 +32,6 @@ struct WindowState {
     bool weekMatches = false;             // Line1 visible
     bool playerStats = false;             // Label16 visible
 };
-
-// Which way a command was reached: the toolbar and the panels' Hide swallow failures quietly.
-enum class Caller { Menu, Quiet };
 
 class frmQuillmoor : public QMainWindow {
     Q_OBJECT
@@ -148,6 +146,7 @@ private:
     BoundSource* data3_ = nullptr;
     DataGrid* grid_ = nullptr;
     FieldBindings* bindings_ = nullptr;
+    Commands* commands_ = nullptr;
     QString lastClickedWeek_; // the week of the row clicked just before a double-click
 };
 

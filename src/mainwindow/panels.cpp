@@ -2,8 +2,8 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "mainwindow/icons.h"
-#include "mainwindow/twips.h"
 #include "platform/prompts.h"
+#include "widgets/twips.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,9 +10,8 @@
 #include "session/sessioncontext.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace tallowby {
 
@@ -71,36 +70,18 @@ SessionContext& sessionContextOf(frmQuillmoor& window) {
 } // namespace
 
 void installSeasonMenu(frmQuillmoor& window) {
-    QMenuBar* bar = window.menuBar();
-    auto* help = window.findChild<QMenu*>(QStringLiteral("mnuHelp"));
-    auto* menu = new QMenu(QStringLiteral("&Season"), bar);
-    menu->setObjectName(QStringLiteral("mnuSeason"));
-    menu->menuAction()->setObjectName(QStringLiteral("mnuSeason"));
-    if (help)
-        bar->insertMenu(help->menuAction(), menu);
-    else
-        bar->addMenu(menu);
-
-    QAction* matchNight = menu->addAction(QStringLiteral("&Match Night..."));
-    matchNight->setObjectName(QStringLiteral("mnuMatchNight"));
-    matchNight->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    QObject::connect(matchNight, &QAction::triggered, &window, [&window] {
-        if (frmMatchNight* form = frmMatchNight::open(sessionContextOf(window), &window))
-            QObject::connect(form, &frmMatchNight::saved, &window,
-                             [&window](const QString& week) { showWeek(window, week); });
-    });
-
-    QAction* overview = menu->addAction(QStringLiteral("&Overview"));
-    overview->setObjectName(QStringLiteral("mnuOverview"));
-    overview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    QObject::connect(overview, &QAction::triggered, &window, [&window] { showOverview(window); });
-
-    QAction* exportCsv = menu->addAction(QStringLiteral("&Export to CSV..."));
-    exportCsv->setObjectName(QStringLiteral("mnuExport"));
-    QObject::connect(exportCsv, &QAction::triggered, &window,
-                     [&window] { exportSessionToCsv(window); });
-    for (QAction* a : menu->actions())
-        a->setMenuRole(QAction::NoRole);
+    if (auto* matchNight = window.findChild<QAction*>(QStringLiteral("mnuMatchNight")))
+        QObject::connect(matchNight, &QAction::triggered, &window, [&window] {
+            if (frmMatchNight* form = frmMatchNight::open(sessionContextOf(window), &window))
+                QObject::connect(form, &frmMatchNight::saved, &window,
+                                 [&window](const QString& week) { showWeek(window, week); });
+        });
+    if (auto* overview = window.findChild<QAction*>(QStringLiteral("mnuOverview")))
+        QObject::connect(overview, &QAction::triggered, &window,
+                         [&window] { showOverview(window); });
+    if (auto* exportCsv = window.findChild<QAction*>(QStringLiteral("mnuExport")))
+        QObject::connect(exportCsv, &QAction::triggered, &window,
+                         [&window] { exportSessionToCsv(window); });
 }
 
 frmOverview* showOverview(frmQuillmoor& window) {
