@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tallowby::matchnight {
 
 bool isPlainEnter(const QKeyEvent* key) {
@@ -106,6 +108,14 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
+void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A refused value keeps its mark where the cursor stands on it; the focus frame still shows
+    // the cell is the current one.
+    if (!index.data(Qt::AccessibleDescriptionRole).toString().isEmpty())
+        option->state &= ~QStyle::State_Selected;
+}
+
 PlayerDelegate::PlayerDelegate(const QStringList& roster, QObject* parent)
     : CellDelegate(parent), roster_(roster) {}
 
@@ -121,6 +131,11 @@ QWidget* PlayerDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchStartsWith);
     completer->setCompletionMode(QCompleter::PopupCompletion);
+    // The names in full, also where the column is narrower than the longest.
+    int longest = 0;
+    for (const QString& name : roster_)
+        longest = std::max(longest, combo->fontMetrics().horizontalAdvance(name));
+    completer->popup()->setMinimumWidth(longest + combo->fontMetrics().averageCharWidth() * 4);
     combo->setCompleter(completer);
     combo->setAccessibleName(QStringLiteral("Player %1").arg(index.row() + 1));
     // A name chosen from either list, or Enter while the list of names is open, is the player:

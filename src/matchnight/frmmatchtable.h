@@ -43,6 +43,7 @@ public:
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 // The Player cell: an editable list of the roster with completion; a new name may be typed.
