@@ -130,6 +130,9 @@ private slots:
     void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled();
     void aPlayedWeekIsCorrectedWithoutADuplicate();
     void theRatingIsOfferedFromThePlayersLatestMatch();
+    void recordsChangedMeanwhileAreNotOverwritten_data();
+    void recordsChangedMeanwhileAreNotOverwritten();
+    void typingAnotherWeekAsksBeforeDroppingWhatWasTyped();
     void theRosterQuestionDecidesWhatIsWritten_data();
     void theRosterQuestionDecidesWhatIsWritten();
     void closingAsksOnlyWhenSomethingWasTyped_data();
@@ -474,11 +477,75 @@ void MatchNightTest::theRatingIsOfferedFromThePlayersLatestMatch() {
     QCOMPARE(cell(form, 3, 2), QStringLiteral("4"));
 }
 
+void MatchNightTest::recordsChangedMeanwhileAreNotOverwritten_data() {
+    QTest::addColumn<QString>("week");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("a match of the week corrected")
+        << "3"
+        << "UPDATE Monday SET Score = 9 WHERE Week = '3'";
+    QTest::newRow("a match added to the week")
+        << "3"
+        << "INSERT INTO Monday (Player, Week) VALUES ('Bo', '3')";
+    QTest::newRow("the new week entered elsewhere")
+        << "4"
+        << "INSERT INTO WeeklyMon VALUES ('4', 'Owls', 7)";
+}
+
+void MatchNightTest::recordsChangedMeanwhileAreNotOverwritten() {
+    QFETCH(QString, week);
+    QFETCH(QString, meanwhile);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('3', 'Jets', 10)");
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday VALUES (1, 'Al', 5, 'Opp', 5, '5/5', 2, 'W', '3')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    typeInto(field(form, "txtWeek"), week);
+    press(Qt::Key_Tab);
+    typeInto(field(form, "txtTeamScore"), "13");
+    typeCell(form, 0, 1, "Al");
+    league.exec(SessionId::Summer, meanwhile);
+    const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
+    prompts.expectMessage(Answer::Ok);
+    pressButton(form, "cmdSave");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY2(prompts.messages.last().text.contains(QLatin1String("since the form read them")),
+             qPrintable(prompts.messages.last().text));
+    QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
+    QVERIFY(form->isVisible());
+    QCOMPARE(field(form, "txtTeamScore")->text(), QStringLiteral("13"));
+}
+
+void MatchNightTest::typingAnotherWeekAsksBeforeDroppingWhatWasTyped() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('3', 'Jets', 10)");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    typeCell(form, 0, 1, "Al");
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        prompts.expectMessage(answer);
+        typeInto(field(form, "txtWeek"), "3");
+        press(Qt::Key_Tab);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.messages.last().text,
+                 QStringLiteral("Week 3 already has records on Monday. Show them for correction "
+                                "and lose what you typed for week 4?"));
+        const bool shown = answer == Answer::Yes;
+        QCOMPARE(field(form, "txtWeek")->text(), shown ? QStringLiteral("3") : QStringLiteral("4"));
+        QCOMPARE(field(form, "txtOpponentTeam")->text(),
+                 shown ? QStringLiteral("Jets") : QString());
+        QCOMPARE(cell(form, 0, 1), shown ? QString() : QStringLiteral("Al"));
+    }
+}
+
 void MatchNightTest::theRosterQuestionDecidesWhatIsWritten_data() {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QStringList>("roster");
     QTest::addColumn<int>("matches");
-    QTest::newRow("Yes") << Answer::Yes << QStringList{"Al", "Eve"} << 2;
+    QTest::newRow("Yes") << Answer::Yes << QStringList{"Al", "Zoë O'Hara"} << 2;
     QTest::newRow("No") << Answer::No << QStringList{"Al"} << 2;
     QTest::newRow("Cancel") << Answer::Cancel << QStringList{"Al"} << 0;
 }
@@ -493,12 +560,14 @@ void MatchNightTest::theRosterQuestionDecidesWhatIsWritten() {
     auto& [prompts, app, w, form] = opened;
     QVERIFY(form);
     fillValidNight(form);
-    typeCell(form, 1, 1, "Eve");
-    typeCell(form, 2, 1, "Eve"); // asked once
+    typeCell(form, 1, 1, "Zoë O'Hara");
+    typeCell(form, 2, 1, "Zoë O'Hara"); // asked once
     prompts.expectMessage(answer);
     pressButton(form, "cmdSave");
     QVERIFY(prompts.allAnswered());
     QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(prompts.messages[0].text,
+             QStringLiteral("Zoë O'Hara is not on the roster. Add Zoë O'Hara to the roster?"));
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"), roster);
     QCOMPARE(league.rows(SessionId::Summer, kMatches).size(), matches + (matches ? 1 : 0));
     QCOMPARE(form->isVisible(), answer == Answer::Cancel);
