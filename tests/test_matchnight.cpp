@@ -124,6 +124,7 @@ class MatchNightTest : public QObject {
 private slots:
     void cleanup();
     void aWholeNightTypedByKeyboardIsWrittenAndShown();
+    void theFormWorksOnTheNightSelectedInTheMainWindow();
     void badValuesAreRefusedAtTheirPlaceAndNothingIsWritten_data();
     void badValuesAreRefusedAtTheirPlaceAndNothingIsWritten();
     void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled_data();
@@ -202,6 +203,29 @@ void MatchNightTest::aWholeNightTypedByKeyboardIsWrittenAndShown() {
     QCOMPARE(app.gridRows(), (QStringList{"2|Jets|10", "3|Sharks|14"}));
     QCOMPARE(w->grid()->currentIndex().row(), 1);
     QCOMPARE(w->label("Label5")->text(), QStringLiteral("24"));
+}
+
+void MatchNightTest::theFormWorksOnTheNightSelectedInTheMainWindow() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyWed VALUES ('7', 'Owls', 9)");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, "Option3"); // Wed
+    frmMatchNight* form = openForm(w);
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Match Night - Summer Session, Wednesday"));
+    QCOMPARE(field(form, "txtWeek")->text(), QStringLiteral("8"));
+    fillValidNight(form);
+    pressButton(form, "cmdSave");
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Week, Opponent FROM WeeklyWed ORDER BY rowid"),
+             (QStringList{"7|Owls", "4|Sharks"}));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Player, Week FROM Wednesday"),
+             QStringList{"Al|4"});
+    QVERIFY(league.rows(SessionId::Summer, kWeekly).isEmpty());
+    QCOMPARE(app.gridRows(), (QStringList{"7|Owls|9", "4|Sharks|12"}));
 }
 
 void MatchNightTest::badValuesAreRefusedAtTheirPlaceAndNothingIsWritten_data() {

@@ -394,7 +394,7 @@ bool frmMatchNight::save() {
     // The main window shows the night with what was written, and so does every view of it.
     context_.setSelectedNight(night_);
     context_.announceRecordsChanged();
-    emit saved(*weekNumber(s.week));
+    emit saved(night_, *weekNumber(s.week));
     QDialog::accept();
     return true;
 }

@@ -33,8 +33,8 @@ public:
     bool save();
 
 signals:
-    // The night was written: its week, as written.
-    void saved(const QString& week);
+    // The night was written, and the week as it was written.
+    void saved(tallowby::NightId night, const QString& week);
 
 protected:
     void reject() override; // Cancel, Esc and the close box

@@ -19,13 +19,12 @@ namespace {
 
 const QString kExportTitle = QStringLiteral("Export to CSV");
 
-// What another window wrote is shown by the main window: the night written, read anew, with its
-// team points; the overview follows the window's records.
-void showWrittenNight(frmQuillmoor& window, const SessionContext& context) {
-    const std::optional<NightId> night = context.selectedNight();
-    if (night && window.currentNight() != night) {
-        window.control<QAbstractButton>(tallowby::night(*night).option)->setChecked(true);
-        window.nightClicked(*night);
+// The night the Match Night form wrote, shown in the main window: read anew with the week
+// written as the current row, its team points counted and the roster list refilled.
+void showWrittenNight(frmQuillmoor& window, NightId night, const QString& week) {
+    if (window.currentNight() != night) {
+        window.control<QAbstractButton>(tallowby::night(night).option)->setChecked(true);
+        window.nightClicked(night);
     }
     window.reportFailure(window.weeklyView());
     window.teamPoints();
@@ -34,10 +33,6 @@ void showWrittenNight(frmQuillmoor& window, const SessionContext& context) {
             window.reportFailure(source->requery());
     }
     window.refillRoster();
-}
-
-// The week just written, found in the grid of its night and shown there.
-void showWeek(frmQuillmoor& window, const QString& week) {
     BoundSource* weekly = window.data1();
     const int column = weekly->columnIndex(QStringLiteral("Week"));
     for (int row = 0; column >= 0 && row < weekly->recordCount(); ++row) {
@@ -50,14 +45,12 @@ void showWeek(frmQuillmoor& window, const QString& week) {
     }
 }
 
-// The main window's session context, brought up to date with what the window shows; made on
-// first use and kept beside the window, which shows what is written through it.
+// The main window's session context, brought up to date with what the window shows. Made on
+// first use and kept beside the window until the window keeps one of its own.
 SessionContext& sessionContextOf(frmQuillmoor& window) {
     auto* context = window.findChild<SessionContext*>();
     if (!context) {
         context = new SessionContext(&window);
-        QObject::connect(context, &SessionContext::recordsChanged, &window,
-                         [&window, context] { showWrittenNight(window, *context); });
         context->setPendingWriter([&window] {
             return window.writePendingEdits(QStringLiteral("Go on without the edit?"));
         });
@@ -74,7 +67,9 @@ void installSeasonMenu(frmQuillmoor& window) {
         QObject::connect(matchNight, &QAction::triggered, &window, [&window] {
             if (frmMatchNight* form = frmMatchNight::open(sessionContextOf(window), &window))
                 QObject::connect(form, &frmMatchNight::saved, &window,
-                                 [&window](const QString& week) { showWeek(window, week); });
+                                 [&window](NightId night, const QString& week) {
+                                     showWrittenNight(window, night, week);
+                                 });
         });
     if (auto* overview = window.findChild<QAction*>(QStringLiteral("mnuOverview")))
         QObject::connect(overview, &QAction::triggered, &window,
