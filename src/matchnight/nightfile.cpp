@@ -3,7 +3,7 @@
 #include "data/engine.h"
 #include "data/schema.h"
 #include "data/sqlitehandle.h"
-#include "data/texttable.h"
+#include "data/rowtable.h"
 #include "data/writefailure.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ QVariant storedValue(const QString& text) {
 // are not needed here.
 Status readRows(Database& db, const QString& sql, const QVariantList& values,
                 std::vector<StoredRecord>* out) {
-    TextTable rows;
+    RowTable rows;
     if (Status s = db.executeReturning(sql, values, &rows); !s)
         return s;
     out->clear();
