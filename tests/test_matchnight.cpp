@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -150,8 +151,15 @@ void MatchNightTest::aWholeNightTypedByKeyboardIsWrittenAndShown() {
     LeagueFolder league;
     league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo')");
     league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2', 'Jets', 10)");
-    OpenedForm opened;
-    auto& [prompts, app, w, form] = opened;
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    // An open overview follows what the form writes.
+    w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+    auto* standings = w->findChild<QTableView*>(QStringLiteral("tblStandings"));
+    QVERIFY(standings);
+    QCOMPARE(standings->model()->rowCount(), 0);
+    frmMatchNight* form = openForm(w);
     QVERIFY(form);
     QCOMPARE(form->windowTitle(), QStringLiteral("Match Night - Summer Session, Monday"));
     // The week after the night's highest, ready to be typed over.
@@ -203,6 +211,7 @@ void MatchNightTest::aWholeNightTypedByKeyboardIsWrittenAndShown() {
     QCOMPARE(app.gridRows(), (QStringList{"2|Jets|10", "3|Sharks|14"}));
     QCOMPARE(w->grid()->currentIndex().row(), 1);
     QCOMPARE(w->label("Label5")->text(), QStringLiteral("24"));
+    QTRY_COMPARE(standings->model()->rowCount(), 2);
 }
 
 void MatchNightTest::theFormWorksOnTheNightSelectedInTheMainWindow() {
