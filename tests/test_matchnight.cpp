@@ -125,6 +125,7 @@ class MatchNightTest : public QObject {
 private slots:
     void cleanup();
     void aWholeNightTypedByKeyboardIsWrittenAndShown();
+    void tabLeavesTheTableAtItsEnds();
     void theFormWorksOnTheNightSelectedInTheMainWindow();
     void badValuesAreRefusedAtTheirPlaceAndNothingIsWritten_data();
     void badValuesAreRefusedAtTheirPlaceAndNothingIsWritten();
@@ -212,6 +213,27 @@ void MatchNightTest::aWholeNightTypedByKeyboardIsWrittenAndShown() {
     QCOMPARE(w->grid()->currentIndex().row(), 1);
     QCOMPARE(w->label("Label5")->text(), QStringLiteral("24"));
     QTRY_COMPARE(standings->model()->rowCount(), 2);
+}
+
+void MatchNightTest::tabLeavesTheTableAtItsEnds() {
+    LeagueFolder league;
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    clickCell(form, 4, 7);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdAddMatch"));
+    clickCell(form, 0, 0);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), field(form, "txtTeamScore"));
+    // Enter in the last cell stays there; a new line is one button away.
+    clickCell(form, 4, 7);
+    press(Qt::Key_Return);
+    QCOMPARE(table(form)->currentIndex(), table(form)->model()->index(4, 7));
+    pressButton(form, "cmdAddMatch");
+    QCOMPARE(table(form)->model()->rowCount(), 6);
+    QCOMPARE(cell(form, 5, 0), QStringLiteral("6"));
+    QCOMPARE(table(form)->currentIndex(), table(form)->model()->index(5, 1));
 }
 
 void MatchNightTest::theFormWorksOnTheNightSelectedInTheMainWindow() {
