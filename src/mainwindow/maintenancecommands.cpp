@@ -125,7 +125,8 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
         return;
 
     std::vector<QPointer<BoundSource>> usable;
-    for (BoundSource* source : {window.data1(), window.data2(), window.data3()}) {
+    // The window's own sources: those open now are opened again if the copy fails.
+    for (BoundSource* source : window.findChildren<BoundSource*>(Qt::FindDirectChildrenOnly)) {
         if (!source->isClosed())
             usable.emplace_back(source);
     }

@@ -37,13 +37,8 @@ void frmQuillmoor::followContext() {
     for (auto change : {&SessionContext::recordsChanged, &SessionContext::sessionChanged,
                         &SessionContext::selectedNightChanged})
         connect(context_, change, this, &frmQuillmoor::recordsMayHaveChanged);
-    context_->setPendingWriter([this] {
-        for (BoundSource* source : {data1_, data2_, data3_}) {
-            if (!saveEdits(source))
-                return false;
-        }
-        return true;
-    });
+    context_->setPendingWriter(
+        [this] { return writePendingEdits(QStringLiteral("Go on without the edit?")); });
 
     // Mon is set from the start.
     context_->setSelectedNight(NightId::Monday);

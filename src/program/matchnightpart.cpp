@@ -5,7 +5,6 @@
 #include "matchnight/frmmatchnight.h"
 #include "session/sessioncontext.h"
 
-#include <QAbstractButton>
 #include <QAction>
 
 namespace tallowby {
@@ -15,10 +14,8 @@ namespace {
 // The night the Match Night form wrote, shown in the main window: read anew with the week
 // written as the current row, its team points counted and the roster list refilled.
 void showWrittenNight(frmQuillmoor& window, NightId night, const QString& week) {
-    if (window.currentNight() != night) {
-        window.control<QAbstractButton>(tallowby::night(night).option)->setChecked(true);
+    if (window.currentNight() != night)
         window.nightClicked(night);
-    }
     window.reportFailure(window.weeklyView());
     window.teamPoints();
     for (BoundSource* source : {window.data2(), window.data3()}) {
@@ -38,21 +35,6 @@ void showWrittenNight(frmQuillmoor& window, NightId night, const QString& week) 
     }
 }
 
-// The main window's session context, brought up to date with what the window shows. Made on
-// first use and kept beside the window until the window keeps one of its own.
-SessionContext& sessionContextOf(frmQuillmoor& window) {
-    auto* context = window.findChild<SessionContext*>();
-    if (!context) {
-        context = new SessionContext(&window);
-        context->setPendingWriter([&window] {
-            return window.writePendingEdits(QStringLiteral("Go on without the edit?"));
-        });
-    }
-    context->setSession(window.currentSession(), window.data1()->databaseName());
-    context->setSelectedNight(window.currentNight());
-    return *context;
-}
-
 } // namespace
 
 void connectMatchNight(frmQuillmoor& window) {
@@ -60,7 +42,7 @@ void connectMatchNight(frmQuillmoor& window) {
     if (!command)
         return;
     QObject::connect(command, &QAction::triggered, &window, [&window] {
-        if (frmMatchNight* form = frmMatchNight::open(sessionContextOf(window), &window))
+        if (frmMatchNight* form = frmMatchNight::open(window.context(), &window))
             QObject::connect(form, &frmMatchNight::saved, &window,
                              [&window](NightId night, const QString& week) {
                                  showWrittenNight(window, night, week);
