@@ -10,8 +10,8 @@
 #include "mainwindow/start.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
-#include "season/frmoverview.h"
-#include "season/menuseason.h"
+#include "seasonwindow/frmoverview.h"
+#include "seasonwindow/menuseason.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "mainwindow/cleardialog.h"
 #include "mainwindow/datagrid.h"
 #include "mainwindow/twips.h"
-#include "season/frmoverview.h"
-#include "season/menuseason.h"
+#include "seasonwindow/frmoverview.h"
+#include "seasonwindow/menuseason.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "support/sessionfixture.h"
 
 #include "reports/recordingsurface.h"
-#include "season/frmoverview.h"
+#include "seasonwindow/frmoverview.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "mainwindow/app.h"
 #include "mainwindow/icons.h"
 #include "mainwindow/twips.h"
-#include "season/menuseason.h"
+#include "seasonwindow/menuseason.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -9,8 +9,8 @@
 #include "platform/prompts.h"
 #include "reports/printsetup.h"
 #include "reports/recordingsurface.h"
-#include "season/frmoverview.h"
-#include "season/menuseason.h"
+#include "seasonwindow/frmoverview.h"
+#include "seasonwindow/menuseason.h"
 #include "support/appdriver.h"
 
 #include <QApplication>

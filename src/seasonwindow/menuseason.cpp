@@ -1,10 +1,10 @@
-#include "season/menuseason.h"
+#include "seasonwindow/menuseason.h"
 
 #include "catalogue/catalogue.h"
 #include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
 #include "season/csvexport.h"
-#include "season/frmoverview.h"
+#include "seasonwindow/frmoverview.h"
 
 #include <QDir>
 #include <QMenu>

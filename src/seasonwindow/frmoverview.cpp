@@ -1,12 +1,12 @@
-#include "season/frmoverview.h"
+#include "seasonwindow/frmoverview.h"
 
 #include "catalogue/catalogue.h"
 #include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
-#include "season/frmchartsfocus.h"
-#include "season/frmoverviewnames.h"
-#include "season/frmweekcharts.h"
+#include "seasonwindow/frmchartsfocus.h"
+#include "seasonwindow/frmoverviewnames.h"
+#include "seasonwindow/frmweekcharts.h"
 
 #include <QCategoryAxis>
 #include <QChart>

@@ -1,4 +1,4 @@
-#include "season/frmweekcharts.h"
+#include "seasonwindow/frmweekcharts.h"
 
 #include <QCategoryAxis>
 #include <QChart>
