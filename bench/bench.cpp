@@ -11,9 +11,9 @@
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
 #include "seasonwindow/frmoverview.h"
-#include "seasonwindow/menuseason.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -285,7 +285,11 @@ int main(int argc, char* argv[]) {
                                 delete overview;
                                 overview = nullptr;
                             },
-                            [&] { overview = showOverview(*w); }),
+                            [&] {
+                                w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+                                overview =
+                                    w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+                            }),
                         medianMs(
                             runs, [] {}, rawOverview)});
         // After a write or Weekly View it reads the night anew: every match record, the

@@ -12,7 +12,6 @@
 #include "mainwindow/datagrid.h"
 #include "mainwindow/twips.h"
 #include "seasonwindow/frmoverview.h"
-#include "seasonwindow/menuseason.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -423,9 +422,10 @@ void DialogsTest::f1OpensTheHelp() {
             target = frmSplash::showWindow();
         else if (where == QLatin1String("help"))
             target = HelpWindow::showHelp()->browser();
-        else if (where == QLatin1String("overview"))
-            target = showOverview(*w);
-        else {
+        else if (where == QLatin1String("overview")) {
+            w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+            target = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+        } else {
             w->clearSession();
             target = ClearDialog::of(w);
         }

@@ -2,6 +2,7 @@
 #include "mainwindow/menus.h"
 
 #include "mainwindow/app.h"
+#include "mainwindow/contextbridge.h"
 #include "mainwindow/icons.h"
 #include "mainwindow/twips.h"
 #include "seasonwindow/menuseason.h"
@@ -218,7 +219,7 @@ void frmQuillmoor::buildMenus() {
         // "About" to a menu of its own.
         action->setMenuRole(QAction::NoRole);
     }
-    installSeasonMenu(*this);
+    installSeasonMenu(*this, contextOf(*this));
 }
 
 void frmQuillmoor::buildToolbar() {

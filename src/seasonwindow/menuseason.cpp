@@ -1,12 +1,13 @@
 #include "seasonwindow/menuseason.h"
 
-#include "catalogue/catalogue.h"
-#include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
 #include "season/csvexport.h"
 #include "seasonwindow/frmoverview.h"
+#include "session/sessioncontext.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -18,7 +19,7 @@ const QString kExportTitle = QStringLiteral("Export to CSV");
 
 } // namespace
 
-void installSeasonMenu(frmQuillmoor& window) {
+void installSeasonMenu(QMainWindow& window, SessionContext& context) {
     QMenuBar* bar = window.menuBar();
     auto* help = window.findChild<QMenu*>(QStringLiteral("mnuHelp"));
     auto* menu = new QMenu(QStringLiteral("&Season"), bar);
@@ -32,20 +33,27 @@ void installSeasonMenu(frmQuillmoor& window) {
     QAction* overview = menu->addAction(QStringLiteral("&Overview"));
     overview->setObjectName(QStringLiteral("mnuOverview"));
     overview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    QObject::connect(overview, &QAction::triggered, &window, [&window] { showOverview(window); });
-
     QAction* exportCsv = menu->addAction(QStringLiteral("&Export to CSV..."));
     exportCsv->setObjectName(QStringLiteral("mnuExport"));
-    QObject::connect(exportCsv, &QAction::triggered, &window,
-                     [&window] { exportSessionToCsv(window); });
     for (QAction* a : menu->actions())
         a->setMenuRole(QAction::NoRole);
+    connectSeasonCommands(window, context);
 }
 
-frmOverview* showOverview(frmQuillmoor& window) {
-    auto* overview = window.findChild<frmOverview*>(QStringLiteral("frmOverview"));
+void connectSeasonCommands(QWidget& window, SessionContext& context) {
+    if (auto* overview = window.findChild<QAction*>(QStringLiteral("mnuOverview")))
+        QObject::connect(overview, &QAction::triggered, &window,
+                         [&context, &window] { showOverview(context, window); });
+    if (auto* exportCsv = window.findChild<QAction*>(QStringLiteral("mnuExport")))
+        QObject::connect(exportCsv, &QAction::triggered, &window,
+                         [&context] { exportSessionToCsv(context); });
+}
+
+frmOverview* showOverview(SessionContext& context, QWidget& window) {
+    auto* overview =
+        window.findChild<frmOverview*>(QStringLiteral("frmOverview"), Qt::FindDirectChildrenOnly);
     if (!overview)
-        overview = new frmOverview(&window);
+        overview = new frmOverview(context, &window);
     else
         overview->refresh();
     overview->show();
@@ -54,19 +62,17 @@ frmOverview* showOverview(frmQuillmoor& window) {
     return overview;
 }
 
-void exportSessionToCsv(frmQuillmoor& window) {
-    const std::optional<SessionId> id = window.currentSession();
-    const QString path = window.data1()->databaseName();
+void exportSessionToCsv(SessionContext& context) {
+    const std::optional<SessionId> id = context.session();
+    const QString path = context.filePath();
     if (!id || path.isEmpty()) {
         prompts().message(
             {QStringLiteral("No session is open."), kExportTitle, Buttons::Ok, Icon::Exclamation});
         return;
     }
     // The export is of the file: edits still in the fields go there first.
-    for (BoundSource* source : {window.data1(), window.data2(), window.data3()}) {
-        if (!window.saveEdits(source))
-            return;
-    }
+    if (!context.writePendingEdits())
+        return;
     const QString folder = prompts().chooseFile(
         {FileChoiceSpec::Kind::Folder,
          QStringLiteral("Export %1 to CSV").arg(QString::fromLatin1(session(*id).displayName)),
