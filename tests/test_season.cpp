@@ -6,6 +6,7 @@
 #include "support/sessionfixture.h"
 
 #include "reports/recordingsurface.h"
+#include "season/standings.h"
 #include "seasonwindow/frmoverview.h"
 
 #include <QAbstractItemModel>
@@ -210,6 +211,33 @@ QList<QStringList> split(const QStringList& rows) {
     return out;
 }
 
+// A night's records from rows "player|result|score|week|opponent", the opponent rated "="
+// equal, ">" higher or "<" lower; each text kept once, as the reader keeps them.
+season::NightRecords nightOf(const QStringList& rows) {
+    season::NightRecords night;
+    const auto id = [&night](const QString& text) {
+        if (!night.texts.contains(text))
+            night.texts << text;
+        return static_cast<int>(night.texts.indexOf(text));
+    };
+    for (const QString& row : rows) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        night.matches.push_back(
+            {id(f[0]), id(f[1]), id(f[2]), id(f[3]), f[4] == "=", f[4] == ">", f[4] == "<"});
+    }
+    return night;
+}
+
+// Points as "week@place=value", "-" for a week without a value.
+QStringList pointTexts(const std::vector<season::WeekPoint>& points) {
+    QStringList out;
+    for (const season::WeekPoint& p : points)
+        out << QStringLiteral("%1@%2=%3")
+                   .arg(p.week, QString::number(p.place),
+                        p.value ? QString::number(*p.value) : QStringLiteral("-"));
+    return out;
+}
+
 } // namespace
 
 class SeasonTest : public QObject {
@@ -218,6 +246,10 @@ private slots:
     void standingsShowWhatPlayerStatsAndPointsShow_data();
     void standingsShowWhatPlayerStatsAndPointsShow();
     void standingsSortByTheirValues();
+    void teamChartWeekOrder_data();
+    void teamChartWeekOrder();
+    void playerProgressWeekByWeek_data();
+    void playerProgressWeekByWeek();
     void ctrlGOpensTheOverview();
     void overviewFollowsTheNightAndSavedEdits();
     void chartsHoldTheWeeksFigures();
@@ -364,6 +396,83 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     settle();
     QCOMPARE(standingRows(overview), QList<QStringList>());
     QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), QList<QPointF>());
+}
+
+// The team chart's weeks: numbers in number order at their own places, equal numbers in the
+// records' order, weeks that are no number after them in text order, one apart.
+void SeasonTest::teamChartWeekOrder_data() {
+    QTest::addColumn<QStringList>("weeks"); // "week:score" in the records' order
+    QTest::addColumn<QStringList>("points");
+    QTest::newRow("numbers as numbers, not texts")
+        << QStringList{"10:1", "2:2", "1:3"} << QStringList{"1@1=3", "2@2=2", "10@10=1"};
+    QTest::newRow("equal numbers keep the records' order")
+        << QStringList{"2:1", "02:2", "1:3"} << QStringList{"1@1=3", "2@2=1", "02@2=2"};
+    QTest::newRow("a fraction of a week")
+        << QStringList{"2:1", "1.5:2"} << QStringList{"1.5@1.5=2", "2@2=1"};
+    QTest::newRow("texts after the numbers, in text order, one apart")
+        << QStringList{"b:1", "3:2", "a:3", "1:4"}
+        << QStringList{"1@1=4", "3@3=2", "a@4=3", "b@5=1"};
+    QTest::newRow("a text met twice shares its place")
+        << QStringList{"x:1", "x:2", "2:3"} << QStringList{"2@2=3", "x@3=1", "x@3=2"};
+    QTest::newRow("no number at all") << QStringList{"b:1", "a:2"} << QStringList{"a@1=2", "b@2=1"};
+    QTest::newRow("a score that is no number has no value")
+        << QStringList{"1:forfeit", "2:", "3:7.5"} << QStringList{"1@1=-", "2@2=-", "3@3=7.5"};
+    QTest::newRow("no weeks") << QStringList{} << QStringList{};
+}
+
+void SeasonTest::teamChartWeekOrder() {
+    QFETCH(QStringList, weeks);
+    QFETCH(QStringList, points);
+    std::vector<season::WeekResult> results;
+    for (const QString& w : weeks)
+        results.push_back({w.section(':', 0, 0), QStringLiteral("Opp"), w.section(':', 1)});
+    QCOMPARE(pointTexts(season::teamScores(results)), points);
+}
+
+// A player's figures so far at the end of each week the player played, in week order.
+void SeasonTest::playerProgressWeekByWeek_data() {
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("percentage");
+    QTest::addColumn<QStringList>("percentHigher");
+    QTest::addColumn<QStringList>("perMatch");
+    QTest::newRow("running figures")
+        << QStringList{"Al|W|3|1|=", "Al|L|1|2|>", "Al|W|2|3|<"}
+        << QStringList{"1@1=100", "2@2=50", "3@3=66.667"} << QStringList{"1@1=-", "2@2=0", "3@3=0"}
+        << QStringList{"1@1=3", "2@2=2", "3@3=2"};
+    QTest::newRow("weeks in number order, not the records' order")
+        << QStringList{"Al|L|0|10|>", "Al|W|2|2|>"} << QStringList{"2@2=100", "10@10=50"}
+        << QStringList{"2@2=100", "10@10=50"} << QStringList{"2@2=2", "10@10=1"};
+    QTest::newRow("a week's records count once, at its end")
+        << QStringList{"Al|W|2|1|=", "Al|L|1|1|=", "Al|W|3|2|="}
+        << QStringList{"1@1=50", "2@2=66.667"} << QStringList{"1@1=-", "2@2=-"}
+        << QStringList{"1@1=1.5", "2@2=2"};
+    QTest::newRow("nothing counted before the first win or loss")
+        << QStringList{"Al||0|1|>", "Al|w|1|2|>", "Al|L|1|3|>"}
+        << QStringList{"1@1=-", "2@2=-", "3@3=0"} << QStringList{"1@1=-", "2@2=-", "3@3=0"}
+        << QStringList{"1@1=0", "2@2=0.5", "3@3=0.6667"};
+    QTest::newRow("a score that is no number is a match of no points")
+        << QStringList{"Al|W|3|1|=", "Al|W|forfeit|2|="} << QStringList{"1@1=100", "2@2=100"}
+        << QStringList{"1@1=-", "2@2=-"} << QStringList{"1@1=3", "2@2=1.5"};
+    QTest::newRow("only the player's own records")
+        << QStringList{"Bea|W|2|1|>", "Al|L|0|2|>", "Bea|L|0|3|>"} << QStringList{"2@2=0"}
+        << QStringList{"2@2=0"} << QStringList{"2@2=0"};
+    QTest::newRow("weeks that are no number after the numbers")
+        << QStringList{"Al|W|1|final|=", "Al|W|1|4|="} << QStringList{"4@4=100", "final@5=100"}
+        << QStringList{"4@4=-", "final@5=-"} << QStringList{"4@4=1", "final@5=1"};
+    QTest::newRow("a player without records")
+        << QStringList{"Bea|W|2|1|="} << QStringList{} << QStringList{} << QStringList{};
+}
+
+void SeasonTest::playerProgressWeekByWeek() {
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, percentage);
+    QFETCH(QStringList, percentHigher);
+    QFETCH(QStringList, perMatch);
+    const season::PlayerProgress progress =
+        season::playerProgress(nightOf(records), QStringLiteral("Al"));
+    QCOMPARE(pointTexts(progress.percentage), percentage);
+    QCOMPARE(pointTexts(progress.percentHigher), percentHigher);
+    QCOMPARE(pointTexts(progress.pointsPerMatch), perMatch);
 }
 
 // The key works from the grid and from the roster list, and the menu names it.
