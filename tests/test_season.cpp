@@ -256,6 +256,7 @@ private slots:
     void summaryPrintsOnOnePage();
     void overviewFitsASmallScreen();
     void exportFromTheMenuReadsBackAsTheTables();
+    void exportWritesTheTypedWeekFirst();
     void exportFromTheToolNeverOverwrites();
     void exportOfAnOlderFormatFileTellsTheImport();
 };
@@ -768,6 +769,28 @@ void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
     QVERIFY2(prompts.messages.last().text.contains("Summer-Monday-weekly.csv"),
              qPrintable(prompts.messages.last().text));
     QCOMPARE(folderState(out.path()), before);
+}
+
+// A week typed in Edit Weekly and not yet saved is in the file, and so in the export.
+void SeasonTest::exportWritesTheTypedWeekFirst() {
+    LeagueFolder league;
+    fillSeason(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    triggerMenuItem(w, "mnuEditWeekly");
+    pressToolbar(w, "Toolbar2", "Add");
+    typeInto(w->text("Text1"), "11");
+    typeInto(w->text("Text2"), "Typed Team");
+    typeInto(w->text("Text3"), "6");
+
+    QTemporaryDir out;
+    prompts.expectFileChoice(out.path());
+    prompts.expectMessage(Answer::Ok);
+    triggerMenuItem(w, "mnuExport");
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(parsedCsv(out.filePath("Summer-Monday-weekly.csv")).last(),
+             (QStringList{"11", "Typed Team", "6"}));
 }
 
 void SeasonTest::exportFromTheToolNeverOverwrites() {
