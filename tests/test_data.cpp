@@ -560,7 +560,8 @@ void DataTest::closeAllFreesTheFile() {
         s->setRecordSource(QStringLiteral("Players"));
         QVERIFY(s->refresh().ok());
     }
-    QCOMPARE(Engine::instance().openDatabaseCount(), 2);
+    // Both read the file through its one connection.
+    QCOMPARE(Engine::instance().openDatabaseCount(), 1);
     Engine::instance().closeAllEngineObjects();
     QCOMPARE(Engine::instance().openDatabaseCount(), 0);
     QVERIFY(!a.isOpen());

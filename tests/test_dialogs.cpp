@@ -10,8 +10,8 @@
 #include "dialogs/helpwindow.h"
 #include "mainwindow/cleardialog.h"
 #include "mainwindow/datagrid.h"
-#include "mainwindow/twips.h"
 #include "seasonwindow/frmoverview.h"
+#include "widgets/twips.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -1,7 +1,7 @@
 // A data source that window fields are bound to: record source, cursor and write-back of edits.
 #pragma once
 
-#include "data/engine.h"
+#include "data/sessionstore.h"
 
 #include <QObject>
 
@@ -14,11 +14,13 @@ namespace tallowby {
 // Edits made through the bound fields, and a row begun with addNew(), are written back when the
 // cursor moves, when the source is refreshed and when its window closes. A write that fails is
 // returned to the caller with the engine's reason; the edit stays pending, it is never dropped.
+// The rows themselves are the session file's store's: a source only holds which of them its
+// record source selected, where its cursor is and what was typed.
 class BoundSource : public QObject {
     Q_OBJECT
 public:
     explicit BoundSource(const QString& name, QObject* parent = nullptr);
-    ~BoundSource() override;
+    ~BoundSource() override = default;
 
     void setDatabaseName(const QString& path);
     const QString& databaseName() const { return databaseName_; }
@@ -36,15 +38,17 @@ public:
     Status requery();
 
     bool isOpen() const; // there is a cursor that can be used
-    bool eof() const;
-    bool bof() const;
+    bool eof() const { return pos_ >= recordCount(); }
+    bool bof() const { return pos_ < 0 || recordCount() == 0; }
     bool hasCurrentRecord() const;
-    int recordCount() const { return rows_.rowCount(); }
+    int recordCount() const { return static_cast<int>(rowids_.size()); }
     int position() const { return pos_; }
     // The rowid of the current row in the table it was read from; -1 for a new row that is not
     // written yet, or when there is no current row.
     qint64 currentRowid() const;
-    qint64 rowidAt(int row) const; // -1 when there is no such row
+    qint64 rowidAt(int row) const { // -1 when there is no such row
+        return row >= 0 && row < recordCount() ? rowids_[static_cast<size_t>(row)] : -1;
+    }
     // The table the rows were read from, where their edits are written.
     const QString& table() const { return table_; }
 
@@ -62,7 +66,7 @@ public:
     void setPastEnd();
 
     // The columns of the record source, as the engine names them.
-    const QStringList& columns() const { return rows_.columns; }
+    const QStringList& columns() const { return columns_; }
     int columnIndex(const QString& column) const; // without regard to case, -1 if absent
 
     // A cell of the rows read at the last refresh (pending edits shown), for the grid and walks.
@@ -90,20 +94,10 @@ public:
     // record; a source that had read nothing before only becomes usable again.
     Status reopen();
     // Whether close() has left it without a connection.
-    bool isClosed() const { return closed_ || (db_ && !db_->isOpen()); }
+    bool isClosed() const;
     // Reads the rows again when another file has taken the session file's name since they were
     // read, so that a walk over them counts the file as it now is. A pending edit stays.
     Status followReplacedFile();
-
-    // A row as another source read it before writing it.
-    struct ReadRow {
-        QStringList columns;
-        QStringList texts;
-    };
-    // Another source of the program wrote a row: the same record read here takes the values now
-    // stored, so that an edit of it here is not taken for one of a record changed by someone else.
-    void rowStored(const QString& path, const QString& table, const ReadRow& read,
-                   const TextTable& stored);
 
 signals:
     void rowsReset();      // the rows were read anew (or dropped)
@@ -114,26 +108,39 @@ private:
     struct Pending {
         bool isNew = false;
         std::map<int, QString> values; // column index -> text
+        QStringList read;              // the row's values when the edit began
     };
 
-    Status ensureDatabase();
-    Status write(const QString& sql, const QVariantList& values, TextTable* stored);
-    QString returningColumns() const;
-    QString sameRecordCondition(QVariantList* values) const; // for the current row
-    void takeStored(const TextTable& stored, bool wasRead);
+    Status ensureStore();
+    Status readRecordSource(SessionStore::Selection* out);
+    void take(SessionStore::Selection&& selection);
+    QStringList heldRow(qint64 rowid) const; // as read here, or as the store holds it
+    QStringList shownRow(int row) const;     // as read: without what is typed
+    QStringList columnsOf(const QStringList& tableTexts) const;
+    SessionStore::ReadRow readRow() const; // of the current row, for a write
     Status moveTo(const std::function<std::optional<int>()>& target);
-    Status readRecordSource(TextTable* out);
-    int rowOf(const TextTable& table, qint64 rowid) const;
-    bool stillInTable(qint64 rowid) const; // a row of the table has that rowid
+    int rowOf(qint64 rowid) const;
+    void removeRow(int row) { rowids_.erase(rowids_.begin() + row); }
+    void onRowStored(const QString& table, qint64 rowid, const QStringList& before);
+    void onRowRemoved(const QString& table, qint64 rowid, const QStringList& before);
+    void onTableRead(const QString& table, const RowTable& before);
 
     QString databaseName_;
     Query recordSource_;
-    std::shared_ptr<Database> db_;
+    std::shared_ptr<SessionStore> store_;
     bool closed_ = false;
+    int closings_;      // the engine's count of closings when this source could last be used
+    bool busy_ = false; // its own write or read is under way: the store's news of it is known
 
-    TextTable rows_;
     QString table_;
-    int pos_ = -1; // -1 before the first row (BOF), rows_.size() past the last (EOF)
+    const RowTable* rows_ = nullptr; // the table's rows, as the store holds them
+    QStringList columns_;
+    std::vector<int> tableColumns_;
+    std::vector<qint64> rowids_; // -1 for a new row not written yet
+    // Records shown here that the file no longer holds as they were read: removed or changed
+    // by someone else. They stay as read until the source reads its rows again.
+    std::map<qint64, QStringList> asRead_;
+    int pos_ = -1; // -1 before the first row (BOF), recordCount() past the last (EOF)
     std::optional<Pending> pending_;
     ValueCheck valueCheck_;
 };

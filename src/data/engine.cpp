@@ -1,8 +1,8 @@
 #include "data/engine.h"
 
-#include "data/boundsource.h"
 #include "data/schema.h"
 #include "data/sessionfile.h"
+#include "data/sessionstore.h"
 #include "data/sqlitehandle.h"
 #include "data/storedtext.h"
 #include "data/writefailure.h"
@@ -63,30 +63,6 @@ std::vector<QVariantList> bindingMixes(const Query& query) {
 // other mixes found take their places among them. An ordered select's rows follow it.
 bool inRowidOrder(const QString& sql) {
     return !sql.contains(QStringLiteral("order by"), Qt::CaseInsensitive);
-}
-
-TextTable mergedRows(const TextTable& first, const TextTable& more, bool byRowid) {
-    TextTable merged;
-    merged.columns = first.columns;
-    auto take = [&](const TextTable& from, int row) {
-        merged.beginRow(from.rowid(row));
-        for (int c = 0; c < from.columnCount(); ++c) {
-            const QByteArray bytes = storedFromText(from.cell(row, c));
-            merged.appendCell(bytes.constData(), static_cast<int>(bytes.size()));
-        }
-    };
-    int a = 0;
-    int b = 0;
-    while (a < first.rowCount() || b < more.rowCount()) {
-        const bool fromMore = a == first.rowCount() ||
-                              (b < more.rowCount() && byRowid && more.rowid(b) < first.rowid(a));
-        if (fromMore)
-            take(more, b++);
-        else
-            take(first, a++);
-    }
-    merged.finish();
-    return merged;
 }
 
 void sortByRowid(ResultSet* result) {
@@ -186,22 +162,47 @@ Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
     return {};
 }
 
-Status Database::selectTexts(const Query& query, TextTable* out) {
+Status Database::selectRowids(const Query& query, std::vector<qint64>* rowids,
+                              QStringList* columns) {
+    if (!open_)
+        return Status::failure(QStringLiteral("The session file is closed."));
+    if (Status s = followFile(); !s)
+        return s;
     const QString sql = withRowidColumn(query);
-    const std::vector<QVariantList> mixes = bindingsFor(query);
-    TextTable rows;
-    for (size_t i = 0; i < mixes.size(); ++i) {
-        TextTable more;
-        if (Status s = readTexts(sql, mixes[i], i == 0 ? &rows : &more); !s)
+    std::vector<qint64> found;
+    for (const QVariantList& values : bindingsFor(query)) {
+        const auto mixStart = static_cast<std::ptrdiff_t>(found.size());
+        if (Status s = sqlite::run(
+                db_, sql, values,
+                [&](sqlite3_stmt* st) { found.push_back(sqlite3_column_int64(st, 0)); });
+            !s)
             return failedRead(s);
-        if (more.rowCount() > 0)
-            rows = mergedRows(rows, more, inRowidOrder(sql));
+        if (mixStart > 0 && inRowidOrder(sql))
+            std::inplace_merge(found.begin(), found.begin() + mixStart, found.end());
     }
-    *out = std::move(rows);
+    *columns = sqlite::columnNames(db_, sql, 1);
+    *rowids = std::move(found);
     return {};
 }
 
-Status Database::executeReturning(const QString& sql, const QVariantList& values, TextTable* out,
+Status Database::readTable(const QString& table, RowTable* out) {
+    const QString sql = QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid")
+                            .arg(sqlite::quoteIdentifier(table));
+    if (Status s = readTexts(sql, {}, out); !s)
+        return failedRead(s);
+    return {};
+}
+
+qint64 Database::dataVersion() {
+    // Unknown is never equal to a version seen before: whatever was read is read again.
+    qint64 version = -2;
+    if (!open_ || !sqlite::run(db_, QStringLiteral("PRAGMA data_version"), {},
+                               [&](sqlite3_stmt* st) { version = sqlite3_column_int64(st, 0); }))
+        return -2;
+    return version;
+}
+
+Status Database::executeReturning(const QString& sql, const QVariantList& values, RowTable* out,
                                   int* rowsAffected) {
     if (Status s = readTexts(sql, values, out); !s)
         return failedWrite(s, sql);
@@ -210,12 +211,12 @@ Status Database::executeReturning(const QString& sql, const QVariantList& values
     return {};
 }
 
-Status Database::readTexts(const QString& sql, const QVariantList& values, TextTable* out) {
+Status Database::readTexts(const QString& sql, const QVariantList& values, RowTable* out) {
     if (!open_)
         return Status::failure(QStringLiteral("The session file is closed."));
     if (Status s = followFile(); !s)
         return s;
-    TextTable table;
+    RowTable table;
     table.columns = sqlite::columnNames(db_, sql, 1);
     const Status s = sqlite::run(db_, sql, values, [&](sqlite3_stmt* st) {
         const int n = sqlite3_column_count(st);
@@ -255,6 +256,7 @@ Status Database::reopen() {
         return s;
     sqlite::close(db_);
     db_ = fresh;
+    ++openings_;
     blobsSeenOn_ = nullptr;
     identity_ = fileIdentity(path_);
     return {};
@@ -382,17 +384,29 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
     return database;
 }
 
-void Engine::registerSource(BoundSource* source) {
-    sources_.push_back(source);
-}
-
-void Engine::unregisterSource(BoundSource* source) {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+std::shared_ptr<SessionStore> Engine::openStore(const QString& path, Status* status) {
+    *status = {};
+    stores_.erase(
+        std::remove_if(stores_.begin(), stores_.end(), [](const auto& w) { return w.expired(); }),
+        stores_.end());
+    for (const auto& weak : stores_) {
+        if (auto store = weak.lock(); store && store->isOpen() && store->path() == path)
+            return store;
+    }
+    std::shared_ptr<Database> db = openDatabase(path, status);
+    if (!db)
+        return nullptr;
+    std::shared_ptr<SessionStore> store(new SessionStore(path, std::move(db)));
+    stores_.push_back(store);
+    return store;
 }
 
 void Engine::closeAllEngineObjects() {
-    for (BoundSource* source : sources_)
-        source->close();
+    ++closings_;
+    for (const auto& weak : stores_) {
+        if (auto store = weak.lock())
+            store->close();
+    }
     for (const auto& weak : databases_) {
         if (auto db = weak.lock())
             db->close();

@@ -3,8 +3,8 @@
 
 #include "data/fileidentity.h"
 #include "data/querycatalogue.h"
+#include "data/rowtable.h"
 #include "data/status.h"
-#include "data/texttable.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -36,8 +36,11 @@ public:
     // Runs a select and reads every row. With rowids, each row's rowid is read too.
     Status select(const Query& query, ResultSet* out, bool withRowids = false);
 
-    // The same with every cell kept as text, compactly, and each row's rowid: for bound sources.
-    Status selectTexts(const Query& query, TextTable* out);
+    // The rowids of the rows a select gives, in its order, and the names of its columns.
+    Status selectRowids(const Query& query, std::vector<qint64>* rowids, QStringList* columns);
+
+    // Every row of a table, in rowid order, each cell as the text the file stores.
+    Status readTable(const QString& table, RowTable* out);
 
     // Runs one statement that changes rows; values are bound to its placeholders.
     Status execute(const QString& sql, const QVariantList& values = {},
@@ -45,7 +48,7 @@ public:
 
     // The same for a statement with a RETURNING clause whose first column is the rowid: the rows
     // it returns, as stored, every cell as text.
-    Status executeReturning(const QString& sql, const QVariantList& values, TextTable* out,
+    Status executeReturning(const QString& sql, const QVariantList& values, RowTable* out,
                             int* rowsAffected = nullptr);
     // A structural check of every page and a read of every value, for the moment a session is
     // opened.
@@ -68,10 +71,15 @@ public:
     // The engine's code of the last failure, to tell a read-only file from other failures.
     int lastErrorCode() const { return lastErrorCode_; }
 
+    // How often the connection was made anew, and how often another connection changed the
+    // file since this one was made: what was read before either changes may be out of date.
+    int openings() const { return openings_; }
+    qint64 dataVersion();
+
 private:
     friend class Engine;
     explicit Database(QString path);
-    Status readTexts(const QString& sql, const QVariantList& values, TextTable* out);
+    Status readTexts(const QString& sql, const QVariantList& values, RowTable* out);
     std::vector<QVariantList> bindingsFor(const Query& query);
     bool holdsBlobs();
     Status followFile();
@@ -80,6 +88,7 @@ private:
     QString path_;
     FileIdentity identity_;
     int lastErrorCode_ = 0;
+    int openings_ = 0;
     int busyTimeoutMs_ = 3000;
     sqlite3* db_ = nullptr;
     bool open_ = false;
@@ -105,7 +114,7 @@ private:
     bool done_ = false;
 };
 
-class BoundSource;
+class SessionStore;
 
 class Engine {
 public:
@@ -115,13 +124,15 @@ public:
     // all eleven tables; otherwise nothing is created and the message says what is wrong.
     std::shared_ptr<Database> openDatabase(const QString& path, Status* status);
 
-    // Closes every database and bound source the program opened; afterwards none of them can
-    // be used (a bound source stays closed until its window is loaded anew).
-    void closeAllEngineObjects();
+    // The store of a session file: the one already open for that path, or one made on a
+    // connection opened and checked as openDatabase() does.
+    std::shared_ptr<SessionStore> openStore(const QString& path, Status* status);
 
-    void registerSource(BoundSource* source);
-    void unregisterSource(BoundSource* source);
-    const std::vector<BoundSource*>& sources() const { return sources_; }
+    // Closes every database and store the program opened; afterwards none of them can be used
+    // (a bound source stays closed until its window is loaded anew).
+    void closeAllEngineObjects();
+    // How often closeAllEngineObjects() ran: a bound source made before the last time is closed.
+    int closings() const { return closings_; }
 
     int openDatabaseCount() const;
 
@@ -132,7 +143,8 @@ private:
     Engine() = default;
     int busyTimeoutMs_ = 3000;
     std::vector<std::weak_ptr<Database>> databases_;
-    std::vector<BoundSource*> sources_;
+    std::vector<std::weak_ptr<SessionStore>> stores_;
+    int closings_ = 0;
 };
 
 // The rows a query gives on a connection of its own, closed again at once: a read-only snapshot.

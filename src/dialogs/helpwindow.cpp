@@ -1,6 +1,6 @@
 #include "dialogs/helpwindow.h"
 
-#include "mainwindow/accessiblefactory.h"
+#include "widgets/accessiblefactory.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

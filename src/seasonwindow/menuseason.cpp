@@ -7,9 +7,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace tallowby {
 
@@ -18,27 +15,6 @@ namespace {
 const QString kExportTitle = QStringLiteral("Export to CSV");
 
 } // namespace
-
-void installSeasonMenu(QMainWindow& window, SessionContext& context) {
-    QMenuBar* bar = window.menuBar();
-    auto* help = window.findChild<QMenu*>(QStringLiteral("mnuHelp"));
-    auto* menu = new QMenu(QStringLiteral("&Season"), bar);
-    menu->setObjectName(QStringLiteral("mnuSeason"));
-    menu->menuAction()->setObjectName(QStringLiteral("mnuSeason"));
-    if (help)
-        bar->insertMenu(help->menuAction(), menu);
-    else
-        bar->addMenu(menu);
-
-    QAction* overview = menu->addAction(QStringLiteral("&Overview"));
-    overview->setObjectName(QStringLiteral("mnuOverview"));
-    overview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    QAction* exportCsv = menu->addAction(QStringLiteral("&Export to CSV..."));
-    exportCsv->setObjectName(QStringLiteral("mnuExport"));
-    for (QAction* a : menu->actions())
-        a->setMenuRole(QAction::NoRole);
-    connectSeasonCommands(window, context);
-}
 
 void connectSeasonCommands(QWidget& window, SessionContext& context) {
     if (auto* overview = window.findChild<QAction*>(QStringLiteral("mnuOverview")))

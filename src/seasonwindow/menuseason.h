@@ -1,17 +1,13 @@
 // The Season menu's commands: the overview and the export of the open session, on the session
-// context the main window keeps.
+// context of the window that offers them.
 #pragma once
 
-class QMainWindow;
 class QWidget;
 
 namespace tallowby {
 
 class SessionContext;
 class frmOverview;
-
-// Puts "Season" between Options and Help and answers its commands.
-void installSeasonMenu(QMainWindow& window, SessionContext& context);
 
 // Answers the window's Season commands (the actions named mnuOverview and mnuExport).
 void connectSeasonCommands(QWidget& window, SessionContext& context);

@@ -1,0 +1,18 @@
+#include "program/program.h"
+
+#include "mainwindow/app.h"
+#include "mainwindow/contextbridge.h"
+#include "mainwindow/frmquillmoor.h"
+#include "mainwindow/start.h"
+#include "seasonwindow/menuseason.h"
+
+namespace tallowby {
+
+void startProgram() {
+    // The main window only offers the Season menu's commands; the season's windows answer them.
+    Application::instance().setWindowParts(
+        [](frmQuillmoor& window) { connectSeasonCommands(window, contextOf(window)); });
+    start();
+}
+
+} // namespace tallowby
