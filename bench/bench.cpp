@@ -7,8 +7,8 @@
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/opendialog.h"
-#include "mainwindow/start.h"
 #include "platform/prompts.h"
+#include "program/program.h"
 #include "reports/qtprintsetup.h"
 #include "seasonwindow/frmoverview.h"
 
@@ -177,7 +177,7 @@ int main(int argc, char* argv[]) {
         const int runs = records >= 100000 ? 5 : 9;
         const QString player = demoRoster().first();
 
-        start();
+        startProgram();
         auto load = [&] {
             if (app.mainWindow())
                 app.mainWindow()->changeSession();
