@@ -136,6 +136,7 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         "1|Sep5|-",
         "1|mnuSession|Change Session",
         "0|mnuSeason|Season",
+        "1|mnuMatchNight|Match Night...",
         "1|mnuOverview|Overview",
         "1|mnuExport|Export to CSV...",
         "0|mnuHelp|Help",

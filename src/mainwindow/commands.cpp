@@ -48,6 +48,7 @@ const Entry kMenuTree[] = {
     {1, Kind::Separator, "Sep5", nullptr},
     {1, Kind::Command, "mnuSession", "C&hange Session"},
     {0, Kind::Menu, "mnuSeason", "&Season"},
+    {1, Kind::Command, "mnuMatchNight", "&Match Night...", Qt::CTRL | Qt::Key_N},
     {1, Kind::Command, "mnuOverview", "&Overview", Qt::CTRL | Qt::Key_G},
     {1, Kind::Command, "mnuExport", "&Export to CSV..."},
     {0, Kind::Menu, "mnuHelp", "&Help"},

@@ -4,15 +4,19 @@
 #include "session/sessioncontext.h"
 
 #include <QComboBox>
+#include <QVariant>
 
 namespace tallowby {
 
 SessionContext& contextOf(frmQuillmoor& window) {
-    const QString name = QStringLiteral("windowContext");
-    if (auto* made = window.findChild<SessionContext*>(name, Qt::FindDirectChildrenOnly))
+    const char* const key = "seasonContext";
+    if (auto* made = qobject_cast<SessionContext*>(window.property(key).value<QObject*>()))
         return *made;
-    auto* context = new SessionContext(&window);
-    context->setObjectName(name);
+    // Kept beside the window, not among its children: the Match Night form's bridge takes the
+    // context it finds among them and gives it a pending writer of its own.
+    auto* context = new SessionContext;
+    QObject::connect(&window, &QObject::destroyed, [context] { delete context; });
+    window.setProperty(key, QVariant::fromValue<QObject*>(context));
     const auto follow = [&window, context] {
         context->setSession(window.currentSession(), window.data1()->databaseName());
         context->setSelectedNight(window.currentNight());

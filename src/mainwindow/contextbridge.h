@@ -7,7 +7,7 @@ namespace tallowby {
 class SessionContext;
 class frmQuillmoor;
 
-// Made on first use and owned by the window: the open session and its file, the selected night
+// Made on first use and gone with the window: the open session and its file, the selected night
 // and the roster list's player follow the window, its writes are announced, and the window's
 // pending edits are written through it.
 SessionContext& contextOf(frmQuillmoor& window);

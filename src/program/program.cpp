@@ -4,14 +4,18 @@
 #include "mainwindow/contextbridge.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/start.h"
+#include "program/matchnightpart.h"
 #include "seasonwindow/menuseason.h"
 
 namespace tallowby {
 
 void startProgram() {
-    // The main window only offers the Season menu's commands; the season's windows answer them.
-    Application::instance().setWindowParts(
-        [](frmQuillmoor& window) { connectSeasonCommands(window, contextOf(window)); });
+    // The main window only offers the Season menu's commands; the season's windows and the
+    // Match Night form answer them.
+    Application::instance().setWindowParts([](frmQuillmoor& window) {
+        connectSeasonCommands(window, contextOf(window));
+        connectMatchNight(window);
+    });
     start();
 }
 
