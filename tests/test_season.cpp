@@ -97,6 +97,11 @@ void fillSeason(const LeagueFolder& league) {
         league.exec(SessionId::Summer, "INSERT INTO Players (Players) VALUES (?)", {p});
 }
 
+// A control of a window by its object name, as the design names it.
+template <typename T = QWidget> T* child(QWidget* window, const char* name) {
+    return window->findChild<T*>(QLatin1String(name));
+}
+
 void triggerMenuItem(frmQuillmoor* w, const char* name) {
     auto* action = w->findChild<QAction*>(QLatin1String(name));
     QVERIFY2(action && action->isVisible() && action->isEnabled(), name);
@@ -177,12 +182,12 @@ QStringList pressedCaptions(frmQuillmoor* w, const char* button, const QList<con
     AppDriver::click(w, button);
     QStringList out;
     for (const char* l : labels)
-        out << w->label(l)->text();
+        out << child<QLabel>(w, l)->text();
     return out;
 }
 
 void pressToolbar(frmQuillmoor* w, const char* toolbar, const char* key) {
-    auto* button = w->control<QToolBar>(toolbar)->findChild<QToolButton*>(QLatin1String(key));
+    auto* button = child<QToolBar>(w, toolbar)->findChild<QToolButton*>(QLatin1String(key));
     QVERIFY2(button && button->isVisible(), key);
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -299,7 +304,7 @@ void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
              (QStringList{"Player", "Matches", "Win", "Lose", "Percent", "% Equal", "% Higher",
                           "% Lower", "Total Points", "per/Match"}));
 
-    typeInto(w->control("Combo1"), player);
+    typeInto(child(w, "Combo1"), player);
     const QStringList stats = pressedCaptions(
         w, "Command1", {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28"});
     const QStringList points = pressedCaptions(w, "cmdPoints", {"Label33", "Label31"});
@@ -367,9 +372,9 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     triggerMenuItem(w, "mnuWeeklyView");
     triggerMenuItem(w, "mnuEditWeekly");
     pressToolbar(w, "Toolbar2", "Add");
-    typeInto(w->text("Text1"), "2");
-    typeInto(w->text("Text2"), "Sharks");
-    typeInto(w->text("Text3"), "9");
+    typeInto(child<QLineEdit>(w, "Text1"), "2");
+    typeInto(child<QLineEdit>(w, "Text2"), "Sharks");
+    typeInto(child<QLineEdit>(w, "Text3"), "9");
     pressToolbar(w, "Toolbar2", "Save");
     settle();
     QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), (QList<QPointF>{{1, 4}, {2, 9}}));
@@ -379,7 +384,7 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     settle();
     QCOMPARE(standingOf(overview, "Bea").at(4), QStringLiteral("100"));
     app.clickCell(0, 1);
-    typeInto(w->control("Combo2"), "L");
+    typeInto(child(w, "Combo2"), "L");
     prompts.expectMessage(Answer::Yes); // "You entered Week number 2 is this correct?"
     pressToolbar(w, "Toolbar3", "Save");
     settle();
@@ -492,7 +497,7 @@ void SeasonTest::ctrlGOpensTheOverview() {
             open->close();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->control(focus)->setFocus();
+        child(w, focus)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
         auto* overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
         QVERIFY2(overview && overview->isVisible(), focus);
@@ -505,7 +510,7 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     ScriptedPrompts prompts;
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    auto* roster = w->control<QComboBox>("Combo1");
+    auto* roster = child<QComboBox>(w, "Combo1");
     roster->setCurrentIndex(roster->findText(QStringLiteral("Al")));
     frmOverview* overview = openOverview(w);
     QVERIFY(overview);
@@ -518,7 +523,7 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     QCOMPARE(gaps->text(), QStringLiteral("No score as a number in week 3."));
     // The average line at Team Points' own average.
     triggerMenuItem(w, "mnuPoints");
-    const QString average = w->label("Label29")->text();
+    const QString average = child<QLabel>(w, "Label29")->text();
     bool foundAverage = false;
     for (QAbstractSeries* s : team->chart()->series()) {
         if (s->name().startsWith(QLatin1String("Team Points average"))) {
@@ -531,7 +536,7 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     QVERIFY(foundAverage);
 
     // The roster's player first (Al), then the one chosen in the table.
-    QCOMPARE(overview->chosenPlayer(), w->control<QComboBox>("Combo1")->currentText());
+    QCOMPARE(overview->chosenPlayer(), child<QComboBox>(w, "Combo1")->currentText());
     QCOMPARE(overview->chosenPlayer(), QStringLiteral("Al"));
     QChartView* player = chart(overview, "chartPlayer");
     // Al: W, L, W, W in weeks 1, 2, 3, 10; against higher rated: L in week 2, W in week 10.
@@ -780,9 +785,9 @@ void SeasonTest::exportWritesTheTypedWeekFirst() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     triggerMenuItem(w, "mnuEditWeekly");
     pressToolbar(w, "Toolbar2", "Add");
-    typeInto(w->text("Text1"), "11");
-    typeInto(w->text("Text2"), "Typed Team");
-    typeInto(w->text("Text3"), "6");
+    typeInto(child<QLineEdit>(w, "Text1"), "11");
+    typeInto(child<QLineEdit>(w, "Text2"), "Typed Team");
+    typeInto(child<QLineEdit>(w, "Text3"), "6");
 
     QTemporaryDir out;
     prompts.expectFileChoice(out.path());
