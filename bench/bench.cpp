@@ -7,13 +7,13 @@
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/opendialog.h"
-#include "mainwindow/start.h"
 #include "platform/prompts.h"
+#include "program/program.h"
 #include "reports/qtprintsetup.h"
-#include "season/frmoverview.h"
-#include "season/menuseason.h"
+#include "seasonwindow/frmoverview.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -177,7 +177,7 @@ int main(int argc, char* argv[]) {
         const int runs = records >= 100000 ? 5 : 9;
         const QString player = demoRoster().first();
 
-        start();
+        startProgram();
         auto load = [&] {
             if (app.mainWindow())
                 app.mainWindow()->changeSession();
@@ -285,7 +285,11 @@ int main(int argc, char* argv[]) {
                                 delete overview;
                                 overview = nullptr;
                             },
-                            [&] { overview = showOverview(*w); }),
+                            [&] {
+                                w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+                                overview =
+                                    w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+                            }),
                         medianMs(
                             runs, [] {}, rawOverview)});
         // After a write or Weekly View it reads the night anew: every match record, the

@@ -10,8 +10,7 @@
 #include "dialogs/helpwindow.h"
 #include "mainwindow/cleardialog.h"
 #include "mainwindow/datagrid.h"
-#include "season/frmoverview.h"
-#include "season/menuseason.h"
+#include "seasonwindow/frmoverview.h"
 #include "widgets/twips.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -423,9 +422,10 @@ void DialogsTest::f1OpensTheHelp() {
             target = frmSplash::showWindow();
         else if (where == QLatin1String("help"))
             target = HelpWindow::showHelp()->browser();
-        else if (where == QLatin1String("overview"))
-            target = showOverview(*w);
-        else {
+        else if (where == QLatin1String("overview")) {
+            w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+            target = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+        } else {
             w->clearSession();
             target = ClearDialog::of(w);
         }

@@ -2,7 +2,7 @@
 // title line, headings and number on every page, who made the document, and a file written whole
 // or not at all, with the reason told when it cannot be.
 #include "platform/settingsstore.h"
-#include "season/frmoverview.h"
+#include "seasonwindow/frmoverview.h"
 #include "support/appdriver.h"
 #include "support/disk.h"
 #include "support/printedpdf.h"

@@ -6,7 +6,8 @@
 #include "support/sessionfixture.h"
 
 #include "reports/recordingsurface.h"
-#include "season/frmoverview.h"
+#include "season/standings.h"
+#include "seasonwindow/frmoverview.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -96,6 +97,11 @@ void fillSeason(const LeagueFolder& league) {
         league.exec(SessionId::Summer, "INSERT INTO Players (Players) VALUES (?)", {p});
 }
 
+// A control of a window by its object name, as the design names it.
+template <typename T = QWidget> T* child(QWidget* window, const char* name) {
+    return window->findChild<T*>(QLatin1String(name));
+}
+
 void triggerMenuItem(frmQuillmoor* w, const char* name) {
     auto* action = w->findChild<QAction*>(QLatin1String(name));
     QVERIFY2(action && action->isVisible() && action->isEnabled(), name);
@@ -176,12 +182,12 @@ QStringList pressedCaptions(frmQuillmoor* w, const char* button, const QList<con
     AppDriver::click(w, button);
     QStringList out;
     for (const char* l : labels)
-        out << w->label(l)->text();
+        out << child<QLabel>(w, l)->text();
     return out;
 }
 
 void pressToolbar(frmQuillmoor* w, const char* toolbar, const char* key) {
-    auto* button = w->control<QToolBar>(toolbar)->findChild<QToolButton*>(QLatin1String(key));
+    auto* button = child<QToolBar>(w, toolbar)->findChild<QToolButton*>(QLatin1String(key));
     QVERIFY2(button && button->isVisible(), key);
     QTest::mouseClick(button, Qt::LeftButton);
 }
@@ -210,6 +216,33 @@ QList<QStringList> split(const QStringList& rows) {
     return out;
 }
 
+// A night's records from rows "player|result|score|week|opponent", the opponent rated "="
+// equal, ">" higher or "<" lower; each text kept once, as the reader keeps them.
+season::NightRecords nightOf(const QStringList& rows) {
+    season::NightRecords night;
+    const auto id = [&night](const QString& text) {
+        if (!night.texts.contains(text))
+            night.texts << text;
+        return static_cast<int>(night.texts.indexOf(text));
+    };
+    for (const QString& row : rows) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        night.matches.push_back(
+            {id(f[0]), id(f[1]), id(f[2]), id(f[3]), f[4] == "=", f[4] == ">", f[4] == "<"});
+    }
+    return night;
+}
+
+// Points as "week@place=value", "-" for a week without a value.
+QStringList pointTexts(const std::vector<season::WeekPoint>& points) {
+    QStringList out;
+    for (const season::WeekPoint& p : points)
+        out << QStringLiteral("%1@%2=%3")
+                   .arg(p.week, QString::number(p.place),
+                        p.value ? QString::number(*p.value) : QStringLiteral("-"));
+    return out;
+}
+
 } // namespace
 
 class SeasonTest : public QObject {
@@ -218,12 +251,17 @@ private slots:
     void standingsShowWhatPlayerStatsAndPointsShow_data();
     void standingsShowWhatPlayerStatsAndPointsShow();
     void standingsSortByTheirValues();
+    void teamChartWeekOrder_data();
+    void teamChartWeekOrder();
+    void playerProgressWeekByWeek_data();
+    void playerProgressWeekByWeek();
     void ctrlGOpensTheOverview();
     void overviewFollowsTheNightAndSavedEdits();
     void chartsHoldTheWeeksFigures();
     void summaryPrintsOnOnePage();
     void overviewFitsASmallScreen();
     void exportFromTheMenuReadsBackAsTheTables();
+    void exportWritesTheTypedWeekFirst();
     void exportFromTheToolNeverOverwrites();
     void exportOfAnOlderFormatFileTellsTheImport();
 };
@@ -266,7 +304,7 @@ void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
              (QStringList{"Player", "Matches", "Win", "Lose", "Percent", "% Equal", "% Higher",
                           "% Lower", "Total Points", "per/Match"}));
 
-    typeInto(w->control("Combo1"), player);
+    typeInto(child(w, "Combo1"), player);
     const QStringList stats = pressedCaptions(
         w, "Command1", {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28"});
     const QStringList points = pressedCaptions(w, "cmdPoints", {"Label33", "Label31"});
@@ -334,9 +372,9 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     triggerMenuItem(w, "mnuWeeklyView");
     triggerMenuItem(w, "mnuEditWeekly");
     pressToolbar(w, "Toolbar2", "Add");
-    typeInto(w->text("Text1"), "2");
-    typeInto(w->text("Text2"), "Sharks");
-    typeInto(w->text("Text3"), "9");
+    typeInto(child<QLineEdit>(w, "Text1"), "2");
+    typeInto(child<QLineEdit>(w, "Text2"), "Sharks");
+    typeInto(child<QLineEdit>(w, "Text3"), "9");
     pressToolbar(w, "Toolbar2", "Save");
     settle();
     QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), (QList<QPointF>{{1, 4}, {2, 9}}));
@@ -346,7 +384,7 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     settle();
     QCOMPARE(standingOf(overview, "Bea").at(4), QStringLiteral("100"));
     app.clickCell(0, 1);
-    typeInto(w->control("Combo2"), "L");
+    typeInto(child(w, "Combo2"), "L");
     prompts.expectMessage(Answer::Yes); // "You entered Week number 2 is this correct?"
     pressToolbar(w, "Toolbar3", "Save");
     settle();
@@ -366,6 +404,83 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), QList<QPointF>());
 }
 
+// The team chart's weeks: numbers in number order at their own places, equal numbers in the
+// records' order, weeks that are no number after them in text order, one apart.
+void SeasonTest::teamChartWeekOrder_data() {
+    QTest::addColumn<QStringList>("weeks"); // "week:score" in the records' order
+    QTest::addColumn<QStringList>("points");
+    QTest::newRow("numbers as numbers, not texts")
+        << QStringList{"10:1", "2:2", "1:3"} << QStringList{"1@1=3", "2@2=2", "10@10=1"};
+    QTest::newRow("equal numbers keep the records' order")
+        << QStringList{"2:1", "02:2", "1:3"} << QStringList{"1@1=3", "2@2=1", "02@2=2"};
+    QTest::newRow("a fraction of a week")
+        << QStringList{"2:1", "1.5:2"} << QStringList{"1.5@1.5=2", "2@2=1"};
+    QTest::newRow("texts after the numbers, in text order, one apart")
+        << QStringList{"b:1", "3:2", "a:3", "1:4"}
+        << QStringList{"1@1=4", "3@3=2", "a@4=3", "b@5=1"};
+    QTest::newRow("a text met twice shares its place")
+        << QStringList{"x:1", "x:2", "2:3"} << QStringList{"2@2=3", "x@3=1", "x@3=2"};
+    QTest::newRow("no number at all") << QStringList{"b:1", "a:2"} << QStringList{"a@1=2", "b@2=1"};
+    QTest::newRow("a score that is no number has no value")
+        << QStringList{"1:forfeit", "2:", "3:7.5"} << QStringList{"1@1=-", "2@2=-", "3@3=7.5"};
+    QTest::newRow("no weeks") << QStringList{} << QStringList{};
+}
+
+void SeasonTest::teamChartWeekOrder() {
+    QFETCH(QStringList, weeks);
+    QFETCH(QStringList, points);
+    std::vector<season::WeekResult> results;
+    for (const QString& w : weeks)
+        results.push_back({w.section(':', 0, 0), QStringLiteral("Opp"), w.section(':', 1)});
+    QCOMPARE(pointTexts(season::teamScores(results)), points);
+}
+
+// A player's figures so far at the end of each week the player played, in week order.
+void SeasonTest::playerProgressWeekByWeek_data() {
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QStringList>("percentage");
+    QTest::addColumn<QStringList>("percentHigher");
+    QTest::addColumn<QStringList>("perMatch");
+    QTest::newRow("running figures")
+        << QStringList{"Al|W|3|1|=", "Al|L|1|2|>", "Al|W|2|3|<"}
+        << QStringList{"1@1=100", "2@2=50", "3@3=66.667"} << QStringList{"1@1=-", "2@2=0", "3@3=0"}
+        << QStringList{"1@1=3", "2@2=2", "3@3=2"};
+    QTest::newRow("weeks in number order, not the records' order")
+        << QStringList{"Al|L|0|10|>", "Al|W|2|2|>"} << QStringList{"2@2=100", "10@10=50"}
+        << QStringList{"2@2=100", "10@10=50"} << QStringList{"2@2=2", "10@10=1"};
+    QTest::newRow("a week's records count once, at its end")
+        << QStringList{"Al|W|2|1|=", "Al|L|1|1|=", "Al|W|3|2|="}
+        << QStringList{"1@1=50", "2@2=66.667"} << QStringList{"1@1=-", "2@2=-"}
+        << QStringList{"1@1=1.5", "2@2=2"};
+    QTest::newRow("nothing counted before the first win or loss")
+        << QStringList{"Al||0|1|>", "Al|w|1|2|>", "Al|L|1|3|>"}
+        << QStringList{"1@1=-", "2@2=-", "3@3=0"} << QStringList{"1@1=-", "2@2=-", "3@3=0"}
+        << QStringList{"1@1=0", "2@2=0.5", "3@3=0.6667"};
+    QTest::newRow("a score that is no number is a match of no points")
+        << QStringList{"Al|W|3|1|=", "Al|W|forfeit|2|="} << QStringList{"1@1=100", "2@2=100"}
+        << QStringList{"1@1=-", "2@2=-"} << QStringList{"1@1=3", "2@2=1.5"};
+    QTest::newRow("only the player's own records")
+        << QStringList{"Bea|W|2|1|>", "Al|L|0|2|>", "Bea|L|0|3|>"} << QStringList{"2@2=0"}
+        << QStringList{"2@2=0"} << QStringList{"2@2=0"};
+    QTest::newRow("weeks that are no number after the numbers")
+        << QStringList{"Al|W|1|final|=", "Al|W|1|4|="} << QStringList{"4@4=100", "final@5=100"}
+        << QStringList{"4@4=-", "final@5=-"} << QStringList{"4@4=1", "final@5=1"};
+    QTest::newRow("a player without records")
+        << QStringList{"Bea|W|2|1|="} << QStringList{} << QStringList{} << QStringList{};
+}
+
+void SeasonTest::playerProgressWeekByWeek() {
+    QFETCH(QStringList, records);
+    QFETCH(QStringList, percentage);
+    QFETCH(QStringList, percentHigher);
+    QFETCH(QStringList, perMatch);
+    const season::PlayerProgress progress =
+        season::playerProgress(nightOf(records), QStringLiteral("Al"));
+    QCOMPARE(pointTexts(progress.percentage), percentage);
+    QCOMPARE(pointTexts(progress.percentHigher), percentHigher);
+    QCOMPARE(pointTexts(progress.pointsPerMatch), perMatch);
+}
+
 // The key works from the grid and from the roster list, and the menu names it.
 void SeasonTest::ctrlGOpensTheOverview() {
     LeagueFolder league;
@@ -382,7 +497,7 @@ void SeasonTest::ctrlGOpensTheOverview() {
             open->close();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->control(focus)->setFocus();
+        child(w, focus)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
         auto* overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
         QVERIFY2(overview && overview->isVisible(), focus);
@@ -395,7 +510,7 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     ScriptedPrompts prompts;
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    auto* roster = w->control<QComboBox>("Combo1");
+    auto* roster = child<QComboBox>(w, "Combo1");
     roster->setCurrentIndex(roster->findText(QStringLiteral("Al")));
     frmOverview* overview = openOverview(w);
     QVERIFY(overview);
@@ -408,7 +523,7 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     QCOMPARE(gaps->text(), QStringLiteral("No score as a number in week 3."));
     // The average line at Team Points' own average.
     triggerMenuItem(w, "mnuPoints");
-    const QString average = w->label("Label29")->text();
+    const QString average = child<QLabel>(w, "Label29")->text();
     bool foundAverage = false;
     for (QAbstractSeries* s : team->chart()->series()) {
         if (s->name().startsWith(QLatin1String("Team Points average"))) {
@@ -421,7 +536,7 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     QVERIFY(foundAverage);
 
     // The roster's player first (Al), then the one chosen in the table.
-    QCOMPARE(overview->chosenPlayer(), w->control<QComboBox>("Combo1")->currentText());
+    QCOMPARE(overview->chosenPlayer(), child<QComboBox>(w, "Combo1")->currentText());
     QCOMPARE(overview->chosenPlayer(), QStringLiteral("Al"));
     QChartView* player = chart(overview, "chartPlayer");
     // Al: W, L, W, W in weeks 1, 2, 3, 10; against higher rated: L in week 2, W in week 10.
@@ -659,6 +774,28 @@ void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
     QVERIFY2(prompts.messages.last().text.contains("Summer-Monday-weekly.csv"),
              qPrintable(prompts.messages.last().text));
     QCOMPARE(folderState(out.path()), before);
+}
+
+// A week typed in Edit Weekly and not yet saved is in the file, and so in the export.
+void SeasonTest::exportWritesTheTypedWeekFirst() {
+    LeagueFolder league;
+    fillSeason(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    triggerMenuItem(w, "mnuEditWeekly");
+    pressToolbar(w, "Toolbar2", "Add");
+    typeInto(child<QLineEdit>(w, "Text1"), "11");
+    typeInto(child<QLineEdit>(w, "Text2"), "Typed Team");
+    typeInto(child<QLineEdit>(w, "Text3"), "6");
+
+    QTemporaryDir out;
+    prompts.expectFileChoice(out.path());
+    prompts.expectMessage(Answer::Ok);
+    triggerMenuItem(w, "mnuExport");
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(parsedCsv(out.filePath("Summer-Monday-weekly.csv")).last(),
+             (QStringList{"11", "Typed Team", "6"}));
 }
 
 void SeasonTest::exportFromTheToolNeverOverwrites() {

@@ -1,9 +1,11 @@
 #include "program/program.h"
 
 #include "mainwindow/app.h"
+#include "mainwindow/contextbridge.h"
+#include "mainwindow/frmquillmoor.h"
 #include "mainwindow/start.h"
 #include "program/matchnightpart.h"
-#include "season/menuseason.h"
+#include "seasonwindow/menuseason.h"
 
 namespace tallowby {
 
@@ -11,7 +13,7 @@ void startProgram() {
     // The main window only offers the Season menu's commands; the season's windows and the
     // Match Night form answer them.
     Application::instance().setWindowParts([](frmQuillmoor& window) {
-        installSeasonMenu(window);
+        connectSeasonCommands(window, contextOf(window));
         connectMatchNight(window);
     });
     start();

@@ -12,33 +12,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
-#include <cmath>
-
 namespace tallowby::season {
 
 namespace {
 
 // A value as the file stores it: whole numbers without a fraction, other numbers in SQLite's
 // own text, texts as they are, NULL empty.
-QString storedText(sqlite3_stmt* st, int column) {
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(st, column));
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(st, column);
-        if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
-            return QString::number(static_cast<qint64>(v));
-        break;
-    }
-    default:
-        break;
-    }
-    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
-    return QString::fromUtf8(utf8, sqlite3_column_bytes(st, column));
+QString storedText(const StoredRow& row, int column) {
+    if (const std::optional<qint64> whole = row.wholeNumber(column))
+        return QString::number(*whole);
+    return row.text(column);
 }
 
 // Every row of a table under the given columns, looked up by name so that a file whose columns
@@ -54,10 +37,10 @@ Status tableRows(SessionReader& reader, const QString& table, const QStringList&
                       {},
                       table};
     rows->append(columns);
-    return reader.read(query, [&](sqlite3_stmt* st) {
+    return reader.read(query, [&](const StoredRow& stored) {
         QStringList row;
         for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-            row << storedText(st, i);
+            row << storedText(stored, i);
         rows->append(row);
     });
 }

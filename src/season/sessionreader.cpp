@@ -5,10 +5,53 @@
 #include "data/unfinishedchange.h"
 
 #include <QFileInfo>
-
 #include <QVariant>
 
+#include <sqlite3.h>
+
+#include <cmath>
+
 namespace tallowby::season {
+
+int StoredRow::columnCount() const {
+    return sqlite3_column_count(statement_);
+}
+
+QString StoredRow::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(statement_, column));
+}
+
+bool StoredRow::isNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+QByteArrayView StoredRow::utf8(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(statement_, column)) : QByteArrayView();
+}
+
+QString StoredRow::text(int column) const {
+    return QString::fromUtf8(utf8(column));
+}
+
+std::optional<qint64> StoredRow::wholeNumber(int column) const {
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(statement_, column);
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(statement_, column);
+        if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
+            return static_cast<qint64>(v);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+bool StoredRow::isTrue(int column) const {
+    return sqlite3_column_int(statement_, column) != 0;
+}
 
 SessionReader::SessionReader(const QString& path) {
     if (const SessionFileCheck header = checkSessionFileHeader(path); !header.ok()) {
@@ -34,13 +77,14 @@ SessionReader::~SessionReader() {
         sqlite::close(db_);
 }
 
-Status SessionReader::read(const Query& query, const std::function<void(sqlite3_stmt*)>& row) {
+Status SessionReader::read(const Query& query, const std::function<void(const StoredRow&)>& row) {
     if (!status_)
         return status_;
     QVariantList values;
     for (const QString& v : query.values)
         values << v;
-    return sqlite::run(db_, query.text, values, row);
+    return sqlite::run(db_, query.text, values,
+                       [&row](sqlite3_stmt* statement) { row(StoredRow(statement)); });
 }
 
 } // namespace tallowby::season

@@ -4,12 +4,37 @@
 #include "data/querycatalogue.h"
 #include "data/status.h"
 
+#include <QByteArrayView>
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tallowby::season {
+
+// One row of a result, its values as the file stores them; valid while the reader calls back.
+class StoredRow {
+public:
+    int columnCount() const;
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    // The value as SQLite gives it as text (a number in SQLite's own digits), in UTF-8.
+    QByteArrayView utf8(int column) const;
+    // The same as a text; a byte that is no UTF-8 reads as the replacement mark.
+    QString text(int column) const;
+    // A whole number, also one stored as a real without a fraction; none for other values.
+    std::optional<qint64> wholeNumber(int column) const;
+    // Whether the value is a number other than zero.
+    bool isTrue(int column) const;
+
+private:
+    friend class SessionReader;
+    explicit StoredRow(sqlite3_stmt* statement) : statement_(statement) {}
+    sqlite3_stmt* statement_;
+};
 
 class SessionReader {
 public:
@@ -22,7 +47,7 @@ public:
     const Status& status() const { return status_; }
 
     // Runs the query, calling row for each result row.
-    Status read(const Query& query, const std::function<void(sqlite3_stmt*)>& row);
+    Status read(const Query& query, const std::function<void(const StoredRow&)>& row);
 
 private:
     sqlite3* db_ = nullptr;

@@ -9,10 +9,10 @@
 #include "platform/prompts.h"
 #include "reports/printsetup.h"
 #include "reports/recordingsurface.h"
-#include "season/frmoverview.h"
-#include "season/menuseason.h"
+#include "seasonwindow/frmoverview.h"
 #include "support/appdriver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -85,12 +85,13 @@ void useWindow(frmQuillmoor* w) {
     if (!players.isEmpty())
         roster->setEditText(players.first());
     w->printPlayerReport();
-    if (frmOverview* overview = showOverview(*w)) {
+    w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+    if (auto* overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"))) {
         overview->refresh();
         overview->saveSummaryAsPdf();
         overview->close();
     }
-    exportSessionToCsv(*w);
+    w->findChild<QAction*>(QStringLiteral("mnuExport"))->trigger();
     w->backupSession();
 }
 

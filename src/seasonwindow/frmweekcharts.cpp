@@ -1,7 +1,9 @@
-#include "season/frmweekcharts.h"
+#include "seasonwindow/frmweekcharts.h"
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -18,6 +20,17 @@ QChart* newChart(const QString& title) {
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
+}
+
+QChartView* newChartView(const QString& objectName, const QString& title) {
+    auto* view = new QChartView(newChart(title));
+    view->setObjectName(objectName);
+    view->setRenderHint(QPainter::Antialiasing);
+    // The scene polishes its items in a call it queues. Left for the first showing, the polish
+    // comes after the chart was laid out, changes its fonts, and the chart with every axis label
+    // is laid out a second time; done now, while the chart is still empty, it costs nothing.
+    QCoreApplication::sendPostedEvents(view->scene(), QEvent::MetaCall);
+    return view;
 }
 
 QCategoryAxis* weekAxis(QChart* chart) {

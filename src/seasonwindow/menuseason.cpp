@@ -1,10 +1,9 @@
-#include "season/menuseason.h"
+#include "seasonwindow/menuseason.h"
 
-#include "catalogue/catalogue.h"
-#include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
 #include "season/csvexport.h"
-#include "season/frmoverview.h"
+#include "seasonwindow/frmoverview.h"
+#include "session/sessioncontext.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,19 +16,20 @@ const QString kExportTitle = QStringLiteral("Export to CSV");
 
 } // namespace
 
-void installSeasonMenu(frmQuillmoor& window) {
+void connectSeasonCommands(QWidget& window, SessionContext& context) {
     if (auto* overview = window.findChild<QAction*>(QStringLiteral("mnuOverview")))
         QObject::connect(overview, &QAction::triggered, &window,
-                         [&window] { showOverview(window); });
+                         [&context, &window] { showOverview(context, window); });
     if (auto* exportCsv = window.findChild<QAction*>(QStringLiteral("mnuExport")))
         QObject::connect(exportCsv, &QAction::triggered, &window,
-                         [&window] { exportSessionToCsv(window); });
+                         [&context] { exportSessionToCsv(context); });
 }
 
-frmOverview* showOverview(frmQuillmoor& window) {
-    auto* overview = window.findChild<frmOverview*>(QStringLiteral("frmOverview"));
+frmOverview* showOverview(SessionContext& context, QWidget& window) {
+    auto* overview =
+        window.findChild<frmOverview*>(QStringLiteral("frmOverview"), Qt::FindDirectChildrenOnly);
     if (!overview)
-        overview = new frmOverview(&window);
+        overview = new frmOverview(context, &window);
     else
         overview->refresh();
     overview->show();
@@ -38,19 +38,17 @@ frmOverview* showOverview(frmQuillmoor& window) {
     return overview;
 }
 
-void exportSessionToCsv(frmQuillmoor& window) {
-    const std::optional<SessionId> id = window.currentSession();
-    const QString path = window.data1()->databaseName();
+void exportSessionToCsv(SessionContext& context) {
+    const std::optional<SessionId> id = context.session();
+    const QString path = context.filePath();
     if (!id || path.isEmpty()) {
         prompts().message(
             {QStringLiteral("No session is open."), kExportTitle, Buttons::Ok, Icon::Exclamation});
         return;
     }
     // The export is of the file: edits still in the fields go there first.
-    for (BoundSource* source : {window.data1(), window.data2(), window.data3()}) {
-        if (!window.saveEdits(source))
-            return;
-    }
+    if (!context.writePendingEdits())
+        return;
     const QString folder = prompts().chooseFile(
         {FileChoiceSpec::Kind::Folder,
          QStringLiteral("Export %1 to CSV").arg(QString::fromLatin1(session(*id).displayName)),

@@ -1,4 +1,4 @@
-// The season overview: a night's standings and charts, following the main window.
+// The season overview: a night's standings and charts, following the session context.
 #pragma once
 
 #include "season/nightrecords.h"
@@ -19,7 +19,7 @@ class QTableView;
 
 namespace tallowby {
 
-class frmQuillmoor;
+class SessionContext;
 namespace season {
 class BrokenLine;
 }
@@ -27,11 +27,11 @@ class BrokenLine;
 class frmOverview : public QWidget {
     Q_OBJECT
 public:
-    // A window of its own, owned by the main window and closed with it.
-    explicit frmOverview(frmQuillmoor* main);
+    // A window of its own, owned by the parent window and closed with it.
+    frmOverview(SessionContext& context, QWidget* parent);
     ~frmOverview() override;
 
-    // Reads the main window's session and night anew and shows them.
+    // Reads the context's session and night anew and shows them.
     void refresh();
 
     // The player whose progress the player chart shows.
@@ -57,7 +57,7 @@ private:
     QString shownPlace() const; // the session and the night, for titles
     QString pdfName() const;
 
-    frmQuillmoor* main_;
+    SessionContext& context_;
     QTableView* table_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     QChartView* teamChart_ = nullptr;

@@ -1,4 +1,4 @@
-#include "season/frmchartsfocus.h"
+#include "seasonwindow/frmchartsfocus.h"
 
 #include <QApplication>
 #include <QChartView>

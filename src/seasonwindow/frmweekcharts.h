@@ -13,6 +13,7 @@ class QAbstractAxis;
 class QAbstractSeries;
 class QCategoryAxis;
 class QChart;
+class QChartView;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
@@ -20,6 +21,8 @@ class QValueAxis;
 namespace tallowby::season {
 
 QChart* newChart(const QString& title);
+// A view of a new chart, ready to be filled and laid out once.
+QChartView* newChartView(const QString& objectName, const QString& title);
 
 // A week axis under the chart, labelled with the weeks' texts at their places.
 QCategoryAxis* weekAxis(QChart* chart);

@@ -1,4 +1,4 @@
-#include "season/frmoverviewnames.h"
+#include "seasonwindow/frmoverviewnames.h"
 
 #include "widgets/accessiblefactory.h"
 

@@ -1,17 +1,16 @@
-#include "season/frmoverview.h"
+#include "seasonwindow/frmoverview.h"
 
 #include "catalogue/catalogue.h"
-#include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
-#include "season/frmchartsfocus.h"
-#include "season/frmoverviewnames.h"
-#include "season/frmweekcharts.h"
+#include "seasonwindow/frmchartsfocus.h"
+#include "seasonwindow/frmoverviewnames.h"
+#include "seasonwindow/frmweekcharts.h"
+#include "session/sessioncontext.h"
 
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -94,7 +93,8 @@ void printThrough(PrintSetup& setup, const season::SeasonSummary& summary,
 
 frmOverview::~frmOverview() = default;
 
-frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(main) {
+frmOverview::frmOverview(SessionContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("frmOverview"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -124,12 +124,9 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
                     choosePlayer(model_->item(current.row(), 0)->text());
             });
 
-    teamChart_ = new QChartView(season::newChart(QStringLiteral("Team score by week")));
-    teamChart_->setObjectName(QStringLiteral("chartTeam"));
-    teamChart_->setRenderHint(QPainter::Antialiasing);
-    playerChart_ = new QChartView(season::newChart(QString()));
-    playerChart_->setObjectName(QStringLiteral("chartPlayer"));
-    playerChart_->setRenderHint(QPainter::Antialiasing);
+    teamChart_ =
+        season::newChartView(QStringLiteral("chartTeam"), QStringLiteral("Team score by week"));
+    playerChart_ = season::newChartView(QStringLiteral("chartPlayer"), QString());
     QChart* team = teamChart_->chart();
     teamWeeks_ = season::weekAxis(team);
     teamScore_ = season::valueAxis(team, QStringLiteral("Score"), Qt::AlignLeft);
@@ -213,10 +210,10 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     openWithinScreen();
 
-    player_ = main_->control<QComboBox>("Combo1")
-                  ? main_->control<QComboBox>("Combo1")->currentText()
-                  : QString();
-    connect(main_, &frmQuillmoor::recordsMayHaveChanged, this, &frmOverview::scheduleRefresh);
+    player_ = context_.player();
+    for (auto change : {&SessionContext::sessionChanged, &SessionContext::selectedNightChanged,
+                        &SessionContext::recordsChanged})
+        connect(&context_, change, this, &frmOverview::scheduleRefresh);
     nameOverviewForReaders(this);
     refresh();
 }
@@ -224,20 +221,22 @@ frmOverview::frmOverview(frmQuillmoor* main) : QWidget(main, Qt::Window), main_(
 void frmOverview::openWithinScreen() {
     // Room for a team's roster and both charts, where the screen has it.
     const QSize roomy(880, 900);
-    QScreen* screen = main_->screen();
+    const QWidget* owner = parentWidget();
+    QScreen* screen = owner ? owner->screen() : this->screen();
     if (!screen) {
         resize(roomy);
         return;
     }
     const QRect free = screen->availableGeometry();
-    // The window manager frames the window on top of its size; the main window's frame shows
-    // by how much.
-    const QSize frame = main_->isVisible()
-                            ? (main_->frameGeometry().size() - main_->size()).expandedTo({0, 0})
+    // The window manager frames the window on top of its size; the owner's frame shows by how
+    // much.
+    const bool ownerShown = owner && owner->isVisible();
+    const QSize frame = ownerShown
+                            ? (owner->frameGeometry().size() - owner->size()).expandedTo({0, 0})
                             : QSize(0, 0);
     resize(roomy.boundedTo(free.size() - frame));
     QRect placed(QPoint(0, 0), size() + frame);
-    placed.moveCenter(main_->isVisible() ? main_->frameGeometry().center() : free.center());
+    placed.moveCenter(ownerShown ? owner->frameGeometry().center() : free.center());
     placed.moveRight(std::min(placed.right(), free.right()));
     placed.moveBottom(std::min(placed.bottom(), free.bottom()));
     placed.moveLeft(std::max(placed.left(), free.left()));
@@ -261,21 +260,19 @@ void frmOverview::showEvent(QShowEvent* event) {
 
 void frmOverview::refresh() {
     refreshPending_ = false;
-    const WindowState state = main_->state();
-    const std::optional<SessionId> sessionId = main_->currentSession();
-    sessionName_ = sessionId ? QString::fromLatin1(session(*sessionId).displayName) : QString();
-    nightName_ =
-        state.selectedNight ? QString::fromLatin1(night(*state.selectedNight).dayName) : QString();
+    const std::optional<NightId> selected = context_.selectedNight();
+    sessionName_ = context_.displayName();
+    nightName_ = selected ? QString::fromLatin1(night(*selected).dayName) : QString();
     setWindowTitle(QStringLiteral("Season Overview - ") + shownPlace());
 
     records_ = {};
     QString problem;
-    const QString path = main_->data1()->databaseName();
-    if (!state.selectedNight)
+    const QString path = context_.filePath();
+    if (!selected)
         problem = QStringLiteral("No league night is selected.");
     else if (path.isEmpty())
         problem = QStringLiteral("No session is open.");
-    else if (Status s = season::readNightRecords(path, *state.selectedNight, &records_); !s)
+    else if (Status s = season::readNightRecords(path, *selected, &records_); !s)
         problem = s.error();
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());
