@@ -1,7 +1,6 @@
 #include "program/program.h"
 
 #include "mainwindow/app.h"
-#include "mainwindow/contextbridge.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/start.h"
 #include "program/matchnightpart.h"
@@ -13,7 +12,7 @@ void startProgram() {
     // The main window only offers the Season menu's commands; the season's windows and the
     // Match Night form answer them.
     Application::instance().setWindowParts([](frmQuillmoor& window) {
-        connectSeasonCommands(window, contextOf(window));
+        connectSeasonCommands(window, window.context());
         connectMatchNight(window);
     });
     start();
