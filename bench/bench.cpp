@@ -209,7 +209,7 @@ int main(int argc, char* argv[]) {
                             runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
         // A click stands for its row: the grid row whose column holds the value.
         const auto rowWith = [&](const QString& column, const QString& value) {
-            BoundSource* data1 = w->data1();
+            auto* data1 = w->findChild<BoundSource*>(QStringLiteral("Data1"));
             const int c = data1->columnIndex(column);
             for (int r = 0; r < data1->recordCount(); ++r)
                 if (data1->cellText(r, c) == value)
@@ -230,7 +230,8 @@ int main(int argc, char* argv[]) {
                                 raw.read(q(QueryId::MatchesOfWeek, {"26"}));
                             })});
         const int playerRow = rowWith("Player", player);
-        const int playerColumn = w->data1()->columnIndex("Player");
+        const int playerColumn =
+            w->findChild<BoundSource*>(QStringLiteral("Data1"))->columnIndex("Player");
         rows.push_back({records, "player's match",
                         medianMs(
                             runs, [] {}, [&] { (void)w->gridClick(playerRow, playerColumn); }),
@@ -245,7 +246,7 @@ int main(int argc, char* argv[]) {
                             runs, [] {}, [&] { w->teamPoints(); }),
                         medianMs(
                             runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
-        w->control<QComboBox>("Combo1")->setEditText(player);
+        w->findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(player);
         rows.push_back({records, "Player Stats",
                         medianMs(
                             runs, [&] { (void)w->weeklyView(); }, [&] { w->playerStats(); }),

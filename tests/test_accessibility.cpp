@@ -4,6 +4,7 @@
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -136,7 +137,7 @@ void AccessibilityTest::keyboardAloneWorksEachPanel() {
 
     if (open == QLatin1String("grid")) {
         // Enter on week 1 shows its matches; Space on Al's row opens his match.
-        QVERIFY(tabTo(w, w->grid()));
+        QVERIFY(tabTo(w, gridOf(w)));
         press(w, Qt::CTRL | Qt::Key_Home);
         press(w, Qt::Key_Return);
         press(w, Qt::CTRL | Qt::Key_Home);
@@ -145,7 +146,7 @@ void AccessibilityTest::keyboardAloneWorksEachPanel() {
         press(w, Qt::ALT | Qt::Key(open.at(0).unicode()));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(open.at(1).unicode()));
     }
-    QVERIFY(w->control(panel.toLatin1())->isVisible());
+    QVERIFY(control(w, panel.toLatin1())->isVisible());
 
     QVERIFY(tabTo(w, panelButton(w, toolbar, "Delete")));
     prompts.expectMessage(Answer::Ok);
@@ -178,7 +179,7 @@ void AccessibilityTest::keyboardAloneWorksEachPanel() {
 
     QVERIFY(tabTo(w, panelButton(w, toolbar, "Hide")));
     press(w, Qt::Key_Space);
-    QVERIFY(!w->control(panel.toLatin1())->isVisible());
+    QVERIFY(!control(w, panel.toLatin1())->isVisible());
     QVERIFY(prompts.allAnswered());
     QVERIFY(prompts.unexpected.isEmpty());
 }
@@ -193,14 +194,14 @@ void AccessibilityTest::fieldsButtonsAndFiguresReadAsTheirCaptions() {
     // A field with a text of its own still reads as its caption.
     app.doubleClickCell(0, 0);
     app.clickCell(0, 1);
-    QCOMPARE(w->control<QComboBox>("Combo2")->currentText(), QStringLiteral("W"));
-    w->control<QComboBox>("Combo1")->setCurrentIndex(0);
+    QCOMPARE(control<QComboBox>(w, "Combo2")->currentText(), QStringLiteral("W"));
+    control<QComboBox>(w, "Combo1")->setCurrentIndex(0);
 
     QStringList fields;
     for (const char* name :
          {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10",
           "Combo2", "Text12", "cmdPrev", "Text14", "cmdNext", "Combo1", "MSFlexGrid1"})
-        fields << readAs(w->control(name));
+        fields << readAs(control(w, name));
     QCOMPARE(fields, (QStringList{"Week", "Opponent", "Score", "Match", "Player", "Rating",
                                   "Opponent", "Op Rating", "Race", "Score", "Win/Lose", "Week",
                                   "Previous", "Players", "Next", "Team Players", "Results"}));
@@ -208,7 +209,7 @@ void AccessibilityTest::fieldsButtonsAndFiguresReadAsTheirCaptions() {
     // A list read by its caption still gives its text, its items and its text part, says what it
     // is labelled by, and opens and closes at a reader's request.
     for (const char* name : {"Combo2", "Combo1"}) {
-        auto* combo = w->control<QComboBox>(name);
+        auto* combo = control<QComboBox>(w, name);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(combo);
         QCOMPARE(a->role(), QAccessible::ComboBox);
         QVERIFY2(!combo->currentText().isEmpty(), name);
@@ -244,12 +245,12 @@ void AccessibilityTest::fieldsButtonsAndFiguresReadAsTheirCaptions() {
     const auto figures = [&] {
         QStringList read;
         for (const char* name : figureNames)
-            read << readAs(w->control(name));
+            read << readAs(control(w, name));
         return read;
     };
-    AppDriver::click(w->control("Toolbar1"), "Weekly");
+    AppDriver::click(control(w, "Toolbar1"), "Weekly");
     QCOMPARE(figures().first(), QStringLiteral("Team Points")); // blank until counted
-    AppDriver::click(w->control("Toolbar1"), "Points");
+    AppDriver::click(control(w, "Toolbar1"), "Points");
     AppDriver::click(w, "Command1");
     AppDriver::click(w, "cmdPoints");
     QCOMPARE(figures(), (QStringList{"Team Points 32", "Avg 10.667", "Win 3", "Lose 6",
@@ -257,7 +258,7 @@ void AccessibilityTest::fieldsButtonsAndFiguresReadAsTheirCaptions() {
                                      "% Lower 33.333", "Total Points 24", "per/Match 2.6667"}));
     // Each figure is reached by Tab like a field.
     for (const char* name : figureNames)
-        QVERIFY2(w->control(name)->focusPolicy() & Qt::TabFocus, name);
+        QVERIFY2(control(w, name)->focusPolicy() & Qt::TabFocus, name);
 }
 
 // Voice control and switch access set an option by the reader's toggle, not by a click: that is

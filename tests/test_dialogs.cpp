@@ -3,6 +3,7 @@
 #include "support/recordingopener.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include "data/scoringsheet.h"
 #include "dialogs/formdialog.h"
@@ -413,9 +414,9 @@ void DialogsTest::f1OpensTheHelp() {
         if (where == QLatin1String("main"))
             target = w;
         else if (where == QLatin1String("field"))
-            target = w->text("Text1");
+            target = lineEdit(w, "Text1");
         else if (where == QLatin1String("grid"))
-            target = w->grid();
+            target = gridOf(w);
         else if (where == QLatin1String("form"))
             target = FormDialog::showDialog();
         else if (where == QLatin1String("about"))
@@ -472,7 +473,7 @@ void DialogsTest::contentsPressesF1ForTheUser() {
     // The help window is now the active one; the user reads on, then comes back.
     help->browser()->setSource(QUrl(QStringLiteral("qrc:/help/editing.html")));
     FormDialog::showDialog()->activateWindow();
-    AppDriver::click(w->control("Toolbar1"), "Help");
+    AppDriver::click(control(w, "Toolbar1"), "Help");
     QCOMPARE(help->browser()->source(), contents);
 
     help->browser()->setSource(QUrl(QStringLiteral("qrc:/help/grid.html")));

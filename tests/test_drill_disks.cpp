@@ -9,6 +9,7 @@
 #include "support/model.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,7 @@ bool giveRoom(Disk& disk, qint64 room) {
 }
 
 void press(frmQuillmoor* w, const char* toolbar, const char* key) {
-    AppDriver::click(w->control<QToolBar>(toolbar), key);
+    AppDriver::click(control<QToolBar>(w, toolbar), key);
 }
 
 int g_passed = 0;
@@ -265,7 +266,9 @@ void DrillDisksTest::save() {
         QVERIFY(w);
         const char* const fields[] = {"Text2", "Text7", "Text14"};
         const char* const toolbars[] = {"Toolbar2", "Toolbar3", "Toolbar4"};
-        BoundSource* source = panel == 0 ? w->data1() : panel == 1 ? w->data2() : w->data3();
+        BoundSource* source = panel == 0   ? boundSource(w, "Data1")
+                              : panel == 1 ? boundSource(w, "Data2")
+                                           : boundSource(w, "Data3");
         if (panel == 0) {
             app.clickCell(0, 0);
         } else if (panel == 1) {
@@ -278,7 +281,7 @@ void DrillDisksTest::save() {
         const QString table = source->table();
         const qint64 rowid = source->currentRowid();
         const QString column = panel == 0 ? "Opponent" : panel == 1 ? "Opponent" : "Players";
-        typeInto(w->control(fields[panel]), text);
+        typeInto(control(w, fields[panel]), text);
 
         for (int attempt = 0; attempt < 2; ++attempt) {
             const qsizetype shown = prompts.messages.size();
@@ -297,7 +300,7 @@ void DrillDisksTest::save() {
                 // Nothing written, nothing lost: the file as it was, the text still there.
                 QCOMPARE(integrityCheck(league->file()), QStringLiteral("ok"));
                 QCOMPARE(SessionModel::read(league->file()), before);
-                QCOMPARE(w->text(fields[panel])->text(), text);
+                QCOMPARE(lineEdit(w, fields[panel])->text(), text);
                 QVERIFY(source->hasPendingEdit());
                 QVERIFY(giveRoom(disk, room));
             }

@@ -10,6 +10,7 @@
 #include "support/model.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <algorithm>
 
@@ -83,14 +84,14 @@ QString fieldText(QWidget* field) {
 }
 
 void press(frmQuillmoor* w, const char* toolbar, const char* key) {
-    AppDriver::click(w->control<QToolBar>(toolbar), key);
+    AppDriver::click(control<QToolBar>(w, toolbar), key);
 }
 
 // The grid's rows with their cells joined by a character no input holds, sorted: the order of a
 // query without Order by is the engine's.
 QStringList gridRows(frmQuillmoor* w) {
     QStringList out;
-    const QAbstractItemModel* m = w->grid()->model();
+    const QAbstractItemModel* m = gridOf(w)->model();
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < m->columnCount(); ++c)
@@ -116,7 +117,7 @@ QStringList modelRows(const SessionModel& m, const QString& table, const QString
 }
 
 int column(frmQuillmoor* w, const QString& heading) {
-    const QAbstractItemModel* m = w->grid()->model();
+    const QAbstractItemModel* m = gridOf(w)->model();
     for (int c = 0; c < m->columnCount(); ++c) {
         if (m->headerData(c, Qt::Horizontal).toString().compare(heading, Qt::CaseInsensitive) == 0)
             return c;
@@ -126,7 +127,7 @@ int column(frmQuillmoor* w, const QString& heading) {
 
 // Player Stats for the name in the roster list: the grid then shows the player's Monday games.
 void showPlayerGames(frmQuillmoor* w, const QString& name) {
-    enter(w->control("Combo1"), name);
+    enter(control(w, "Combo1"), name);
     AppDriver::click(w, "Command1");
 }
 
@@ -186,9 +187,9 @@ void DrillHostileTest::boundField() {
         ScriptedPrompts prompts;
         AppDriver app;
         frmQuillmoor* w = app.openSession(SessionId::Summer);
-        BoundSource* source = target.source == 0   ? w->data1()
-                              : target.source == 1 ? w->data2()
-                                                   : w->data3();
+        BoundSource* source = target.source == 0   ? boundSource(w, "Data1")
+                              : target.source == 1 ? boundSource(w, "Data2")
+                                                   : boundSource(w, "Data3");
         if (target.source == 0) {
             app.clickCell(0, 0); // week 1 in Edit Weekly
         } else if (target.source == 1) {
@@ -202,7 +203,7 @@ void DrillHostileTest::boundField() {
         const qint64 rowid = source->currentRowid();
         player = source->fieldText(QStringLiteral("Player"));
 
-        QWidget* input = w->control(target.name);
+        QWidget* input = control(w, target.name);
         enter(input, text);
         QCOMPARE(fieldText(input), text);
         const bool refused = target.source == 0 && columnName == QLatin1String("Week") &&
@@ -242,11 +243,11 @@ void DrillHostileTest::boundField() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     if (target.source == 0) {
         const int c = column(w, columnName);
-        const QString shown = w->grid()->model()->index(0, c).data().toString();
+        const QString shown = gridOf(w)->model()->index(0, c).data().toString();
         QCOMPARE(shown, expected.table(table).rows.begin()->second.at(c));
         app.clickCell(0, 0); // the week as the grid shows it selects its row
         QCOMPARE(gridRows(w),
-                 modelRows(expected, table, QStringLiteral("Week"), w->text("Text1")->text()));
+                 modelRows(expected, table, QStringLiteral("Week"), lineEdit(w, "Text1")->text()));
         QCOMPARE(gridRows(w).size(), 1);
     } else if (target.source == 1) {
         if (!player.isEmpty()) { // an empty name matches no row, by design
@@ -259,7 +260,7 @@ void DrillHostileTest::boundField() {
         QStringList roster;
         for (const auto& [rowid, row] : expected.table(QStringLiteral("Players")).rows)
             roster << row.first();
-        auto* list = w->control<QComboBox>("Combo1");
+        auto* list = control<QComboBox>(w, "Combo1");
         QStringList items;
         for (int i = 0; i < list->count(); ++i)
             items << list->itemText(i);
@@ -290,7 +291,7 @@ void DrillHostileTest::rosterList() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     showPlayerGames(w, text);
-    QCOMPARE(w->control<QComboBox>("Combo1")->currentText(), text);
+    QCOMPARE(control<QComboBox>(w, "Combo1")->currentText(), text);
     // An empty name is stored as no value, which no name matches.
     const QStringList rows = text.isEmpty()
                                  ? QStringList()
@@ -298,10 +299,10 @@ void DrillHostileTest::rosterList() {
     QCOMPARE(rows.size(), text.isEmpty() ? 0 : 1);
     QCOMPARE(gridRows(w), rows);
     const bool found = !rows.isEmpty();
-    QCOMPARE(w->label("Label23")->text(), found ? "1" : "0"); // its win, against an equal
-    QCOMPARE(w->label("Label26")->text(), found ? "100" : "0");
+    QCOMPARE(label(w, "Label23")->text(), found ? "1" : "0"); // its win, against an equal
+    QCOMPARE(label(w, "Label26")->text(), found ? "100" : "0");
     AppDriver::click(w, "cmdPoints");
-    QCOMPARE(w->label("Label33")->text(), found ? "3" : "0");
+    QCOMPARE(label(w, "Label33")->text(), found ? "3" : "0");
     QVERIFY(prompts.messages.isEmpty());
     QCOMPARE(SessionModel::read(file), before);
     ++g_roundTrips;

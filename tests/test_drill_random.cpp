@@ -13,6 +13,7 @@
 #include "support/keyboard.h"
 #include "support/model.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -173,7 +174,9 @@ public:
 private:
     frmQuillmoor* w() const { return app_.window(); }
     BoundSource* source(int i) const {
-        return i == 0 ? w()->data1() : i == 1 ? w()->data2() : w()->data3();
+        return i == 0   ? boundSource(w(), "Data1")
+               : i == 1 ? boundSource(w(), "Data2")
+                        : boundSource(w(), "Data3");
     }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     template <typename T> const T& pickFrom(const QList<T>& list) {
@@ -181,12 +184,12 @@ private:
     }
     bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
     bool visible(const char* name) const {
-        QWidget* c = w()->control(name);
+        QWidget* c = control(w(), name);
         return c && c->isVisibleTo(w());
     }
     // A button a person can reach: shown and not covered whole by a panel lying over it.
     bool pressable(const char* name) const {
-        auto* b = w()->control<QAbstractButton>(name);
+        auto* b = control<QAbstractButton>(w(), name);
         return b && AppDriver::whyNotPressable(b).isEmpty();
     }
 
@@ -380,7 +383,7 @@ bool Sequence::edit(int i, const QString& column, const QString& text,
 
 void Sequence::runMenu(const char* menuItem, const char* toolbarKey) {
     if (toolbarKey && chance(0.5)) {
-        AppDriver::click(w()->control<QToolBar>("Toolbar1"), toolbarKey);
+        AppDriver::click(control<QToolBar>(w(), "Toolbar1"), toolbarKey);
         return;
     }
     auto* action = w()->findChild<QAction*>(QLatin1String(menuItem));
@@ -390,7 +393,7 @@ void Sequence::runMenu(const char* menuItem, const char* toolbarKey) {
 }
 
 void Sequence::pressPanel(const char* toolbar, const char* key) {
-    AppDriver::click(w()->control<QToolBar>(toolbar), key);
+    AppDriver::click(control<QToolBar>(w(), toolbar), key);
 }
 
 // The grid's Click and DblClick reach the model as the window receives them, so that a gesture
@@ -399,9 +402,9 @@ void Sequence::pressPanel(const char* toolbar, const char* key) {
 void Sequence::watchGrid() {
     QObject::disconnect(clickWatch_);
     QObject::disconnect(doubleClickWatch_);
-    clickWatch_ = QObject::connect(w()->grid(), &DataGrid::cellClicked, w(),
+    clickWatch_ = QObject::connect(gridOf(w()), &DataGrid::cellClicked, w(),
                                    [this](int, int) { onGridClick(); });
-    doubleClickWatch_ = QObject::connect(w()->grid(), &DataGrid::cellDoubleClicked, w(),
+    doubleClickWatch_ = QObject::connect(gridOf(w()), &DataGrid::cellDoubleClicked, w(),
                                          [this] { onGridDoubleClick(); });
 }
 
@@ -417,7 +420,7 @@ void Sequence::onGridClick() {
     if (!written || refusals_ != refusalsAtClick_ || clickedRowid_ < 0)
         return;
     if (before.weekMatches) {
-        BoundSource* games = w()->data2();
+        BoundSource* games = boundSource(w(), "Data2");
         if (games->hasCurrentRecord() && games->currentRowid() != clickedRowid_)
             diverged(QStringLiteral("a click opened another match than the one clicked"),
                      {QStringLiteral("clicked rowid %1, Edit Games on rowid %2")
@@ -425,7 +428,7 @@ void Sequence::onGridClick() {
                           .arg(games->currentRowid())});
         return;
     }
-    BoundSource* weekly = w()->data1();
+    BoundSource* weekly = boundSource(w(), "Data1");
     if (weekly->hasCurrentRecord() && weekly->fieldText(QStringLiteral("Week")) != clickedWeek_)
         diverged(QStringLiteral("a click opened another week than the row's"),
                  {QStringLiteral("clicked week \"%1\", Edit Weekly on week \"%2\"")
@@ -440,7 +443,7 @@ void Sequence::onGridDoubleClick() {
     const bool written = commit(0);
     if (!written || refusals_ != refusalsAtClick_ || clickedRowid_ < 0)
         return;
-    BoundSource* weekly = w()->data1();
+    BoundSource* weekly = boundSource(w(), "Data1");
     if (!weekly->isOpen())
         return; // closed by a backup or restore: nothing was read
     for (int r = 0; r < weekly->recordCount(); ++r) {
@@ -471,7 +474,7 @@ QString Sequence::weeklyView() {
 }
 
 QString Sequence::gridClick(bool twice) {
-    DataGrid* g = w()->grid();
+    DataGrid* g = gridOf(w());
     const int rows = g->model()->rowCount();
     const int columns = g->model()->columnCount();
     if (rows == 0 || columns == 0)
@@ -481,7 +484,7 @@ QString Sequence::gridClick(bool twice) {
     const QString cell = g->model()->index(r, c).data().toString();
     const QPoint at = g->visualRect(g->model()->index(r, c)).center();
     flagsBefore_ = w()->state();
-    BoundSource* weekly = w()->data1();
+    BoundSource* weekly = boundSource(w(), "Data1");
     clickedRowid_ = weekly->rowidAt(r);
     clickedTable_ = weekly->table();
     clickedWeek_ = weekly->cellText(r, weekly->columnIndex(QStringLiteral("Week")));
@@ -506,7 +509,7 @@ QString Sequence::type() {
         return {};
     const BoundField& f = *pickFrom(open);
     const QString text = pickFrom(vocabularyFor(QLatin1String(f.column)));
-    QWidget* field = w()->control(f.name);
+    QWidget* field = control(w(), f.name);
     auto* line = qobject_cast<QLineEdit*>(field);
     if (!line)
         line = qobject_cast<QComboBox*>(field)->lineEdit();
@@ -572,7 +575,7 @@ QString Sequence::panelButton() {
         if (commit(i) && open)
             pending_[i] = Pending{table, -1, true, {}, {}};
     } else if (k == QLatin1String("Save")) {
-        if (i == 0 && w()->text("Text1")->text().isEmpty()) {
+        if (i == 0 && lineEdit(w(), "Text1")->text().isEmpty()) {
             expectedTitles_ << QStringLiteral("Week Number");
             pressPanel(p.toolbar, key);
             // A new row stays, blank, for its week to be typed; an edit of a record is undone.
@@ -627,8 +630,8 @@ QString Sequence::browseRoster() {
 QString Sequence::copy() {
     if (!pressable("Command2"))
         return {};
-    const QString name = w()->control<QComboBox>("Combo1")->currentText();
-    const bool hasRecord = w()->data2()->hasCurrentRecord();
+    const QString name = control<QComboBox>(w(), "Combo1")->currentText();
+    const bool hasRecord = boundSource(w(), "Data2")->hasCurrentRecord();
     const std::map<QString, QString> read = readValues(1);
     AppDriver::click(w(), "Command2");
     if (hasRecord && !edit(1, QStringLiteral("Player"), name, read))
@@ -637,7 +640,7 @@ QString Sequence::copy() {
 }
 
 QString Sequence::chooseRosterName() {
-    auto* roster = w()->control<QComboBox>("Combo1");
+    auto* roster = control<QComboBox>(w(), "Combo1");
     if (roster->count() > 0 && chance(0.7)) {
         roster->setCurrentIndex(pick(roster->count()));
         return QStringLiteral("roster list: choose \"%1\"").arg(roster->currentText());

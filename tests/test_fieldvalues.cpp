@@ -3,6 +3,7 @@
 #include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -134,18 +135,18 @@ void FieldValuesTest::typedValuesAreCheckedAtTheWrite() {
     if (f.games) {
         app.doubleClickCell(0, 0); // week 9's matches
         app.clickCell(0, 1);       // Ann's match
-        QVERIFY(w->control("Frame2")->isVisible());
+        QVERIFY(control(w, "Frame2")->isVisible());
     } else {
         app.clickCell(0, 0); // week 9
-        QVERIFY(w->control("fmWeekly")->isVisible());
+        QVERIFY(control(w, "fmWeekly")->isVisible());
     }
-    QWidget* input = w->control(f.name);
+    QWidget* input = control(w, f.name);
     typeInto(input, typed);
     if (f.games)
         prompts.expectMessage(Answer::Yes); // "You entered Week number ..."
     if (!refusedAs.isEmpty())
         prompts.expectMessage(Answer::Ok);
-    AppDriver::click(w->control<QToolBar>(f.games ? "Toolbar3" : "Toolbar2"), "Save");
+    AppDriver::click(control<QToolBar>(w, f.games ? "Toolbar3" : "Toolbar2"), "Save");
     QVERIFY(prompts.allAnswered());
     QVERIFY2(prompts.unexpected.isEmpty(), qPrintable(prompts.unexpected.join('\n')));
 
@@ -177,21 +178,21 @@ void FieldValuesTest::uncountableTextAlreadyInAFileIsReadAsBefore() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     w->show();
-    AppDriver::click(w->control("Toolbar1"), "Points");
-    QCOMPARE(w->label("Label5")->text(), QStringLiteral("16")); // "1O" counts the 8 before it
+    AppDriver::click(control(w, "Toolbar1"), "Points");
+    QCOMPARE(label(w, "Label5")->text(), QStringLiteral("16")); // "1O" counts the 8 before it
 
     app.clickCell(1, 0);
-    typeInto(w->text("Text2"), "Jets II");
-    AppDriver::click(w->control<QToolBar>("Toolbar2"), "Save");
+    typeInto(lineEdit(w, "Text2"), "Jets II");
+    AppDriver::click(control<QToolBar>(w, "Toolbar2"), "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon WHERE Week = '2'"),
              QStringList{"2|Jets II|1O"});
 
-    AppDriver::click(w->control<QToolBar>("Toolbar2"), "Hide");
+    AppDriver::click(control<QToolBar>(w, "Toolbar2"), "Hide");
     app.doubleClickCell(1, 0);
     app.clickCell(0, 1);
-    typeInto(w->text("Text7"), "Other");
+    typeInto(lineEdit(w, "Text7"), "Other");
     prompts.expectMessage(Answer::Yes);
-    AppDriver::click(w->control<QToolBar>("Toolbar3"), "Save");
+    AppDriver::click(control<QToolBar>(w, "Toolbar3"), "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Monday"),
              QStringList{"1|Ann|r|Other|six|five|3|won|2"});
     QVERIFY(prompts.allAnswered());

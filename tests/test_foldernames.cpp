@@ -6,6 +6,7 @@
 #include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,8 +81,8 @@ void FolderNamesTest::aLeagueFolderOfAnyNameOrLength() {
         w->show();
         QCOMPARE(app.gridRows().size(), 16);
         app.clickCell(0, 0);
-        typeInto(w->text("Text2"), QStringLiteral("Far Away"));
-        AppDriver::click(w->control<QToolBar>("Toolbar2"), "Save");
+        typeInto(lineEdit(w, "Text2"), QStringLiteral("Far Away"));
+        AppDriver::click(control<QToolBar>(w, "Toolbar2"), "Save");
         const QString copy = media.filePath(QStringLiteral("SummerSession.mdb"));
         answers.expectMessage(Answer::Ok);
         answers.expectInput(copy);

@@ -1,6 +1,7 @@
 // tallowby-sessions import: session files of the older Access format brought over to SQLite.
 #include "support/appdriver.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include "data/engine.h"
 #include "data/schema.h"
@@ -250,7 +251,7 @@ void ImportTest::programOpensAndShowsTheConvertedFile() {
     const QStringList rows = app.gridRows();
     QCOMPARE(rows.size(), 16);
     QCOMPARE(rows.first(), QStringLiteral("1|Eight Ballers|9"));
-    auto* roster = w->control<QComboBox>("Combo1");
+    auto* roster = control<QComboBox>(w, "Combo1");
     QCOMPARE(roster->count(), 8);
     QVERIFY(roster->findText(QStringLiteral("Bob O'Neil")) >= 0);
     QVERIFY(roster->findText(QStringLiteral("Eddie \"Fast\" Lee")) >= 0);

@@ -11,6 +11,7 @@
 #include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,8 +163,8 @@ frmQuillmoor* editWeekOne(const LeagueFolder& league, AppDriver& app) {
     if (!w)
         return nullptr;
     app.clickCell(0, 0);
-    const bool shown =
-        w->control("fmWeekly")->isVisible() && w->text("Text2")->text() == QLatin1String("Sharks");
+    const bool shown = control(w, "fmWeekly")->isVisible() &&
+                       lineEdit(w, "Text2")->text() == QLatin1String("Sharks");
     return shown ? w : nullptr;
 }
 
@@ -594,7 +595,7 @@ void MaintenanceTest::cancelClosesAndCopiesNothing() {
     QCOMPARE(answers.messages.size(), 1);
     QCOMPARE(answers.inputs.size(), confirm ? 1 : 0);
     QCOMPARE(Engine::instance().openDatabaseCount(), open);
-    QVERIFY(w->data1()->isOpen());
+    QVERIFY(boundSource(w, "Data1")->isOpen());
     QVERIFY(!app.dialog());
     QCOMPARE(entries(league.path()), before);
     QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
@@ -647,12 +648,12 @@ void MaintenanceTest::failedBackupTellsWhyAndLeavesNoFile() {
 
     // The session file is as it was, so the window goes on with it as before the command.
     QVERIFY(!answers.messages[1].text.contains(QStringLiteral("Choose the session again")));
-    QVERIFY(w->data1()->isOpen());
-    QVERIFY(w->data3()->isOpen());
+    QVERIFY(boundSource(w, "Data1")->isOpen());
+    QVERIFY(boundSource(w, "Data3")->isOpen());
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(app.gridRows().size(), 16);
     QVERIFY(w->gridClick(0, 0).ok());
-    QVERIFY(w->data3()->moveLast().ok());
+    QVERIFY(boundSource(w, "Data3")->moveLast().ok());
     QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
 }
 
@@ -743,7 +744,7 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
     QCOMPARE(entries(league.path()), before);
     QVERIFY(!app.dialog());
     // Refused before anything was closed: the window goes on working.
-    QVERIFY(w->data1()->isOpen());
+    QVERIFY(boundSource(w, "Data1")->isOpen());
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(app.gridRows().size(), 16);
 
@@ -1027,7 +1028,7 @@ void MaintenanceTest::backupOntoTheSessionFileItselfIsRefused() {
              qPrintable(answers.messages.value(1).text));
     // Nothing was closed or copied: the window goes on working on the same file.
     QCOMPARE(Engine::instance().openDatabaseCount(), open);
-    QVERIFY(w->data1()->isOpen());
+    QVERIFY(boundSource(w, "Data1")->isOpen());
     QVERIFY(bytesOf(sessionFile) == session);
     QVERIFY(!app.dialog());
     QVERIFY(w->weeklyView().ok());
@@ -1247,7 +1248,7 @@ void MaintenanceTest::clearDialogTextAndOk() {
     // The window shows the night as it now is rather than the removed records.
     QVERIFY(app.gridRows().isEmpty());
     QCOMPARE(w->state().shownDayName, QStringLiteral("Thursday"));
-    QVERIFY(w->data1()->isOpen());
+    QVERIFY(boundSource(w, "Data1")->isOpen());
 }
 
 void MaintenanceTest::clearDialogNamesWhatOkClears_data() {
@@ -1371,16 +1372,16 @@ void MaintenanceTest::clearShowsTheEmptiedNight() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
     AppDriver::chooseMenu(w, "mnuPoints");
-    QVERIFY(!w->label("Label5")->text().isEmpty());
+    QVERIFY(!label(w, "Label5")->text().isEmpty());
     app.doubleClickCell(0, 0);
     QVERIFY(w->state().weekMatches);
     app.clickCell(0, 1);
-    QVERIFY(!w->text("Text5")->text().isEmpty());
+    QVERIFY(!lineEdit(w, "Text5")->text().isEmpty());
     AppDriver::click(w, "Command1"); // Player Stats
     AppDriver::click(w, "cmdPoints");
     QVERIFY(w->state().playerStats);
-    QVERIFY(!w->label("Label23")->text().isEmpty());
-    QVERIFY(!w->label("Label33")->text().isEmpty());
+    QVERIFY(!label(w, "Label23")->text().isEmpty());
+    QVERIFY(!label(w, "Label33")->text().isEmpty());
 
     AppDriver::chooseMenu(w, "mnuClear");
     ScriptedPrompts answers; // no prompt expected
@@ -1392,9 +1393,9 @@ void MaintenanceTest::clearShowsTheEmptiedNight() {
     QCOMPARE(st.shownDayName, QStringLiteral("Monday"));
     for (const char* name : {"Label5", "Label29", "Label23", "Label24", "Label25", "Label26",
                              "Label27", "Label28", "Label31", "Label33"})
-        QVERIFY2(w->label(name)->text().isEmpty(), name);
-    QVERIFY(w->text("Text5")->text().isEmpty());
-    QVERIFY(w->text("Text5")->isReadOnly());
+        QVERIFY2(label(w, name)->text().isEmpty(), name);
+    QVERIFY(lineEdit(w, "Text5")->text().isEmpty());
+    QVERIFY(lineEdit(w, "Text5")->isReadOnly());
 }
 
 void MaintenanceTest::pendingEditIsWrittenBeforeClear_data() {
@@ -1423,8 +1424,8 @@ void MaintenanceTest::pendingEditIsWrittenBeforeClear() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
     AppDriver::click(w, "Option3"); // Wed
-    AppDriver::click(w->control("Toolbar1"), "Add/Edit");
-    typeInto(w->text("Text14"), QStringLiteral("STALE"));
+    AppDriver::click(control(w, "Toolbar1"), "Add/Edit");
+    typeInto(lineEdit(w, "Text14"), QStringLiteral("STALE"));
     if (!meanwhile.isEmpty())
         league.exec(SessionId::Summer, meanwhile);
     AppDriver::chooseMenu(w, "mnuClear");
@@ -1449,7 +1450,7 @@ void MaintenanceTest::pendingEditIsWrittenBeforeClear() {
     QCOMPARE(ClearDialog::of(w) == nullptr, cleared);
     if (!cleared) {
         QVERIFY(dialog->isVisible());
-        QCOMPARE(w->text("Text14")->text(), QStringLiteral("STALE"));
+        QCOMPARE(lineEdit(w, "Text14")->text(), QStringLiteral("STALE"));
     }
 }
 
@@ -1485,15 +1486,15 @@ void MaintenanceTest::staleEditNeverLandsOnAnotherRecord() {
     AppDriver app;
     frmQuillmoor* w = editWeekOne(league, app);
     QVERIFY(w);
-    const qint64 rowid = w->data1()->currentRowid();
-    typeInto(w->text("Text2"), QStringLiteral("STALE"));
+    const qint64 rowid = boundSource(w, "Data1")->currentRowid();
+    typeInto(lineEdit(w, "Text2"), QStringLiteral("STALE"));
     for (const QString& statement : meanwhile)
         league.exec(SessionId::Summer, statement,
                     statement.contains(QLatin1Char('?')) ? QVariantList{rowid} : QVariantList{});
 
     ScriptedPrompts answers;
     answers.expectMessage(Answer::Ok);
-    auto* save = w->control<QToolBar>("Toolbar2")->findChild<QToolButton*>(QStringLiteral("Save"));
+    auto* save = control<QToolBar>(w, "Toolbar2")->findChild<QToolButton*>(QStringLiteral("Save"));
     QVERIFY(save && save->isVisible());
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(answers.allAnswered());
@@ -1501,7 +1502,7 @@ void MaintenanceTest::staleEditNeverLandsOnAnotherRecord() {
     QVERIFY2(answers.messages[0].text.contains(reason), qPrintable(answers.messages[0].text));
     QCOMPARE(answers.messages[0].icon, Icon::Critical);
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY rowid"), after);
-    QCOMPARE(w->text("Text2")->text(), QStringLiteral("STALE"));
+    QCOMPARE(lineEdit(w, "Text2")->text(), QStringLiteral("STALE"));
 
     // Not a dead end: the edit was given up, so the view is shown at once, as the file is.
     AppDriver::chooseMenu(w, "mnuWeeklyView");

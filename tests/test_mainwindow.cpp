@@ -5,6 +5,7 @@
 #include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,7 @@ using namespace tallowby::test;
 namespace {
 
 bool visible(frmQuillmoor* w, const char* name) {
-    return w->control(name)->isVisibleTo(w);
+    return control(w, name)->isVisibleTo(w);
 }
 
 QPushButton* okButton(OpenDialog* d) {
@@ -74,7 +75,7 @@ void MainWindowTest::openingTheDemoSessionShowsMondaysWeeks() {
     QCOMPARE(app.gridHeadings(), (QStringList{"Week", "Opponent", "Score"}));
     QCOMPARE(app.gridRows().size(), 16);
     QVERIFY(app.gridRows().first().startsWith(QStringLiteral("1|")));
-    auto* roster = w->control<QComboBox>("Combo1");
+    auto* roster = control<QComboBox>(w, "Combo1");
     QCOMPARE(roster->count(), 8);
     QCOMPARE(roster->itemText(1), QStringLiteral("Pat O'Neil"));
     const WindowState st = w->state();
@@ -117,12 +118,12 @@ void MainWindowTest::fallSessionSetsCaptionAndState() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Fall);
     QCOMPARE(w->windowTitle(), QStringLiteral("Tallowby Fall Session"));
-    QCOMPARE(w->text("Text15")->text(), QStringLiteral("Fall Session"));
-    QCOMPARE(w->text("Text17")->text(), QStringLiteral("FallSession.mdb"));
-    QVERIFY(w->control<QRadioButton>("Option8")->isChecked());
-    QVERIFY(!w->control<QRadioButton>("Option6")->isChecked());
+    QCOMPARE(lineEdit(w, "Text15")->text(), QStringLiteral("Fall Session"));
+    QCOMPARE(lineEdit(w, "Text17")->text(), QStringLiteral("FallSession.mdb"));
+    QVERIFY(control<QRadioButton>(w, "Option8")->isChecked());
+    QVERIFY(!control<QRadioButton>(w, "Option6")->isChecked());
     QCOMPARE(w->state().openSession, std::optional<SessionId>(SessionId::Fall));
-    QCOMPARE(w->data1()->databaseName(), league.sessionPath(SessionId::Fall));
+    QCOMPARE(boundSource(w, "Data1")->databaseName(), league.sessionPath(SessionId::Fall));
 }
 
 void MainWindowTest::closeBoxAfterAClickActsAsOk() {
@@ -173,11 +174,11 @@ void MainWindowTest::changeSessionRebuildsTheWindow() {
     AppDriver::click(w, "Option3");
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(w->state().shownDayName, QStringLiteral("Wednesday"));
-    w->control("fmPlayers")->show();
+    control(w, "fmPlayers")->show();
     w->changeSession();
     frmQuillmoor* again = app.openSession(SessionId::Summer);
     QVERIFY(again);
-    QVERIFY(again->control<QRadioButton>("Option1")->isChecked());
+    QVERIFY(control<QRadioButton>(again, "Option1")->isChecked());
     QCOMPARE(again->state().shownDayName, QStringLiteral("Monday"));
     QVERIFY(!visible(again, "fmPlayers"));
     QCOMPARE(app.gridRows().size(), 16);
@@ -198,13 +199,13 @@ void MainWindowTest::nightClickShowsThatNight() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     w->show();
-    auto option = [w](const char* name) { return w->control<QRadioButton>(name); };
+    auto option = [w](const char* name) { return control<QRadioButton>(w, name); };
 
     // Edit Games on Monday's match, an edit typed: the edit is written and the panel closes
     // with Monday.
     app.doubleClickCell(1, 0);
     app.clickCell(0, 1);
-    typeInto(w->text("Text7"), "Zed");
+    typeInto(lineEdit(w, "Text7"), "Zed");
     AppDriver::click(w, "Option3");
     QCOMPARE(w->state().selectedDayName, QStringLiteral("Wednesday"));
     QCOMPARE(w->state().shownDayName, QStringLiteral("Wednesday"));
@@ -215,10 +216,10 @@ void MainWindowTest::nightClickShowsThatNight() {
 
     // A click on week 2 edits Wednesday's week 2, the one in the grid.
     app.clickCell(0, 0);
-    QCOMPARE(w->text("Text2")->text(), QStringLiteral("Cues"));
-    AppDriver::click(w->control("Toolbar1"), "Weekly");
-    AppDriver::click(w->control("Toolbar1"), "Points");
-    QCOMPARE(w->label("Label5")->text(), QStringLiteral("18"));
+    QCOMPARE(lineEdit(w, "Text2")->text(), QStringLiteral("Cues"));
+    AppDriver::click(control(w, "Toolbar1"), "Weekly");
+    AppDriver::click(control(w, "Toolbar1"), "Points");
+    QCOMPARE(label(w, "Label5")->text(), QStringLiteral("18"));
 
     // The arrow keys move between the options as clicks do.
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -236,9 +237,9 @@ void MainWindowTest::nightClickShowsThatNight() {
     QCOMPARE(app.gridRows().size(), 1);
 
     // An edit that cannot be written keeps the night it belongs to on the screen.
-    AppDriver::click(w->control("Toolbar1"), "Weekly");
+    AppDriver::click(control(w, "Toolbar1"), "Weekly");
     app.clickCell(0, 0);
-    typeInto(w->text("Text3"), "1O");
+    typeInto(lineEdit(w, "Text3"), "1O");
     prompts.expectMessage(Answer::Ok);
     AppDriver::click(w, "Option3");
     QVERIFY(prompts.allAnswered());
@@ -248,9 +249,9 @@ void MainWindowTest::nightClickShowsThatNight() {
     QCOMPARE(w->state().selectedDayName, QStringLiteral("Monday"));
     QCOMPARE(w->state().shownDayName, QStringLiteral("Monday"));
     QCOMPARE(app.gridRows(), QStringList{"1|Sharks|1O"});
-    QCOMPARE(w->text("Text3")->text(), QStringLiteral("1O"));
+    QCOMPARE(lineEdit(w, "Text3")->text(), QStringLiteral("1O"));
     QCOMPARE(league.rows(SessionId::Summer, mondayWeeks), (QStringList{"1|Sharks|10", "2|Jets|8"}));
-    w->data1()->cancelPending(); // the window may close without asking
+    boundSource(w, "Data1")->cancelPending(); // the window may close without asking
 
     // So does a night whose records cannot be read.
     league.exec(SessionId::Summer, "DROP TABLE WeeklyThur");
@@ -262,7 +263,7 @@ void MainWindowTest::nightClickShowsThatNight() {
     QCOMPARE(w->state().shownDayName, QStringLiteral("Monday"));
     QCOMPARE(app.gridRows(), shownRows);
     app.clickCell(0, 0);
-    QCOMPARE(w->text("Text2")->text(), QStringLiteral("Sharks"));
+    QCOMPARE(lineEdit(w, "Text2")->text(), QStringLiteral("Sharks"));
 }
 
 void MainWindowTest::clicksAndDoubleClicksDrillDown() {
@@ -281,8 +282,8 @@ void MainWindowTest::clicksAndDoubleClicksDrillDown() {
     app.clickCell(1, 0);
     QCOMPARE(app.gridRows(), QStringList{"2|Jets|8"});
     QVERIFY(visible(w, "fmWeekly"));
-    QCOMPARE(w->text("Text1")->text(), QStringLiteral("2"));
-    QCOMPARE(w->text("Text2")->text(), QStringLiteral("Jets"));
+    QCOMPARE(lineEdit(w, "Text1")->text(), QStringLiteral("2"));
+    QCOMPARE(lineEdit(w, "Text2")->text(), QStringLiteral("Jets"));
 
     app.doubleClickCell(0, 0);
     QVERIFY(w->state().weekMatches);
@@ -299,9 +300,9 @@ void MainWindowTest::clicksAndDoubleClicksDrillDown() {
     app.clickCell(2, playerColumn);
     QVERIFY(visible(w, "Frame2"));
     QVERIFY(visible(w, "Command2"));
-    QCOMPARE(w->text("Text5")->text(), QStringLiteral("Bo"));
-    QCOMPARE(w->text("Text4")->text(), QStringLiteral("10"));
-    auto* wl = w->control<QComboBox>("Combo2");
+    QCOMPARE(lineEdit(w, "Text5")->text(), QStringLiteral("Bo"));
+    QCOMPARE(lineEdit(w, "Text4")->text(), QStringLiteral("10"));
+    auto* wl = control<QComboBox>(w, "Combo2");
     QCOMPARE(wl->count(), 2);
     QCOMPARE(wl->itemText(0), QStringLiteral("W"));
     QCOMPARE(wl->itemText(1), QStringLiteral("L"));
@@ -309,8 +310,8 @@ void MainWindowTest::clicksAndDoubleClicksDrillDown() {
 
     // A click on any cell of a row opens that row's match.
     app.clickCell(0, app.gridHeadings().indexOf(QStringLiteral("Opponent")));
-    QCOMPARE(w->text("Text5")->text(), QStringLiteral("Al"));
-    QCOMPARE(w->text("Text4")->text(), QStringLiteral("2"));
+    QCOMPARE(lineEdit(w, "Text5")->text(), QStringLiteral("Al"));
+    QCOMPARE(lineEdit(w, "Text4")->text(), QStringLiteral("2"));
 
     // In weekly mode a click on an opponent's name opens that row's week.
     QVERIFY(w->weeklyView().ok());
@@ -355,7 +356,7 @@ void MainWindowTest::keysOnTheGridDoWhatTheMouseDoes() {
         if (mode == QLatin1String("matches")) {
             app.doubleClickCell(1, 0);
         } else if (mode == QLatin1String("stats")) {
-            auto* roster = w->control<QComboBox>("Combo1");
+            auto* roster = control<QComboBox>(w, "Combo1");
             roster->setCurrentIndex(0);
             AppDriver::click(w, "Command1");
         }
@@ -365,10 +366,10 @@ void MainWindowTest::keysOnTheGridDoWhatTheMouseDoes() {
                                    QString::number(visible(w, "Frame2")) +
                                    QString::number(w->state().weekMatches) +
                                    QString::number(w->state().playerStats),
-                               w->text("Text1")->text(),
-                               w->text("Text2")->text(),
-                               w->text("Text5")->text(),
-                               w->text("Text4")->text()};
+                               lineEdit(w, "Text1")->text(),
+                               lineEdit(w, "Text2")->text(),
+                               lineEdit(w, "Text5")->text(),
+                               lineEdit(w, "Text4")->text()};
         };
         const QStringList before = seen();
         const int col = app.gridHeadings().indexOf(column);
@@ -380,7 +381,7 @@ void MainWindowTest::keysOnTheGridDoWhatTheMouseDoes() {
             else
                 app.clickCell(row, col);
         } else {
-            DataGrid* grid = w->grid();
+            DataGrid* grid = gridOf(w);
             w->activateWindow();
             grid->setFocus();
             QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
@@ -453,7 +454,7 @@ void MainWindowTest::aClickOpensTheClickedRowsRecord() {
         const QString week = expected.section('|', 0, 0);
         app.clickCell(row, column);
         QVERIFY(visible(w, "fmWeekly"));
-        QCOMPARE(w->text("Text1")->text() + '|' + w->text("Text2")->text(), expected);
+        QCOMPARE(lineEdit(w, "Text1")->text() + '|' + lineEdit(w, "Text2")->text(), expected);
         for (const QString& shown : app.gridRows())
             QCOMPARE(shown.section('|', 0, 0), week);
         // The double-click that follows drills into the row's week.
@@ -470,8 +471,8 @@ void MainWindowTest::aClickOpensTheClickedRowsRecord() {
     QCOMPARE(app.gridRows().size(), 3);
     app.clickCell(row, column);
     QVERIFY(visible(w, "Frame2"));
-    QCOMPARE(w->text("Text4")->text() + '|' + w->text("Text5")->text(), expected);
-    QCOMPARE(w->data2()->currentRowid(), w->data1()->rowidAt(row));
+    QCOMPARE(lineEdit(w, "Text4")->text() + '|' + lineEdit(w, "Text5")->text(), expected);
+    QCOMPARE(boundSource(w, "Data2")->currentRowid(), boundSource(w, "Data1")->rowidAt(row));
 }
 
 void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {
@@ -479,19 +480,19 @@ void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {
     fillCountedMonday(league);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    w->control<QComboBox>("Combo1")->setCurrentIndex(0);
-    AppDriver::click(w->control("Toolbar1"), "Points");
+    control<QComboBox>(w, "Combo1")->setCurrentIndex(0);
+    AppDriver::click(control(w, "Toolbar1"), "Points");
     app.doubleClickCell(0, 0);
     AppDriver::click(w, "Command1");
-    QCOMPARE(w->label("Label5")->text() + ' ' + w->label("Label29")->text(),
+    QCOMPARE(label(w, "Label5")->text() + ' ' + label(w, "Label29")->text(),
              QStringLiteral("32 10.667"));
     QVERIFY(w->state().playerStats && w->state().weekMatches);
     QVERIFY(w->weeklyView().ok());
-    QCOMPARE(w->label("Label5")->text(), QString());
-    QCOMPARE(w->label("Label29")->text(), QString());
-    QCOMPARE(w->label("Label4")->text(), QStringLiteral("Team Points"));
+    QCOMPARE(label(w, "Label5")->text(), QString());
+    QCOMPARE(label(w, "Label29")->text(), QString());
+    QCOMPARE(label(w, "Label4")->text(), QStringLiteral("Team Points"));
     QVERIFY(!w->state().playerStats && !w->state().weekMatches);
-    QCOMPARE(w->label("Label25")->text(), QStringLiteral("33.333")); // hidden, not cleared
+    QCOMPARE(label(w, "Label25")->text(), QStringLiteral("33.333")); // hidden, not cleared
 }
 
 // Whether a one-line field shows all of its text: a field scrolls its text to keep the cursor in
@@ -515,8 +516,8 @@ void MainWindowTest::figuresAndResultsShowWhole() {
     fillCountedMonday(league);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    w->control<QComboBox>("Combo1")->setCurrentIndex(0);
-    AppDriver::click(w->control("Toolbar1"), "Points");
+    control<QComboBox>(w, "Combo1")->setCurrentIndex(0);
+    AppDriver::click(control(w, "Toolbar1"), "Points");
     AppDriver::click(w, "Command1");
     AppDriver::click(w, "cmdPoints");
 
@@ -525,7 +526,7 @@ void MainWindowTest::figuresAndResultsShowWhole() {
         {"Label25", "33.333"}, {"Label26", "33.333"}, {"Label27", "33.333"}, {"Label28", "33.333"},
         {"Label33", "24"},     {"Label31", "2.6667"}};
     for (const auto& [name, figure] : figures) {
-        QLabel* label = w->label(name);
+        QLabel* label = test::label(w, name);
         QVERIFY2(label->isVisible(), name);
         QCOMPARE(label->text(), QLatin1String(figure));
         const int needed = label->fontMetrics().horizontalAdvance(label->text());
@@ -536,13 +537,13 @@ void MainWindowTest::figuresAndResultsShowWhole() {
                                 .arg(label->contentsRect().width())));
     }
 
-    AppDriver::click(w->control("Toolbar1"), "Weekly");
+    AppDriver::click(control(w, "Toolbar1"), "Weekly");
     app.doubleClickCell(0, 0);
     const int result = app.gridHeadings().indexOf(QStringLiteral("Player"));
     const int last = static_cast<int>(app.gridRows().size()) - 1;
     for (const int row : {0, last}) { // Al's W, then Bo's L
         app.clickCell(row, result);
-        QLineEdit* winLose = w->control<QComboBox>("Combo2")->lineEdit();
+        QLineEdit* winLose = control<QComboBox>(w, "Combo2")->lineEdit();
         QCOMPARE(winLose->text(), QLatin1String(row == 0 ? "W" : "L"));
         QVERIFY2(showsWhole(winLose), qPrintable(winLose->text()));
     }
@@ -609,16 +610,16 @@ void MainWindowTest::tabFollowsTheLayout() {
         // Everything open that can be.
         app.doubleClickCell(0, 0);
         app.clickCell(0, 1);
-        AppDriver::click(w->control("Toolbar1"), "Edit Weekly");
-        AppDriver::click(w->control("Toolbar1"), "Add/Edit");
+        AppDriver::click(control(w, "Toolbar1"), "Edit Weekly");
+        AppDriver::click(control(w, "Toolbar1"), "Add/Edit");
     } else if (window == QLatin1String("ClearDialog")) {
-        AppDriver::click(w->control("Toolbar1"), "Clear");
+        AppDriver::click(control(w, "Toolbar1"), "Clear");
     } else if (window == QLatin1String("frmSplash")) {
         w->findChild<QAction*>("mnuAbout")->trigger();
     } else if (window == QLatin1String("frmOverview")) {
         w->findChild<QAction*>("mnuOverview")->trigger();
     } else {
-        AppDriver::click(w->control("Toolbar1"),
+        AppDriver::click(control(w, "Toolbar1"),
                          window == QLatin1String("OpenDialog") ? "Session" : "Scoring");
     }
     for (QWidget* t : QApplication::topLevelWidgets()) {
@@ -782,7 +783,7 @@ void MainWindowTest::exitInTheDialogWritesTheTypedEdit() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     app.clickCell(0, 0);
-    typeInto(w->text("Text2"), QStringLiteral("Typed"));
+    typeInto(lineEdit(w, "Text2"), QStringLiteral("Typed"));
     if (changedMeanwhile)
         league.exec(SessionId::Summer, "UPDATE WeeklyMon SET Score = 11");
 
@@ -802,7 +803,7 @@ void MainWindowTest::exitInTheDialogWritesTheTypedEdit() {
     QCOMPARE(Engine::instance().openDatabaseCount() == 0, exited);
     if (!exited) {
         QCOMPARE(app.window(), w);
-        QCOMPARE(w->text("Text2")->text(), QStringLiteral("Typed"));
+        QCOMPARE(lineEdit(w, "Text2")->text(), QStringLiteral("Typed"));
         if (fromDialog)
             QVERIFY(app.dialog() && app.dialog()->isVisible());
     }

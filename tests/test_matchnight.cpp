@@ -9,6 +9,7 @@
 #include "support/model.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>
@@ -210,8 +211,8 @@ void MatchNightTest::aWholeNightTypedByKeyboardIsWrittenAndShown() {
              (QStringList{"Al", "Bo", "Cy"}));
     // The main window shows the night with the saved week and its team points.
     QCOMPARE(app.gridRows(), (QStringList{"2|Jets|10", "3|Sharks|14"}));
-    QCOMPARE(w->grid()->currentIndex().row(), 1);
-    QCOMPARE(w->label("Label5")->text(), QStringLiteral("24"));
+    QCOMPARE(gridOf(w)->currentIndex().row(), 1);
+    QCOMPARE(label(w, "Label5")->text(), QStringLiteral("24"));
     QTRY_COMPARE(standings->model()->rowCount(), 2);
 }
 

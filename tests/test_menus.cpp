@@ -5,6 +5,7 @@
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,7 +83,7 @@ struct Recorder {
 };
 
 QToolBar* toolbar(frmQuillmoor* w) {
-    return w->control<QToolBar>("Toolbar1");
+    return control<QToolBar>(w, "Toolbar1");
 }
 
 } // namespace
@@ -257,7 +258,7 @@ void MenusTest::shortcutsRunTheirCommands() {
         QCOMPARE(toolbar(w)->findChild<QToolButton*>(toolbarKey)->toolTip(), tip);
     }
     for (const char* focus : {"MSFlexGrid1", "Combo1"}) {
-        w->control(focus)->setFocus();
+        control(w, focus)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
     }
     QCOMPARE(recorder.reached, (QStringList{menuItem + " (menu)", menuItem + " (menu)"}));
@@ -397,7 +398,7 @@ void MenusTest::weeklyViewFailureIsQuietOnlyFromTheToolbar() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     league.exec(SessionId::Summer, "DROP TABLE WeeklyMon");
 
-    QTest::mouseClick(w->control<QToolButton>("Weekly"), Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(w, "Weekly"), Qt::LeftButton);
     QVERIFY(prompts.messages.isEmpty());
 
     prompts.expectMessage(Answer::Ok);
@@ -416,7 +417,7 @@ void MenusTest::weeklyFromTheToolbarShowsAllWeeksAgain() {
     app.clickCell(2, 0);
     QCOMPARE(app.gridRows(), QStringList{allWeeks[2]});
 
-    QTest::mouseClick(w->control<QToolButton>("Weekly"), Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(w, "Weekly"), Qt::LeftButton);
     QCOMPARE(app.gridRows(), allWeeks);
 }
 
@@ -429,7 +430,7 @@ void MenusTest::changeSessionFromMenuAndToolbarShowsTheDialog() {
     QVERIFY(app.dialog() && app.dialog()->isVisible());
     app.dialog()->hide();
 
-    QTest::mouseClick(w->control<QToolButton>("Session"), Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(w, "Session"), Qt::LeftButton);
     QVERIFY(app.dialog()->isVisible());
     QCOMPARE(app.window(), w);
 }

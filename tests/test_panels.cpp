@@ -3,6 +3,7 @@
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -31,7 +32,7 @@ void type(QWidget* field, const QString& text) {
 }
 
 void press(frmQuillmoor* w, const char* toolbar, const char* key) {
-    AppDriver::click(w->control<QToolBar>(toolbar), key);
+    AppDriver::click(control<QToolBar>(w, toolbar), key);
 }
 
 const MessageBoxSpec kDeleteSpec{QString(), QStringLiteral("Delete"), Buttons::OkCancel,
@@ -73,7 +74,7 @@ void PanelsTest::panelToolbarsHaveTheirButtons() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     for (const char* name : {"Toolbar2", "Toolbar3", "Toolbar4"}) {
         QStringList items;
-        for (QAction* a : w->control<QToolBar>(name)->actions())
+        for (QAction* a : control<QToolBar>(w, name)->actions())
             items << (a->isSeparator() ? QStringLiteral("|")
                                        : a->objectName() + "/" + a->toolTip());
         QString expected =
@@ -118,13 +119,13 @@ void PanelsTest::panelButtonsCanAllBePressed() {
     // Open the three panels as a person does.
     app.doubleClickCell(0, 0);
     app.clickCell(0, 1);
-    AppDriver::click(w->control("Toolbar1"), "Edit Weekly");
-    AppDriver::click(w->control("Toolbar1"), "Add/Edit");
+    AppDriver::click(control(w, "Toolbar1"), "Edit Weekly");
+    AppDriver::click(control(w, "Toolbar1"), "Add/Edit");
     for (const char* panel : {"fmWeekly", "Frame2", "fmPlayers"})
-        QVERIFY2(w->control(panel)->isVisible(), panel);
+        QVERIFY2(control(w, panel)->isVisible(), panel);
 
     for (const char* name : {"Toolbar2", "Toolbar3", "Toolbar4"}) {
-        auto* bar = w->control<QToolBar>(name);
+        auto* bar = control<QToolBar>(w, name);
         const std::pair<const char*, const char*> buttons[] = {{"Add", "Add (Ctrl+Shift+N)"},
                                                                {"Save", "Save (Ctrl+S)"},
                                                                {"Delete", "Delete"},
@@ -145,7 +146,7 @@ void PanelsTest::panelButtonsCanAllBePressed() {
         {"Toolbar2", "fmWeekly"}, {"Toolbar3", "Frame2"}, {"Toolbar4", "fmPlayers"}};
     for (const auto& [bar, panel] : hides) {
         press(w, bar, "Hide");
-        QVERIFY2(!w->control(panel)->isVisible(), panel);
+        QVERIFY2(!control(w, panel)->isVisible(), panel);
     }
 }
 
@@ -175,20 +176,20 @@ void PanelsTest::filledFieldShowsTheStartOfItsText() {
         return QString();
     };
     app.clickCell(0, 0); // Edit Weekly on week 1
-    QCOMPARE(showsStart(w->text("Text2"), team), QString());
+    QCOMPARE(showsStart(lineEdit(w, "Text2"), team), QString());
     press(w, "Toolbar2", "Hide");
     app.doubleClickCell(0, 0);
     app.clickCell(0, 1); // Edit Games on the player's match
-    QCOMPARE(showsStart(w->text("Text5"), player), QString());
-    QCOMPARE(showsStart(w->text("Text7"), opponent), QString());
+    QCOMPARE(showsStart(lineEdit(w, "Text5"), player), QString());
+    QCOMPARE(showsStart(lineEdit(w, "Text7"), opponent), QString());
 
-    AppDriver::click(w->control("Toolbar1"), "Add/Edit");
-    QCOMPARE(showsStart(w->text("Text14"), player), QString());
+    AppDriver::click(control(w, "Toolbar1"), "Add/Edit");
+    QCOMPARE(showsStart(lineEdit(w, "Text14"), player), QString());
     AppDriver::click(w, "cmdNext"); // a move shows the next record from its start too
-    QCOMPARE(showsStart(w->text("Text14"), opponent), QString());
+    QCOMPARE(showsStart(lineEdit(w, "Text14"), opponent), QString());
 
     // The user's own typing is not moved: a click at the end and a letter add to the end.
-    QLineEdit* field = w->text("Text14");
+    QLineEdit* field = lineEdit(w, "Text14");
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
     QTest::keyClick(field, Qt::Key_End);
     QTest::keyClick(field, Qt::Key_S);
@@ -206,9 +207,9 @@ void PanelsTest::addThenSaveWritesOneRowInEachPanel() {
 
     w->editWeekly();
     press(w, "Toolbar2", "Add");
-    type(w->text("Text1"), "2");
-    type(w->text("Text2"), "O'Neil's \"Cues\"");
-    type(w->text("Text3"), "9");
+    type(lineEdit(w, "Text1"), "2");
+    type(lineEdit(w, "Text2"), "O'Neil's \"Cues\"");
+    type(lineEdit(w, "Text3"), "9");
     press(w, "Toolbar2", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY Week"),
              (QStringList{"1|Sharks|10", "2|O'Neil's \"Cues\"|9"}));
@@ -217,10 +218,10 @@ void PanelsTest::addThenSaveWritesOneRowInEachPanel() {
     app.doubleClickCell(0, 0);
     app.clickCell(0, 1); // Al's match of week 1
     press(w, "Toolbar3", "Add");
-    type(w->text("Text4"), "2");
-    type(w->text("Text5"), "Bo");
-    type(w->control("Combo2"), "L");
-    type(w->text("Text12"), "1");
+    type(lineEdit(w, "Text4"), "2");
+    type(lineEdit(w, "Text5"), "Bo");
+    type(control(w, "Combo2"), "L");
+    type(lineEdit(w, "Text12"), "1");
     prompts.expectMessage(Answer::Yes);
     press(w, "Toolbar3", "Save");
     QCOMPARE(prompts.messages.last(),
@@ -232,14 +233,14 @@ void PanelsTest::addThenSaveWritesOneRowInEachPanel() {
 
     w->addEditPlayers();
     press(w, "Toolbar4", "Add");
-    type(w->text("Text14"), "José Núñez");
+    type(lineEdit(w, "Text14"), "José Núñez");
     press(w, "Toolbar4", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"José Núñez"});
     QVERIFY(prompts.allAnswered());
 
     // Editing one field and moving on writes that field only.
     league.exec(SessionId::Summer, "UPDATE Players SET Players = Players"); // no change
-    type(w->text("Text14"), "José Nuñez");
+    type(lineEdit(w, "Text14"), "José Nuñez");
     AppDriver::click(w, "cmdNext");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"José Nuñez"});
 }
@@ -251,27 +252,27 @@ void PanelsTest::saveWithoutAWeekWritesNothing() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     w->editWeekly();
     press(w, "Toolbar2", "Add");
-    type(w->text("Text2"), "Sharks");
-    type(w->text("Text3"), "12");
+    type(lineEdit(w, "Text2"), "Sharks");
+    type(lineEdit(w, "Text3"), "12");
     prompts.expectMessage(Answer::Ok);
     press(w, "Toolbar2", "Save");
     QCOMPARE(prompts.messages.last(),
              (MessageBoxSpec{"A Week Number must be entered!", "Week Number", Buttons::Ok,
                              Icon::Exclamation, DefaultButton::First}));
-    QCOMPARE(w->text("Text2")->text(), QString());
-    QCOMPARE(w->text("Text3")->text(), QString());
+    QCOMPARE(lineEdit(w, "Text2")->text(), QString());
+    QCOMPARE(lineEdit(w, "Text3")->text(), QString());
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyMon"), QStringList{"0"});
 
     // A week of spaces is no week either: no match could ever be found under it.
     press(w, "Toolbar2", "Add");
-    type(w->text("Text1"), "  ");
+    type(lineEdit(w, "Text1"), "  ");
     prompts.expectMessage(Answer::Ok);
     press(w, "Toolbar2", "Save");
     QVERIFY(prompts.messages.last().text.contains(QStringLiteral("Week: \"  \"")));
     QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyMon"), QStringList{"0"});
     QVERIFY(prompts.allAnswered());
-    w->data1()->cancelPending(); // the window may close without asking
+    boundSource(w, "Data1")->cancelPending(); // the window may close without asking
 }
 
 void PanelsTest::deleteAskedAndAnswered_data() {
@@ -352,12 +353,12 @@ void PanelsTest::gamesSaveAnsweredNoWritesNothing() {
     w->show();
     app.doubleClickCell(0, 0);
     app.clickCell(0, 1);
-    type(w->text("Text10"), "3");
+    type(lineEdit(w, "Text10"), "3");
     prompts.expectMessage(Answer::No);
     press(w, "Toolbar3", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Score FROM Monday"), QStringList{"2"});
-    QCOMPARE(w->focusWidget(), w->control("Text12"));
-    QCOMPARE(w->text("Text10")->text(), QStringLiteral("3")); // still there to be saved
+    QCOMPARE(w->focusWidget(), control(w, "Text12"));
+    QCOMPARE(lineEdit(w, "Text10")->text(), QStringLiteral("3")); // still there to be saved
 }
 
 void PanelsTest::rosterBrowsingWrapsAround() {
@@ -366,13 +367,13 @@ void PanelsTest::rosterBrowsingWrapsAround() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     w->addEditPlayers();
     const QStringList roster = demoRoster();
-    QCOMPARE(w->text("Text14")->text(), roster.first());
+    QCOMPARE(lineEdit(w, "Text14")->text(), roster.first());
     AppDriver::click(w, "cmdPrev");
-    QCOMPARE(w->text("Text14")->text(), roster.last());
+    QCOMPARE(lineEdit(w, "Text14")->text(), roster.last());
     AppDriver::click(w, "cmdNext");
-    QCOMPARE(w->text("Text14")->text(), roster.first());
+    QCOMPARE(lineEdit(w, "Text14")->text(), roster.first());
     AppDriver::click(w, "cmdNext");
-    QCOMPARE(w->text("Text14")->text(), roster.at(1));
+    QCOMPARE(lineEdit(w, "Text14")->text(), roster.at(1));
 }
 
 void PanelsTest::copyAndRosterRefill() {
@@ -386,19 +387,19 @@ void PanelsTest::copyAndRosterRefill() {
     w->show();
     app.doubleClickCell(0, 0);
     app.clickCell(0, 1);
-    type(w->control("Combo1"), "Newcomer Not On Roster");
+    type(control(w, "Combo1"), "Newcomer Not On Roster");
     AppDriver::click(w, "Command2");
-    QCOMPARE(w->text("Text5")->text(), QStringLiteral("Newcomer Not On Roster"));
-    QCOMPARE(w->focusWidget(), w->control("Text6"));
+    QCOMPARE(lineEdit(w, "Text5")->text(), QStringLiteral("Newcomer Not On Roster"));
+    QCOMPARE(w->focusWidget(), control(w, "Text6"));
     prompts.expectMessage(Answer::Yes);
     press(w, "Toolbar3", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Player FROM Monday"),
              QStringList{"Newcomer Not On Roster"});
 
-    auto* roster = w->control<QComboBox>("Combo1");
+    auto* roster = control<QComboBox>(w, "Combo1");
     w->addEditPlayers();
     press(w, "Toolbar4", "Add");
-    type(w->text("Text14"), "Bo");
+    type(lineEdit(w, "Text14"), "Bo");
     press(w, "Toolbar4", "Save");
     QCOMPARE(roster->count(), 1); // not in the list until Hide
     press(w, "Toolbar4", "Hide");
@@ -414,8 +415,8 @@ void PanelsTest::editWeeklyInWeekMatchesModeEditsTheMatchRow() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     app.doubleClickCell(0, 0);
     w->editWeekly();
-    QCOMPARE(w->text("Text2")->text(), QStringLiteral("X"));
-    type(w->text("Text3"), "3");
+    QCOMPARE(lineEdit(w, "Text2")->text(), QStringLiteral("X"));
+    type(lineEdit(w, "Text3"), "3");
     press(w, "Toolbar2", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Opponent, Score FROM Monday"),
              QStringList{"X|3"});
@@ -430,7 +431,7 @@ void PanelsTest::failingWriteIsShownAndTheTextKept() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     Engine::instance().setBusyTimeout(50);
     w->addEditPlayers();
-    type(w->text("Text14"), "Alan");
+    type(lineEdit(w, "Text14"), "Alan");
 
     // Another program holds the session file locked while the user saves.
     QProcess locker;
@@ -444,7 +445,7 @@ void PanelsTest::failingWriteIsShownAndTheTextKept() {
     QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("could not be saved")) &&
                  prompts.messages[0].text.contains(QStringLiteral("locked")),
              qPrintable(prompts.messages[0].text));
-    QCOMPARE(w->text("Text14")->text(), QStringLiteral("Alan"));
+    QCOMPARE(lineEdit(w, "Text14")->text(), QStringLiteral("Alan"));
     locker.write("ROLLBACK;\n.quit\n");
     locker.closeWriteChannel();
     QVERIFY(locker.waitForFinished());
@@ -465,25 +466,25 @@ void PanelsTest::anEmptyWeekCanStillBeTyped() {
     w->editWeekly();
     press(w, "Toolbar2", "Add");
     for (int attempt = 0; attempt < 2; ++attempt) {
-        type(w->text("Text2"), "Jets");
-        type(w->text("Text3"), "12");
+        type(lineEdit(w, "Text2"), "Jets");
+        type(lineEdit(w, "Text3"), "12");
         prompts.expectMessage(Answer::Ok);
         press(w, "Toolbar2", "Save");
         QCOMPARE(prompts.messages.last().text, QStringLiteral("A Week Number must be entered!"));
-        QCOMPARE(w->text("Text2")->text(), QString());
-        QCOMPARE(w->text("Text3")->text(), QString());
+        QCOMPARE(lineEdit(w, "Text2")->text(), QString());
+        QCOMPARE(lineEdit(w, "Text3")->text(), QString());
         QCOMPARE(league.rows(SessionId::Summer, all), QStringList{"1|Sharks|10"});
         // The new row is still there to be given its week.
-        QVERIFY(!w->text("Text1")->isReadOnly());
+        QVERIFY(!lineEdit(w, "Text1")->isReadOnly());
         QCOMPARE(app.gridRows(), (QStringList{"1|Sharks|10", "||"}));
     }
-    type(w->text("Text1"), "2");
-    QCOMPARE(w->text("Text1")->text(), QStringLiteral("2"));
+    type(lineEdit(w, "Text1"), "2");
+    QCOMPARE(lineEdit(w, "Text1")->text(), QStringLiteral("2"));
     press(w, "Toolbar2", "Save");
     QCOMPARE(league.rows(SessionId::Summer, all), (QStringList{"1|Sharks|10", "2||"}));
     // The opponent and score blanked by the warning are typed again into the same row.
-    type(w->text("Text2"), "Jets");
-    type(w->text("Text3"), "12");
+    type(lineEdit(w, "Text2"), "Jets");
+    type(lineEdit(w, "Text3"), "12");
     press(w, "Toolbar2", "Save");
     QCOMPARE(league.rows(SessionId::Summer, all), (QStringList{"1|Sharks|10", "2|Jets|12"}));
     QCOMPARE(app.gridRows(), (QStringList{"1|Sharks|10", "2|Jets|12"}));
@@ -514,28 +515,28 @@ void PanelsTest::saveStaysOnTheSavedRecord() {
     const QStringList before =
         league.rows(SessionId::Summer, "SELECT rowid, * FROM " + table + " ORDER BY rowid");
     qint64 rowid = 0;
-    QLineEdit* field = w->text(weekly ? "Text2" : "Text14");
+    QLineEdit* field = lineEdit(w, weekly ? "Text2" : "Text14");
     if (panel == QLatin1String("weekly") || panel == QLatin1String("week moved")) {
         // The weekly view, or one week's row whose week is then changed out of it.
         if (panel == QLatin1String("week moved")) {
             app.clickCell(row, 0);
-            type(w->text("Text1"), "30");
+            type(lineEdit(w, "Text1"), "30");
         } else {
             w->editWeekly();
             for (int i = 0; i < row; ++i)
-                QVERIFY(w->data1()->moveNext().ok());
+                QVERIFY(boundSource(w, "Data1")->moveNext().ok());
         }
-        rowid = w->data1()->currentRowid();
+        rowid = boundSource(w, "Data1")->currentRowid();
     } else if (panel == QLatin1String("weekly add")) {
         w->editWeekly();
         press(w, "Toolbar2", "Add");
-        type(w->text("Text1"), "17");
+        type(lineEdit(w, "Text1"), "17");
         rowid = before.size() + 1;
     } else if (panel == QLatin1String("players")) {
         w->addEditPlayers();
         for (int i = 0; i < row; ++i)
             AppDriver::click(w, "cmdNext");
-        rowid = w->data3()->currentRowid();
+        rowid = boundSource(w, "Data3")->currentRowid();
     } else {
         w->addEditPlayers();
         press(w, "Toolbar4", "Add");
@@ -587,27 +588,27 @@ void PanelsTest::theGridShowsWhatAPanelWrote() {
     if (games) {
         app.doubleClickCell(1, 0);
         app.clickCell(2, 3);
-        QCOMPARE(w->text("Text4")->text(), QStringLiteral("3"));
+        QCOMPARE(lineEdit(w, "Text4")->text(), QStringLiteral("3"));
     } else {
         w->editWeekly();
-        QVERIFY(w->data1()->moveNext().ok());
-        QVERIFY(w->data1()->moveNext().ok());
+        QVERIFY(boundSource(w, "Data1")->moveNext().ok());
+        QVERIFY(boundSource(w, "Data1")->moveNext().ok());
     }
-    const qint64 current = w->data1()->rowidAt(2);
-    QVERIFY(games || w->data1()->currentRowid() == current);
+    const qint64 current = boundSource(w, "Data1")->rowidAt(2);
+    QVERIFY(games || boundSource(w, "Data1")->currentRowid() == current);
     if (key == QLatin1String("Save")) {
-        type(w->text(games ? "Text10" : "Text3"), "99");
+        type(lineEdit(w, games ? "Text10" : "Text3"), "99");
         if (games)
             prompts.expectMessage(Answer::Yes);
         press(w, bar, "Save");
     } else if (key == QLatin1String("Add")) {
         press(w, bar, "Add");
         if (games) {
-            type(w->text("Text4"), "6");
-            type(w->text("Text5"), "Newcomer");
-            type(w->text("Text12"), "2");
+            type(lineEdit(w, "Text4"), "6");
+            type(lineEdit(w, "Text5"), "Newcomer");
+            type(lineEdit(w, "Text12"), "2");
         } else {
-            type(w->text("Text1"), "17");
+            type(lineEdit(w, "Text1"), "17");
         }
         press(w, bar, "Add"); // writes it and begins another
         if (!games)
@@ -620,11 +621,11 @@ void PanelsTest::theGridShowsWhatAPanelWrote() {
     QCOMPARE(app.gridRows(), league.rows(SessionId::Summer, query));
     // The grid's record is the one it stood on; after a delete, the row that took its place.
     // In a week's matches that is the row clicked; in the weeks, the panel's record.
-    const int row = games ? w->grid()->currentIndex().row() : w->data1()->position();
+    const int row = games ? gridOf(w)->currentIndex().row() : boundSource(w, "Data1")->position();
     if (games || key != QLatin1String("Add")) {
         QCOMPARE(row, 2);
         if (key != QLatin1String("Delete"))
-            QCOMPARE(w->data1()->rowidAt(row), current);
+            QCOMPARE(boundSource(w, "Data1")->rowidAt(row), current);
     }
 }
 
@@ -646,7 +647,7 @@ void PanelsTest::theRosterListNeverChoosesAPlayer() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     w->show();
-    auto* roster = w->control<QComboBox>("Combo1");
+    auto* roster = control<QComboBox>(w, "Combo1");
     // After the load the list holds the roster and shows no name at all.
     QCOMPARE(roster->count(), demoRoster().size());
     QCOMPARE(roster->currentText(), QString());
@@ -664,7 +665,7 @@ void PanelsTest::theRosterListNeverChoosesAPlayer() {
     // A refill after the roster changed keeps the name the user chose.
     w->addEditPlayers();
     press(w, "Toolbar4", "Add");
-    type(w->text("Text14"), "Aaron First");
+    type(lineEdit(w, "Text14"), "Aaron First");
     press(w, "Toolbar4", "Save");
     press(w, "Toolbar4", "Hide");
     QCOMPARE(roster->count(), demoRoster().size() + 1);
@@ -693,7 +694,7 @@ void PanelsTest::aRosterColumnInAnotherCaseFillsTheList() {
     const QStringList names{"Al", "Pat O'Neil", QStringLiteral("José Núñez")};
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    auto* roster = w->control<QComboBox>("Combo1");
+    auto* roster = control<QComboBox>(w, "Combo1");
     const auto items = [roster] {
         QStringList out;
         for (int i = 0; i < roster->count(); ++i)
@@ -702,9 +703,9 @@ void PanelsTest::aRosterColumnInAnotherCaseFillsTheList() {
     };
     QCOMPARE(items(), names);
     w->addEditPlayers();
-    QCOMPARE(w->text("Text14")->text(), QStringLiteral("Al"));
+    QCOMPARE(lineEdit(w, "Text14")->text(), QStringLiteral("Al"));
     press(w, "Toolbar4", "Add");
-    type(w->text("Text14"), "Bo");
+    type(lineEdit(w, "Text14"), "Bo");
     press(w, "Toolbar4", "Save");
     press(w, "Toolbar4", "Hide");
     QCOMPARE(items(), names + QStringList{"Bo"});

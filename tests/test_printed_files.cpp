@@ -8,6 +8,7 @@
 #include "support/printedpdf.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -89,7 +90,7 @@ void printToFile(frmQuillmoor* w, Printed what, const QString& file,
         answers.expectInput("3");
         break;
     case Printed::Player:
-        w->control<QComboBox>("Combo1")->setEditText(QStringLiteral("José Núñez"));
+        control<QComboBox>(w, "Combo1")->setEditText(QStringLiteral("José Núñez"));
         answers.expectMessage(Answer::Ok);
         answers.expectMessage(Answer::Yes);
         break;

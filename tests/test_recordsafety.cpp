@@ -9,6 +9,7 @@
 #include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,7 +38,7 @@ QList<QByteArray> sessionBytes(const LeagueFolder& league) {
 }
 
 void press(frmQuillmoor* w, const char* toolbar, const char* key) {
-    AppDriver::click(w->control<QToolBar>(toolbar), key);
+    AppDriver::click(control<QToolBar>(w, toolbar), key);
 }
 
 // Every stored value of a table as hex, so that a byte that changed shows.
@@ -124,7 +125,7 @@ void RecordSafetyTest::backupNeverReplacesALeagueSessionFile() {
     QCOMPARE(sessionBytes(league), before);
     // Nothing was closed: the window goes on as before.
     QCOMPARE(Engine::instance().openDatabaseCount(), open);
-    QVERIFY(w->data1()->isOpen());
+    QVERIFY(boundSource(w, "Data1")->isOpen());
     QVERIFY(!app.dialog());
 }
 
@@ -148,7 +149,7 @@ void RecordSafetyTest::afterAFailedCopyEveryCommandWorks() {
     QVERIFY(w);
     w->show();
     AppDriver::chooseMenu(w, "mnuPoints");
-    const QString points = w->label("Label5")->text();
+    const QString points = label(w, "Label5")->text();
     const QStringList grid = app.gridRows();
     const QByteArray before = bytesOf(sessionFile);
 
@@ -178,13 +179,13 @@ void RecordSafetyTest::afterAFailedCopyEveryCommandWorks() {
     // The window reads and writes the file as before the command.
     QCOMPARE(app.gridRows(), grid);
     AppDriver::chooseMenu(w, "mnuWeeklyView"); // blanks the figures
-    QCOMPARE(w->label("Label5")->text(), QString());
+    QCOMPARE(label(w, "Label5")->text(), QString());
     AppDriver::chooseMenu(w, "mnuPoints");
-    QCOMPARE(w->label("Label5")->text(), points);
+    QCOMPARE(label(w, "Label5")->text(), points);
     AppDriver::chooseMenu(w, "mnuWeeklyView");
     app.clickCell(0, 0);
-    QVERIFY(w->control("fmWeekly")->isVisible());
-    typeInto(w->text("Text2"), QStringLiteral("Renamed Rivals"));
+    QVERIFY(control(w, "fmWeekly")->isVisible());
+    typeInto(lineEdit(w, "Text2"), QStringLiteral("Renamed Rivals"));
     press(w, "Toolbar2", "Save");
     QCOMPARE(answers.messages.size(), 2); // no failure box
     QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyMon WHERE Opponent = "
@@ -241,9 +242,9 @@ void RecordSafetyTest::textThatIsNotUtf8CanBeEditedAndCounted() {
 
     // The match opens in Edit Games, and an edit writes its score and nothing else.
     openMatch();
-    QVERIFY(w->control("Frame2")->isVisible());
-    QCOMPARE(w->text("Text10")->text(), QStringLiteral("2"));
-    typeInto(w->text("Text10"), QStringLiteral("7"));
+    QVERIFY(control(w, "Frame2")->isVisible());
+    QCOMPARE(lineEdit(w, "Text10")->text(), QStringLiteral("2"));
+    typeInto(lineEdit(w, "Text10"), QStringLiteral("7"));
     answers.expectMessage(Answer::Yes);
     press(w, "Toolbar3", "Save");
     QStringList edited = matches;
@@ -253,16 +254,16 @@ void RecordSafetyTest::textThatIsNotUtf8CanBeEditedAndCounted() {
 
     // It is counted in the player's figures, beside the matches of no other player.
     AppDriver::chooseMenu(w, "mnuWeeklyView");
-    auto* list = w->control<QComboBox>("Combo1");
+    auto* list = control<QComboBox>(w, "Combo1");
     QCOMPARE(list->count(), 3);
     list->setCurrentIndex(1);
     AppDriver::click(w, "Command1");
-    QCOMPARE(w->label("Label23")->text(), QStringLiteral("1"));
-    QCOMPARE(w->label("Label24")->text(), QStringLiteral("0"));
+    QCOMPARE(label(w, "Label23")->text(), QStringLiteral("1"));
+    QCOMPARE(label(w, "Label24")->text(), QStringLiteral("0"));
 
     // Deleted on the user's word, it alone leaves the file.
     openMatch();
-    QCOMPARE(w->text("Text10")->text(), QStringLiteral("7"));
+    QCOMPARE(lineEdit(w, "Text10")->text(), QStringLiteral("7"));
     answers.expectMessage(Answer::Ok);
     press(w, "Toolbar3", "Delete");
     edited.removeAt(1);
@@ -277,7 +278,7 @@ void RecordSafetyTest::textThatIsNotUtf8CanBeEditedAndCounted() {
     AppDriver::click(w, "cmdPrev");
     QCOMPARE(hexRows(league, QStringLiteral("Players")), roster);
 
-    typeInto(w->text("Text14"), QStringLiteral("Renamed"));
+    typeInto(lineEdit(w, "Text14"), QStringLiteral("Renamed"));
     press(w, "Toolbar4", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"),
              (QStringList{"Al", "Renamed", "Cy"}));
@@ -303,7 +304,7 @@ void RecordSafetyTest::aRestoreByAnotherCopyIsSeenAtOnce() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
     AppDriver::chooseMenu(w, "mnuPoints");
-    const QString before = w->label("Label5")->text();
+    const QString before = label(w, "Label5")->text();
 
     // The other copy restores a backup whose Monday scores are not those of the file now.
     const QString backup = media.filePath(QStringLiteral("SummerSession.mdb"));
@@ -322,7 +323,7 @@ void RecordSafetyTest::aRestoreByAnotherCopyIsSeenAtOnce() {
     QVERIFY(expected != before);
 
     AppDriver::chooseMenu(w, "mnuPoints");
-    QCOMPARE(w->label("Label5")->text(), expected);
+    QCOMPARE(label(w, "Label5")->text(), expected);
     QVERIFY(bytesOf(sessionFile) == restored);
 }
 
@@ -406,14 +407,14 @@ void RecordSafetyTest::failedWritesSayWhatHappened() {
     w->show();
     QVERIFY(app.gridRows().size() == 2);
     app.clickCell(0, 0);
-    QVERIFY(w->control("fmWeekly")->isVisible());
+    QVERIFY(control(w, "fmWeekly")->isVisible());
     if (lock)
         QVERIFY(sqlite::run(other, QStringLiteral("BEGIN EXCLUSIVE"), {}).ok());
     const QByteArray before = bytesOf(sessionFile);
 
     ScriptedPrompts answers;
     answers.expectMessage(Answer::Ok);
-    typeInto(w->text(field.toLatin1().constData()), typed);
+    typeInto(lineEdit(w, field.toLatin1().constData()), typed);
     press(w, "Toolbar2", "Save");
     (void)sqlite::run(other, QStringLiteral("ROLLBACK"), {});
     sqlite::close(other);
@@ -428,7 +429,7 @@ void RecordSafetyTest::failedWritesSayWhatHappened() {
                  firstPart.contains(QStringLiteral("Nothing in the file was changed")),
              qPrintable(box));
     QVERIFY(bytesOf(sessionFile) == before);
-    QCOMPARE(w->text(field.toLatin1().constData())->text(), typed);
+    QCOMPARE(lineEdit(w, field.toLatin1().constData())->text(), typed);
 }
 
 QTEST_MAIN(RecordSafetyTest)

@@ -5,6 +5,7 @@
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -60,7 +61,7 @@ void print(frmQuillmoor* w, Report report) {
 }
 
 QString caption(frmQuillmoor* w, const char* name) {
-    return w->label(name)->text();
+    return label(w, name)->text();
 }
 
 // Synthetic metrics of the recording surface, in twips.
@@ -415,7 +416,7 @@ void ReportsTest::titleBlock() {
     if (report == Report::Match)
         answers.expectInput(typed);
     if (report == Report::Player) {
-        w->control<QComboBox>("Combo1")->setEditText(typed);
+        control<QComboBox>(w, "Combo1")->setEditText(typed);
         answers.expectMessage(Answer::Ok);
         answers.expectMessage(Answer::No);
     }
@@ -571,7 +572,7 @@ void ReportsTest::matchReportListsAndSundayQuery() {
     for (size_t i = 2; i < doc.lists.size(); ++i)
         QCOMPARE(doc.lists[i].font, arial(12, false, false));
     // The window shows the weekly view of the night the report printed.
-    QCOMPARE(w->text("Text18")->text(), QStringLiteral("Sunday"));
+    QCOMPARE(lineEdit(w, "Text18")->text(), QStringLiteral("Sunday"));
 }
 
 void ReportsTest::playerReportFontsAndStatistics() {
@@ -579,7 +580,7 @@ void ReportsTest::playerReportFontsAndStatistics() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     const QString player = QStringLiteral("Dale Whitcombe");
-    w->control<QComboBox>("Combo1")->setEditText(player);
+    control<QComboBox>(w, "Combo1")->setEditText(player);
     ScriptedPrompts answers;
     answers.expectMessage(Answer::Ok);
     answers.expectMessage(Answer::No);
@@ -668,7 +669,7 @@ void ReportsTest::nightWithoutRecords() {
     if (report == Report::Match)
         answers.expectInput(typed);
     if (report == Report::Player) {
-        w->control<QComboBox>("Combo1")->setEditText(typed);
+        control<QComboBox>(w, "Combo1")->setEditText(typed);
         answers.expectMessage(Answer::Ok);
         answers.expectMessage(Answer::No);
     }
@@ -845,7 +846,7 @@ void ReportsTest::unreadableRecordsPrintNothing() {
     LeagueFolder league(SessionContent::Demo);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    w->control<QComboBox>("Combo1")->setCurrentIndex(0);
+    control<QComboBox>(w, "Combo1")->setCurrentIndex(0);
     QVERIFY(QFile::remove(league.sessionPath(SessionId::Summer)));
     ScriptedPrompts answers;
     if (report == Report::Match)
@@ -910,12 +911,12 @@ void ReportsTest::declinedReportsPrintNothing() {
     QVERIFY(run.printer.documents.empty());
     QVERIFY(run.paths.isEmpty());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    QCOMPARE(w->text("Text18")->text(), QStringLiteral("Wednesday"));
+    QCOMPARE(lineEdit(w, "Text18")->text(), QStringLiteral("Wednesday"));
     if (!viewChanged) {
         QCOMPARE(app.gridRows(), weekRows);
         return;
     }
-    QCOMPARE(w->text("Text18")->text(), QStringLiteral("Wednesday"));
+    QCOMPARE(lineEdit(w, "Text18")->text(), QStringLiteral("Wednesday"));
     QCOMPARE(app.gridRows(),
              league.rows(SessionId::Summer, "SELECT Week, Opponent, Score FROM WeeklyWed"));
     if (report == Report::Weekly) {
@@ -935,7 +936,7 @@ void ReportsTest::playerStatisticsStayTogether() {
     QVERIFY(games > 2);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    w->control<QComboBox>("Combo1")->setEditText(player);
+    control<QComboBox>(w, "Combo1")->setEditText(player);
     ScriptedPrompts answers;
     answers.expectMessage(Answer::Ok);
     answers.expectMessage(Answer::Yes);
@@ -977,7 +978,7 @@ void ReportsTest::pointsQuestionIsAskedInEveryCopy() {
     LeagueFolder league(SessionContent::Demo);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
-    w->control<QComboBox>("Combo1")->setEditText(QStringLiteral("Lenny Brooks"));
+    control<QComboBox>(w, "Combo1")->setEditText(QStringLiteral("Lenny Brooks"));
     ScriptedPrompts answers;
     answers.expectMessage(Answer::Ok);
     answers.expectMessage(Answer::Yes);
@@ -1035,7 +1036,7 @@ void ReportsTest::sessionSwitchWaitsForTheReport() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     QVERIFY(w);
-    w->control<QComboBox>("Combo1")->setEditText(QStringLiteral("Pat O'Neil"));
+    control<QComboBox>(w, "Combo1")->setEditText(QStringLiteral("Pat O'Neil"));
     AppDriver::chooseMenu(w, "mnuSession");
     OpenDialog* dialog = app.dialog();
     QVERIFY(dialog);

@@ -6,6 +6,7 @@
 #include "support/printedpdf.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -352,8 +353,8 @@ void ReportsEndToEndTest::weeklyReportThroughTheQueue() {
     const QString text = pdfText(files.paths[0]);
     QVERIFY2(hasLine(text, {"Tallowby Weekly Report"}), qPrintable(text));
     QVERIFY(hasLine(text, {"Summer Session - Monday"}));
-    QVERIFY(hasLine(text, {"Total Points", w->label("Label5")->text()}));
-    QVERIFY(hasLine(text, {"Average", w->label("Label29")->text()}));
+    QVERIFY(hasLine(text, {"Total Points", label(w, "Label5")->text()}));
+    QVERIFY(hasLine(text, {"Average", label(w, "Label29")->text()}));
     QVERIFY(hasLine(text, {"Week", "Opponent", "Score"}));
     const QStringList rows =
         league.rows(SessionId::Summer, "SELECT Week, Opponent, Score FROM WeeklyMon");
@@ -397,7 +398,7 @@ void ReportsEndToEndTest::playerReportThroughTheQueue() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     const QString player = QStringLiteral("José Núñez");
-    w->control<QComboBox>("Combo1")->setEditText(player);
+    control<QComboBox>(w, "Combo1")->setEditText(player);
     ScriptedPrompts answers;
     answers.expectMessage(Answer::Ok);
     answers.expectMessage(Answer::Yes);
@@ -422,10 +423,10 @@ void ReportsEndToEndTest::playerReportThroughTheQueue() {
     QVERIFY(hasLine(text, {"Win", "Lose", "Percent", "% Equal", "% Higher", "% Lower"}));
     QStringList values;
     for (const char* label : {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28"})
-        values << w->label(label)->text();
+        values << test::label(w, label)->text();
     QVERIFY(hasLine(text, values));
-    QVERIFY(hasLine(text, {"Total Points", w->label("Label33")->text()}));
-    QVERIFY(hasLine(text, {"per/Match", w->label("Label31")->text()}));
+    QVERIFY(hasLine(text, {"Total Points", label(w, "Label33")->text()}));
+    QVERIFY(hasLine(text, {"per/Match", label(w, "Label31")->text()}));
 }
 
 void ReportsEndToEndTest::longNightRunsOverSeveralPages() {
@@ -524,7 +525,7 @@ void ReportsEndToEndTest::valuesStandUnderTheirHeadings() {
     if (report == Report::Match)
         AppDriver::click(w, "Option3");
     if (report == Report::Player)
-        w->control<QComboBox>("Combo1")->setEditText(QStringLiteral("José Núñez"));
+        control<QComboBox>(w, "Combo1")->setEditText(QStringLiteral("José Núñez"));
     const std::optional<PdfPages> pdf =
         printThroughQueue(queue, w, report, paper, QTest::currentDataTag());
     QVERIFY(pdf);
@@ -573,7 +574,7 @@ void ReportsEndToEndTest::valuesStandUnderTheirHeadings() {
         // The statistics under their captions, right after the rows.
         QStringList values;
         for (const char* label : {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28"})
-            values << w->label(label)->text();
+            values << test::label(w, label)->text();
         const PrintedTable stats =
             readTable(*pdf, {"Win", "Lose", "Percent", "% Equal", "% Higher", "% Lower"}, {values},
                       0.27 * 12, table.header + rows.size() + 1);

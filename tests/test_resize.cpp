@@ -5,6 +5,7 @@
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ using Places = QMap<QString, QList<double>>;
 Places placesOf(const frmQuillmoor* w) {
     Places out;
     for (const ControlDesign& d : mainWindowDesign()) {
-        const QWidget* c = w->control(d.name);
+        const QWidget* c = control(w, d.name);
         if (!c)
             qFatal("no control %s", d.name);
         if (d.kind == ControlKind::Line) {
@@ -107,9 +108,9 @@ void ResizeTest::widerWindowDoublesLeftsAndWidthsOnly() {
     QCOMPARE(clientSize(w), QSize(2 * design.width(), design.height()));
     QCOMPARE(firstDifference(placesOf(w), designScaled(2, 1)), QString());
     // The widgets stand where their places say.
-    QCOMPARE(w->grid()->geometry(), twipsRect(240, 960, 17310, 3375));
-    QCOMPARE(w->control("Toolbar1")->geometry(), twipsRect(0, 0, 17730, 660));
-    QCOMPARE(w->control("Text1")->geometry(), twipsRect(240, 480, 1470, 285));
+    QCOMPARE(gridOf(w)->geometry(), twipsRect(240, 960, 17310, 3375));
+    QCOMPARE(control(w, "Toolbar1")->geometry(), twipsRect(0, 0, 17730, 660));
+    QCOMPARE(control(w, "Text1")->geometry(), twipsRect(240, 480, 1470, 285));
 }
 
 void ResizeTest::hiddenPanelOpenedAfterResizeShowsScaledLayout() {
@@ -120,11 +121,11 @@ void ResizeTest::hiddenPanelOpenedAfterResizeShowsScaledLayout() {
     growClient(w, clientSize(w).width(), clientSize(w).height());
 
     app.clickCell(0, 0); // opens Edit Weekly on the week clicked
-    QWidget* panel = w->control("fmWeekly");
+    QWidget* panel = control(w, "fmWeekly");
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->geometry(), twipsRect(6720, 2400, 6270, 2910));
-    QCOMPARE(w->control("Toolbar2")->geometry(), twipsRect(1200, 1920, 4110, 780));
-    QCOMPARE(w->control("Text3")->geometry(), twipsRect(4320, 960, 1470, 570));
+    QCOMPARE(control(w, "Toolbar2")->geometry(), twipsRect(1200, 1920, 4110, 780));
+    QCOMPARE(control(w, "Text3")->geometry(), twipsRect(4320, 960, 1470, 570));
 }
 
 void ResizeTest::minimisingAndRestoringMovesNothing() {
@@ -181,7 +182,7 @@ void ResizeTest::tallerWindowScalesTopsHeightsAndLineEnds() {
     QCOMPARE(firstDifference(after, designScaled(1, 1.5)), QString());
     // The line is scaled by its ends, and drawn where they are.
     QCOMPARE(after["Line1"], (QList<double>{120, 4500, 120, 3420}));
-    QCOMPARE(w.control("Line1")->geometry().top(), twipsToPixels(3420));
+    QCOMPARE(control(w, "Line1")->geometry().top(), twipsToPixels(3420));
 }
 
 void ResizeTest::firstCallOnlyRemembers() {

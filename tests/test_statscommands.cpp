@@ -2,6 +2,7 @@
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "support/windowparts.h"
 
 #include "data/engine.h"
 #include "data/querycatalogue.h"
@@ -59,20 +60,20 @@ void addOtherMatches(const LeagueFolder& league) {
 QStringList captions(frmQuillmoor* w, const QList<const char*>& names) {
     QStringList out;
     for (const char* n : names)
-        out << w->label(n)->text();
+        out << label(w, n)->text();
     return out;
 }
 
 bool allVisible(frmQuillmoor* w, const QList<const char*>& names, bool visible) {
     for (const char* n : names) {
-        if (w->control(n)->isVisibleTo(w) != visible)
+        if (control(w, n)->isVisibleTo(w) != visible)
             return false;
     }
     return true;
 }
 
 void choosePlayer(frmQuillmoor* w, const QString& name) {
-    w->control<QComboBox>("Combo1")->setEditText(name);
+    control<QComboBox>(w, "Combo1")->setEditText(name);
 }
 
 } // namespace
@@ -138,10 +139,10 @@ void StatsCommandsTest::teamPointsOverWeeklyScores() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
 
     w->teamPoints();
-    QCOMPARE(w->label("Label5")->text(), total);
-    QCOMPARE(w->label("Label29")->text(), average);
-    QVERIFY(w->data1()->eof());
-    QCOMPARE(w->label("Label6")->text(), QString());
+    QCOMPARE(label(w, "Label5")->text(), total);
+    QCOMPARE(label(w, "Label29")->text(), average);
+    QVERIFY(boundSource(w, "Data1")->eof());
+    QCOMPARE(label(w, "Label6")->text(), QString());
     QVERIFY(prompts.unexpected.isEmpty());
 }
 
@@ -178,15 +179,15 @@ void StatsCommandsTest::teamPointsWritesAPendingEditFirst() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
 
     app.clickCell(0, 0); // Edit Weekly on week 1
-    QLineEdit* score = w->text("Text3");
+    QLineEdit* score = lineEdit(w, "Text3");
     score->selectAll();
     QTest::keyClicks(score, "20");
-    QVERIFY(w->data1()->hasPendingEdit());
+    QVERIFY(boundSource(w, "Data1")->hasPendingEdit());
 
     w->teamPoints();
     QCOMPARE(captions(w, {"Label5", "Label29"}), (QStringList{"20", "20"}));
-    QVERIFY(!w->data1()->hasPendingEdit());
-    QVERIFY(w->data1()->eof());
+    QVERIFY(!boundSource(w, "Data1")->hasPendingEdit());
+    QVERIFY(boundSource(w, "Data1")->eof());
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Score FROM WeeklyMon ORDER BY Week"),
              (QStringList{"20", "10"}));
     QVERIFY(prompts.unexpected.isEmpty());
@@ -200,7 +201,7 @@ void StatsCommandsTest::teamPointsTellsOfAnEditThatCannotBeWritten() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
 
     app.clickCell(0, 0);
-    QLineEdit* score = w->text("Text3");
+    QLineEdit* score = lineEdit(w, "Text3");
     score->selectAll();
     QTest::keyClicks(score, "20");
     league.exec(SessionId::Summer, "DROP TABLE WeeklyMon");
@@ -210,11 +211,11 @@ void StatsCommandsTest::teamPointsTellsOfAnEditThatCannotBeWritten() {
     QCOMPARE(prompts.messages.size(), 1);
     QCOMPARE(prompts.messages.first().icon, Icon::Critical);
     // The edit is kept where the user can still see it and save it.
-    QVERIFY(w->data1()->hasPendingEdit());
-    QVERIFY(w->data1()->hasCurrentRecord());
+    QVERIFY(boundSource(w, "Data1")->hasPendingEdit());
+    QVERIFY(boundSource(w, "Data1")->hasCurrentRecord());
     QCOMPARE(score->text(), QStringLiteral("20"));
     QVERIFY(prompts.unexpected.isEmpty());
-    w->data1()->cancelPending(); // the window may close without asking
+    boundSource(w, "Data1")->cancelPending(); // the window may close without asking
 }
 
 void StatsCommandsTest::playerStats_data() {
@@ -265,10 +266,10 @@ void StatsCommandsTest::playerStats() {
     QVERIFY(w->state().playerStats);
     // Both sources end on all of the player's games of the night, on the first of them.
     const Query games = buildQuery(QueryId::PlayerGames, NightId::Monday, {"Ann"});
-    QCOMPARE(w->data1()->recordSource(), games);
-    QCOMPARE(w->data2()->recordSource(), games);
+    QCOMPARE(boundSource(w, "Data1")->recordSource(), games);
+    QCOMPARE(boundSource(w, "Data2")->recordSource(), games);
     QCOMPARE(app.gridRows().size(), matches.size());
-    QCOMPARE(w->data2()->eof(), matches.isEmpty());
+    QCOMPARE(boundSource(w, "Data2")->eof(), matches.isEmpty());
     QVERIFY(prompts.unexpected.isEmpty());
 }
 
@@ -311,10 +312,10 @@ void StatsCommandsTest::playerPoints() {
     QVERIFY(allVisible(w, {std::begin(kStatsLabels), std::end(kStatsLabels)}, false));
     QVERIFY(!w->state().playerStats);
     const Query games = buildQuery(QueryId::PlayerGames, NightId::Monday, {"Ann"});
-    QCOMPARE(w->data1()->recordSource(), games);
-    QCOMPARE(w->data2()->recordSource(), games);
+    QCOMPARE(boundSource(w, "Data1")->recordSource(), games);
+    QCOMPARE(boundSource(w, "Data2")->recordSource(), games);
     QCOMPARE(app.gridRows().size(), scores.size());
-    QVERIFY(w->data2()->eof());
+    QVERIFY(boundSource(w, "Data2")->eof());
     QVERIFY(prompts.unexpected.isEmpty());
 }
 
@@ -354,7 +355,7 @@ void StatsCommandsTest::aTypedNameCountsAsThePickedOne() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    auto* roster = w->control<QComboBox>("Combo1");
+    auto* roster = control<QComboBox>(w, "Combo1");
     QCOMPARE(roster->currentText(), QString());
     if (typed) {
         QLineEdit* line = roster->lineEdit();
@@ -390,7 +391,7 @@ void StatsCommandsTest::statisticsModeIgnoresTheGridUntilWeeklyView() {
     app.clickCell(0, 0);
     app.doubleClickCell(1, 0);
     QCOMPARE(app.gridRows(), annsGames);
-    QVERIFY(!w->control("fmWeekly")->isVisibleTo(w));
+    QVERIFY(!control(w, "fmWeekly")->isVisibleTo(w));
     QVERIFY(!w->state().weekMatches);
 
     // Team Points now totals the player's match scores.
@@ -401,7 +402,7 @@ void StatsCommandsTest::statisticsModeIgnoresTheGridUntilWeeklyView() {
     QVERIFY(!w->state().playerStats);
     QCOMPARE(app.gridRows(), (QStringList{"1|Sharks|12", "2|Sharks|10"}));
     app.clickCell(0, 0);
-    QVERIFY(w->control("fmWeekly")->isVisibleTo(w));
+    QVERIFY(control(w, "fmWeekly")->isVisibleTo(w));
     QCOMPARE(app.gridRows(), QStringList{"1|Sharks|12"});
     QVERIFY(prompts.unexpected.isEmpty());
 }

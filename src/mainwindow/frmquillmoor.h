@@ -55,23 +55,15 @@ public:
     std::optional<SessionId> currentSession() const { return context_->session(); }
     std::optional<NightId> currentNight() const { return context_->selectedNight(); }
 
-    BoundSource* data1() const { return data1_; }
-    BoundSource* data2() const { return data2_; }
-    BoundSource* data3() const { return data3_; }
-    DataGrid* grid() const { return grid_; }
-
-    template <typename T = QWidget> T* control(const char* name) const {
-        return findChild<T*>(QLatin1String(name));
-    }
-    QLabel* label(const char* name) const;
-    QLineEdit* text(const char* name) const;
-
     // Views.
     Status weeklyView();
     // A click on a row of the grid, by its place (-1 when no cell was hit).
     Status gridClick(int row, int column);
     Status gridDoubleClick();
     void nightClicked(NightId night);
+    // Another window wrote a week of a night: that night is read anew in the weekly view with the
+    // week as the current row, its team points counted and the roster list refilled.
+    void showWrittenWeek(NightId night, const QString& week);
 
     // Fills the roster list from the open session's file.
     void refillRoster();
@@ -123,6 +115,17 @@ signals:
     // The records shown, the open session or the selected night may have changed: after a
     // write, a change of night or session and Weekly View. Windows that follow this one listen.
     void recordsMayHaveChanged();
+
+private:
+    BoundSource* data1() const { return data1_; }
+    BoundSource* data2() const { return data2_; }
+    BoundSource* data3() const { return data3_; }
+    DataGrid* grid() const { return grid_; }
+    template <typename T = QWidget> T* control(const char* name) const {
+        return findChild<T*>(QLatin1String(name));
+    }
+    QLabel* label(const char* name) const;
+    QLineEdit* text(const char* name) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,7 @@
-// A click on a night option: the night chosen is the night shown.
+// A click on a night option, and a night another window wrote: the night chosen is the night shown.
 #include "mainwindow/frmquillmoor.h"
+
+#include "mainwindow/datagrid.h"
 
 namespace tallowby {
 
@@ -28,6 +30,27 @@ void frmQuillmoor::nightClicked(NightId id) {
         data1_->setRecordSource(shownSource);
     }
     reportFailure(s);
+}
+
+void frmQuillmoor::showWrittenWeek(NightId id, const QString& week) {
+    if (currentNight() != id)
+        nightClicked(id);
+    reportFailure(weeklyView());
+    teamPoints();
+    for (BoundSource* source : {data2_, data3_}) {
+        if (source->isOpen())
+            reportFailure(source->requery());
+    }
+    refillRoster();
+    const int column = data1_->columnIndex(QStringLiteral("Week"));
+    for (int row = 0; column >= 0 && row < data1_->recordCount(); ++row) {
+        if (data1_->cellText(row, column).trimmed() != week)
+            continue;
+        const QModelIndex index = grid_->model()->index(row, column);
+        grid_->scrollTo(index);
+        grid_->setCurrentIndex(index);
+        return;
+    }
 }
 
 } // namespace tallowby

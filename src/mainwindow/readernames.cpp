@@ -43,8 +43,8 @@ const std::pair<const char*, const char*> kFigures[] = {
 void nameFieldsAndFigures(frmQuillmoor& window) {
     installAccessibleFactory();
     for (const FieldName& f : kFields) {
-        QWidget* field = window.control(f.field);
-        QLabel* caption = f.caption ? window.label(f.caption) : nullptr;
+        QWidget* field = window.findChild<QWidget*>(QLatin1String(f.field));
+        QLabel* caption = f.caption ? window.findChild<QLabel*>(QLatin1String(f.caption)) : nullptr;
         if (caption)
             caption->setBuddy(field);
         const QString name = f.name ? QString::fromLatin1(f.name) : caption->text();
@@ -57,8 +57,8 @@ void nameFieldsAndFigures(frmQuillmoor& window) {
         }
     }
     for (const auto& [figure, caption] : kFigures) {
-        QLabel* value = window.label(figure);
-        window.label(caption)->setBuddy(value);
+        QLabel* value = window.findChild<QLabel*>(QLatin1String(figure));
+        window.findChild<QLabel*>(QLatin1String(caption))->setBuddy(value);
         readAnew(value);
         // A caret shows where the focus is. A click leaves the focus where it was, as on any label.
         value->setTextInteractionFlags(Qt::TextSelectableByKeyboard);

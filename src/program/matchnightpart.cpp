@@ -1,6 +1,5 @@
 #include "program/matchnightpart.h"
 
-#include "mainwindow/datagrid.h"
 #include "mainwindow/frmquillmoor.h"
 #include "matchnight/frmmatchnight.h"
 #include "session/sessioncontext.h"
@@ -8,34 +7,6 @@
 #include <QAction>
 
 namespace tallowby {
-
-namespace {
-
-// The night the Match Night form wrote, shown in the main window: read anew with the week
-// written as the current row, its team points counted and the roster list refilled.
-void showWrittenNight(frmQuillmoor& window, NightId night, const QString& week) {
-    if (window.currentNight() != night)
-        window.nightClicked(night);
-    window.reportFailure(window.weeklyView());
-    window.teamPoints();
-    for (BoundSource* source : {window.data2(), window.data3()}) {
-        if (source->isOpen())
-            window.reportFailure(source->requery());
-    }
-    window.refillRoster();
-    BoundSource* weekly = window.data1();
-    const int column = weekly->columnIndex(QStringLiteral("Week"));
-    for (int row = 0; column >= 0 && row < weekly->recordCount(); ++row) {
-        if (weekly->cellText(row, column).trimmed() != week)
-            continue;
-        const QModelIndex index = window.grid()->model()->index(row, column);
-        window.grid()->scrollTo(index);
-        window.grid()->setCurrentIndex(index);
-        return;
-    }
-}
-
-} // namespace
 
 void connectMatchNight(frmQuillmoor& window) {
     auto* command = window.findChild<QAction*>(QStringLiteral("mnuMatchNight"));
@@ -45,7 +16,7 @@ void connectMatchNight(frmQuillmoor& window) {
         if (frmMatchNight* form = frmMatchNight::open(window.context(), &window))
             QObject::connect(form, &frmMatchNight::saved, &window,
                              [&window](NightId night, const QString& week) {
-                                 showWrittenNight(window, night, week);
+                                 window.showWrittenWeek(night, week);
                              });
     });
 }

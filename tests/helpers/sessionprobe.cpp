@@ -61,7 +61,7 @@ public:
 };
 
 void useWindow(frmQuillmoor* w) {
-    auto* roster = w->control<QComboBox>("Combo1");
+    auto* roster = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
     QStringList players;
     for (int i = 0; roster && i < roster->count() && i < 3; ++i)
         players << roster->itemText(i);

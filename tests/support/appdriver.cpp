@@ -103,7 +103,8 @@ frmQuillmoor* AppDriver::openSession(SessionId id) {
 
 QStringList AppDriver::gridRows() const {
     QStringList out;
-    const QAbstractItemModel* m = window()->grid()->model();
+    const QAbstractItemModel* m =
+        window()->findChild<DataGrid*>(QStringLiteral("MSFlexGrid1"))->model();
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < m->columnCount(); ++c)
@@ -115,20 +116,21 @@ QStringList AppDriver::gridRows() const {
 
 QStringList AppDriver::gridHeadings() const {
     QStringList out;
-    const QAbstractItemModel* m = window()->grid()->model();
+    const QAbstractItemModel* m =
+        window()->findChild<DataGrid*>(QStringLiteral("MSFlexGrid1"))->model();
     for (int c = 0; c < m->columnCount(); ++c)
         out << m->headerData(c, Qt::Horizontal).toString();
     return out;
 }
 
 void AppDriver::clickCell(int row, int column) {
-    DataGrid* g = window()->grid();
+    DataGrid* g = window()->findChild<DataGrid*>(QStringLiteral("MSFlexGrid1"));
     const QRect rect = g->visualRect(g->model()->index(row, column));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 void AppDriver::doubleClickCell(int row, int column) {
-    DataGrid* g = window()->grid();
+    DataGrid* g = window()->findChild<DataGrid*>(QStringLiteral("MSFlexGrid1"));
     const QRect rect = g->visualRect(g->model()->index(row, column));
     // A double-click is a click followed by the double-click, as a real mouse delivers it.
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rect.center());
