@@ -89,6 +89,15 @@ void RowTable::finish() {
     starts_.shrink_to_fit();
 }
 
+void RowTable::appendRow(const RowTable& from, int row) {
+    beginRow(from.rowid(row));
+    for (int c = 0; c < from.columnCount(); ++c) {
+        int size = 0;
+        const char* bytes = from.cellStart(row, c, &size);
+        appendCell(bytes, size);
+    }
+}
+
 // The row's old bytes stay in the arena until the table is read again: rows are written one at
 // a time by a person, so what is left behind stays small.
 void RowTable::store(qint64 rowid, const QStringList& texts) {
@@ -113,6 +122,13 @@ void RowTable::remove(qint64 rowid) {
         return;
     rowids_.erase(rowids_.begin() + row);
     starts_.erase(starts_.begin() + row);
+}
+
+QVariantList TextRows::const_iterator::operator*() const {
+    QVariantList cells;
+    for (int c = 0; c < table_->columnCount(); ++c)
+        cells << table_->cell(row_, c);
+    return cells;
 }
 
 } // namespace tallowby
