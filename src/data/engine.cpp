@@ -191,10 +191,19 @@ Status Database::selectRowids(const Query& query, std::vector<qint64>* rowids,
 }
 
 Status Database::readTable(const QString& table, RowTable* out) {
-    const QString sql = QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid")
-                            .arg(sqlite::quoteIdentifier(table));
-    if (Status s = readTexts(sql, {}, out); !s)
+    const QString from = QStringLiteral(" FROM %1").arg(sqlite::quoteIdentifier(table));
+    qint64 rows = 0;
+    if (Status s = sqlite::run(db_, QStringLiteral("SELECT count(*)") + from, {},
+                               [&](sqlite3_stmt* st) { rows = sqlite3_column_int64(st, 0); });
+        !s)
         return failedRead(s);
+    const QString sql = QStringLiteral("SELECT rowid, *") + from + " ORDER BY rowid";
+    RowTable read;
+    read.columns = sqlite::columnNames(db_, sql, 1);
+    read.reserve(rows);
+    if (Status s = readTexts(sql, {}, &read); !s)
+        return failedRead(s);
+    *out = std::move(read);
     return {};
 }
 
@@ -221,7 +230,8 @@ Status Database::readTexts(const QString& sql, const QVariantList& values, RowTa
         return Status::failure(QStringLiteral("The session file is closed."));
     if (Status s = followFile(); !s)
         return s;
-    RowTable table;
+    // Filled in place: a table read whole has room made for its rows already.
+    RowTable& table = *out;
     table.columns = sqlite::columnNames(db_, sql, 1);
     const Status s = sqlite::run(db_, sql, values, [&](sqlite3_stmt* st) {
         const int n = sqlite3_column_count(st);
@@ -234,7 +244,6 @@ Status Database::readTexts(const QString& sql, const QVariantList& values, RowTa
     if (!s)
         return s;
     table.finish();
-    *out = std::move(table);
     return {};
 }
 

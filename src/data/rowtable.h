@@ -26,7 +26,9 @@ public:
     QString cell(int row, int column) const;
     QStringList texts(int row) const;
 
-    // Filling, as the rows are read in rowid order: begin a row, then one cell after another.
+    // Filling, as the rows are read in rowid order: room for them first, when their number is
+    // known, then for each row its rowid and one cell after another.
+    void reserve(qint64 rows);
     void beginRow(qint64 rowid);
     void appendCell(const char* bytes, int size);
     void finish(); // after the last cell
