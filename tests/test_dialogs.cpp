@@ -10,9 +10,9 @@
 #include "dialogs/helpwindow.h"
 #include "mainwindow/cleardialog.h"
 #include "mainwindow/datagrid.h"
-#include "mainwindow/twips.h"
 #include "season/frmoverview.h"
 #include "season/menuseason.h"
+#include "widgets/twips.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

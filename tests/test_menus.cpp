@@ -1,6 +1,7 @@
 // The menu bar, the main toolbar, their dispatch to the commands, and the toolbar images.
+#include "mainwindow/commands.h"
 #include "mainwindow/icons.h"
-#include "mainwindow/menus.h"
+#include "mainwindow/toolbar1.h"
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -63,15 +64,20 @@ QImage render(const QIcon& icon, int size) {
     return icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-// Every command a click reaches, instead of the command itself.
+// Every command a click reaches, and how, with the window's work on it held back.
 struct Recorder {
-    Recorder() {
-        setCommandRecorder([this](const QString& item, Caller caller) {
-            reached << item + (caller == Caller::Menu ? QStringLiteral(" (menu)")
-                                                      : QStringLiteral(" (quiet)"));
-        });
+    explicit Recorder(frmQuillmoor* w) {
+        const Commands* commands = w->findChild<Commands*>();
+        for (QAction* a : allMenuActions(w->menuBar()->actions())) {
+            if (a->isSeparator() || a->menu())
+                continue;
+            QObject::disconnect(a, nullptr, w, nullptr);
+            QObject::connect(a, &QAction::triggered, w, [this, a, commands] {
+                reached << a->objectName() + (commands->quiet() ? QStringLiteral(" (quiet)")
+                                                                : QStringLiteral(" (menu)"));
+            });
+        }
     }
-    ~Recorder() { setCommandRecorder({}); }
     QStringList reached;
 };
 
@@ -130,6 +136,7 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         "1|Sep5|-",
         "1|mnuSession|Change Session",
         "0|mnuSeason|Season",
+        "1|mnuMatchNight|Match Night...",
         "1|mnuOverview|Overview",
         "1|mnuExport|Export to CSV...",
         "0|mnuHelp|Help",
@@ -205,7 +212,7 @@ void MenusTest::keyboardReachesEveryMenuItem() {
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    Recorder recorder;
+    Recorder recorder(&w);
     QTest::keyClick(&w, keys.at(0).toLower().toLatin1(), Qt::AltModifier);
     for (qsizetype i = 1; i < keys.size(); ++i) {
         QWidget* open = QApplication::activePopupWidget();
@@ -242,7 +249,7 @@ void MenusTest::shortcutsRunTheirCommands() {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    Recorder recorder;
+    Recorder recorder(w);
     auto* action = w->findChild<QAction*>(menuItem);
     QCOMPARE(action->shortcut().toString(QKeySequence::NativeText), shown);
     if (!toolbarKey.isEmpty()) {
@@ -351,7 +358,7 @@ void MenusTest::toolbarKeyRunsTheMenuItemsCommand() {
     QFETCH(QString, menuItem);
     frmQuillmoor w;
     w.show();
-    Recorder recorder;
+    Recorder recorder(&w);
 
     auto* button = toolbar(&w)->findChild<QToolButton*>(key);
     QVERIFY(button && button->isVisible());
@@ -365,7 +372,7 @@ void MenusTest::toolbarKeyRunsTheMenuItemsCommand() {
 void MenusTest::separatorsAndOtherKeysDoNothing() {
     frmQuillmoor w;
     w.show();
-    Recorder recorder;
+    Recorder recorder(&w);
     int separators = 0;
     for (QAction* a : toolbar(&w)->actions()) {
         if (!a->isSeparator())
@@ -377,9 +384,9 @@ void MenusTest::separatorsAndOtherKeysDoNothing() {
     }
     QCOMPARE(separators, 13);
     // Keys compare exactly: neither another case nor the commands only the menu has.
-    for (const char* key : {"", "weekly", "Weekly ", "HELP", "Restore", "Exit", "About", "Print4"})
-        toolbar1ButtonClick(w, QLatin1String(key));
     QCOMPARE(recorder.reached, QStringList());
+    for (const char* key : {"", "weekly", "Weekly ", "HELP", "Restore", "Exit", "About", "Print4"})
+        QCOMPARE(toolbarCommand(QLatin1String(key)), nullptr);
     QVERIFY(w.findChild<QAction*>("mnuRestore"));
 }
 

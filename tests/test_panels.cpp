@@ -240,7 +240,7 @@ void PanelsTest::addThenSaveWritesOneRowInEachPanel() {
     // Editing one field and moving on writes that field only.
     league.exec(SessionId::Summer, "UPDATE Players SET Players = Players"); // no change
     type(w->text("Text14"), "José Nuñez");
-    w->cmdNextClick();
+    AppDriver::click(w, "cmdNext");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"José Nuñez"});
 }
 
@@ -312,7 +312,7 @@ void PanelsTest::deleteAskedAndAnswered() {
         kept = {"Al", "Bo"}, removed = {"Al"};
     } else {
         w->addEditPlayers();
-        w->cmdNextClick();
+        AppDriver::click(w, "cmdNext");
         table = "SELECT Players FROM Players ORDER BY rowid";
         expectedText = "Are you sure you want to delete O'Neil ?";
         kept = {"Al", "O'Neil"}, removed = {"Al"};
@@ -337,8 +337,8 @@ void PanelsTest::deleteWithoutARecordAsksNothing() {
     w->addEditPlayers();
     press(w, "Toolbar2", "Delete");
     press(w, "Toolbar4", "Delete");
-    w->cmdNextClick(); // an empty roster: nothing happens
-    w->cmdPrevClick();
+    AppDriver::click(w, "cmdNext"); // an empty roster: nothing happens
+    AppDriver::click(w, "cmdPrev");
     QCOMPARE(prompts.messages.size(), 0);
 }
 
@@ -367,11 +367,11 @@ void PanelsTest::rosterBrowsingWrapsAround() {
     w->addEditPlayers();
     const QStringList roster = demoRoster();
     QCOMPARE(w->text("Text14")->text(), roster.first());
-    w->cmdPrevClick();
+    AppDriver::click(w, "cmdPrev");
     QCOMPARE(w->text("Text14")->text(), roster.last());
-    w->cmdNextClick();
+    AppDriver::click(w, "cmdNext");
     QCOMPARE(w->text("Text14")->text(), roster.first());
-    w->cmdNextClick();
+    AppDriver::click(w, "cmdNext");
     QCOMPARE(w->text("Text14")->text(), roster.at(1));
 }
 
@@ -534,7 +534,7 @@ void PanelsTest::saveStaysOnTheSavedRecord() {
     } else if (panel == QLatin1String("players")) {
         w->addEditPlayers();
         for (int i = 0; i < row; ++i)
-            w->cmdNextClick();
+            AppDriver::click(w, "cmdNext");
         rowid = w->data3()->currentRowid();
     } else {
         w->addEditPlayers();

@@ -31,17 +31,11 @@ class OwnerStore : public SettingsStore {
 public:
     OwnerStore() { setSettingsStore(this); }
     ~OwnerStore() override { setSettingsStore(nullptr); }
-    long openKey(KeyHandle, const QString&, KeyHandle* key) override {
-        *key = 1;
-        return settingsresult::Success;
-    }
-    long queryValue(KeyHandle, const QString& name, quint32* type, QByteArray* buffer,
-                    quint32* length) override {
+    std::optional<QByteArray> stringValue(KeyHandle, const QString&, const QString& name) override {
         if (name.compare(QLatin1String("RegisteredOwner"), Qt::CaseInsensitive) != 0)
-            return settingsresult::FileNotFound;
-        return copyStringValue(kOwner, type, buffer, length);
+            return std::nullopt;
+        return kOwner;
     }
-    long closeKey(KeyHandle) override { return settingsresult::Success; }
 };
 
 enum class Printed { Weekly, Match, Player, Summary, SummaryPdf };

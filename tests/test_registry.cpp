@@ -28,7 +28,7 @@ const QString kOwnerKey = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsof
 const QString kCurrentVersion = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
 
 // Keys and string values held in memory; names matched without regard to case, as the platform
-// does. Counts every call so that a test can tell when the store was read.
+// does. Counts every read so that a test can tell when the store was asked.
 class MapSettingsStore : public SettingsStore {
 public:
     MapSettingsStore() { setSettingsStore(this); }
@@ -40,37 +40,23 @@ public:
         keys_[path(root, subKey)][name.toLower()] = value;
     }
 
-    long openKey(KeyHandle root, const QString& subKey, KeyHandle* key) override {
-        ++opens;
-        const auto it = keys_.constFind(path(root, subKey));
-        if (it == keys_.constEnd())
-            return settingsresult::FileNotFound;
-        *key = next_++;
-        open_.insert(*key, it.key());
-        return settingsresult::Success;
-    }
-    long queryValue(KeyHandle key, const QString& name, quint32* type, QByteArray* buffer,
-                    quint32* length) override {
-        const auto values = keys_.value(open_.value(key));
+    std::optional<QByteArray> stringValue(KeyHandle root, const QString& subKey,
+                                          const QString& name) override {
+        ++reads;
+        const auto values = keys_.value(path(root, subKey));
         const auto it = values.constFind(name.toLower());
         if (it == values.constEnd())
-            return settingsresult::FileNotFound;
-        return copyStringValue(it.value(), type, buffer, length);
-    }
-    long closeKey(KeyHandle key) override {
-        return open_.remove(key) ? settingsresult::Success : settingsresult::InvalidHandle;
+            return std::nullopt;
+        return it.value();
     }
 
-    int opens = 0;
-    bool allClosed() const { return open_.isEmpty(); }
+    int reads = 0;
 
 private:
     static QString path(KeyHandle root, const QString& subKey) {
         return QString::number(root) + QLatin1Char(':') + subKey.toLower();
     }
     QMap<QString, QMap<QString, QByteArray>> keys_;
-    QMap<KeyHandle, QString> open_;
-    KeyHandle next_ = 1;
 };
 
 MessageBoxSpec incorrectFormat(const QString& path) {
@@ -232,8 +218,7 @@ void RegistryTest::getStringValue() {
     QCOMPARE(Registry::GetStringValue(keyPath, QStringLiteral("RegisteredOwner")), expected);
     QCOMPARE(prompts.messages,
              malformed ? QList<MessageBoxSpec>{incorrectFormat(keyPath)} : QList<MessageBoxSpec>{});
-    QCOMPARE(store.opens, asksStore ? 1 : 0);
-    QVERIFY(store.allClosed());
+    QCOMPARE(store.reads, asksStore ? 1 : 0);
 }
 
 void RegistryTest::fullNameIsTheFirstFieldOfTheComment_data() {
@@ -266,8 +251,13 @@ void RegistryTest::platformStoreGivesTheAccountsFullName() {
                                                                   : QStringLiteral("Error");
     ScriptedPrompts prompts;
     QCOMPARE(Registry::GetStringValue(kOwnerKey, QStringLiteral("RegisteredOwner")), expected);
+    QCOMPARE(Registry::GetStringValue(kOwnerKey.toUpper(), QStringLiteral("registeredowner")),
+             expected);
     // Anything else is not there.
     QCOMPARE(Registry::GetStringValue(kOwnerKey, QStringLiteral("ProductId")),
+             QStringLiteral("Error"));
+    QCOMPARE(Registry::GetStringValue(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE"),
+                                      QStringLiteral("RegisteredOwner")),
              QStringLiteral("Error"));
     QCOMPARE(Registry::GetStringValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Tallowby"),
                                       QStringLiteral("RegisteredOwner")),
@@ -431,7 +421,7 @@ void RegistryTest::aboutReadsTheOwnerOncePerRun() {
     QCOMPARE(second->pos(), place);
     QCOMPARE(second->findChild<QLabel*>(QStringLiteral("Label6"))->text(),
              QStringLiteral("Pat Lee"));
-    QCOMPARE(store.opens, 1);
+    QCOMPARE(store.reads, 1);
 }
 
 QTEST_MAIN(RegistryTest)

@@ -2,10 +2,10 @@
 #include "mainwindow/controltable.h"
 #include "mainwindow/datagrid.h"
 #include "mainwindow/resize.h"
-#include "mainwindow/twips.h"
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
+#include "widgets/twips.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "mainwindow/start.h"
+#include "program/program.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -56,6 +56,6 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
     QApplication app(argc, argv);
-    tallowby::start();
+    tallowby::startProgram();
     return app.exec();
 }

@@ -2,10 +2,10 @@
 
 #include "catalogue/catalogue.h"
 #include "data/scoringsheet.h"
-#include "dialogs/designfont.h"
-#include "mainwindow/twips.h"
 #include "platform/documentopener.h"
 #include "platform/prompts.h"
+#include "widgets/designfont.h"
+#include "widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

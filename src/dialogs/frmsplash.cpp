@@ -1,10 +1,10 @@
 #include "dialogs/frmsplash.h"
 
-#include "dialogs/designfont.h"
 #include "dialogs/platformline.h"
 #include "dialogs/registry.h"
-#include "mainwindow/linecontrol.h"
-#include "mainwindow/twips.h"
+#include "widgets/designfont.h"
+#include "widgets/linecontrol.h"
+#include "widgets/twips.h"
 
 #include <QFrame>
 #include <QLabel>

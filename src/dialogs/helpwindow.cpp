@@ -1,6 +1,6 @@
 #include "dialogs/helpwindow.h"
 
-#include "mainwindow/accessiblefactory.h"
+#include "widgets/accessiblefactory.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -31,6 +31,7 @@ const std::pair<const char*, const char*> kWindowPages[] = {
     {"FormDialog", "qrc:/help/scoringform.html"},
     {"frmSplash", "qrc:/help/commands.html#about"},
     {"frmOverview", "qrc:/help/season.html"},
+    {"frmMatchNight", "qrc:/help/matchnight.html"},
 };
 
 // A message box or other window without a page of its own answers for the window it belongs to.

@@ -2,7 +2,9 @@
 
 #include "platform/prompts.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace tallowby::Registry {
@@ -45,18 +47,14 @@ QString GetStringValue(const QString& keyPath, const QString& valueName) {
     if (!path.root)
         return QString();
 
-    SettingsStore& store = settingsStore();
-    KeyHandle key = 0;
-    if (store.openKey(path.root, path.subKey, &key) != settingsresult::Success)
+    const std::optional<QByteArray> value =
+        settingsStore().stringValue(path.root, path.subKey, valueName);
+    // The value is read into a buffer of blanks, behind it the terminating zero; a value that
+    // does not fit with its zero is not read.
+    if (!value || value->size() + 1 > kBufferLength)
         return QStringLiteral("Error");
-
     QByteArray buffer(kBufferLength, ' ');
-    quint32 length = kBufferLength;
-    quint32 type = kStringType;
-    const long read = store.queryValue(key, valueName, &type, &buffer, &length);
-    store.closeKey(key);
-    if (read != settingsresult::Success)
-        return QStringLiteral("Error");
+    std::copy_n(value->constData(), value->size() + 1, buffer.begin());
 
     // The stored string sits at the start of the blank buffer with its terminating zero behind
     // it, so blanks at the end of the value survive the trim and the zero is the last character.

@@ -47,6 +47,9 @@ public:
     frmQuillmoor* mainWindow() const;
     OpenDialog* openDialog() const;
 
+    // Connects the windows above this one to each main window made, before its session loads.
+    void setWindowParts(std::function<void(frmQuillmoor&)> connect);
+
     // Ends the program. Tests put their own handler in place of the real one.
     void quit();
     void setQuitHandler(std::function<void()> handler);
@@ -62,6 +65,7 @@ private:
     QPointer<OpenDialog> dialog_;
     QPointer<frmQuillmoor> main_;
     std::function<void()> quitHandler_;
+    std::function<void(frmQuillmoor&)> windowParts_;
     int inUse_ = 0;
     std::function<void()> waiting_;
     QPointer<OpenDialog> waitingDialog_; // chosen meanwhile, for the switch that waits

@@ -1,11 +1,11 @@
 #include "mainwindow/cleardialog.h"
 
-#include "mainwindow/hourglass.h"
+#include "widgets/hourglass.h"
 
 #include "maintenance/clearnight.h"
 #include "mainwindow/frmquillmoor.h"
-#include "mainwindow/twips.h"
 #include "platform/prompts.h"
+#include "widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>

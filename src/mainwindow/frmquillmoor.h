@@ -16,9 +16,12 @@ class QToolBar;
 
 namespace tallowby {
 
+class Commands;
 class DataGrid;
-class FieldBindings;
+class GamesPanel;
 class OpenDialog;
+class PlayersPanel;
+class WeeklyPanel;
 
 // The window-wide state, read from the controls that hold it.
 struct WindowState {
@@ -31,9 +34,6 @@ struct WindowState {
     bool weekMatches = false;             // Line1 visible
     bool playerStats = false;             // Label16 visible
 };
-
-// Which way a command was reached: the toolbar and the panels' Hide swallow failures quietly.
-enum class Caller { Menu, Quiet };
 
 class frmQuillmoor : public QMainWindow {
     Q_OBJECT
@@ -73,15 +73,9 @@ public:
     void Combo();        // fills the list from the session chosen in the dialog
     void refillRoster(); // fills it from the session of the hidden options
 
-    // Edit panels and roster browsing.
+    // Edit panels.
     void editWeekly();
     void addEditPlayers();
-    void toolbar2ButtonClick(const QString& key);
-    void toolbar3ButtonClick(const QString& key);
-    void toolbar4ButtonClick(const QString& key);
-    void cmdPrevClick();
-    void cmdNextClick();
-    void copyClick();
 
     // Statistics.
     void teamPoints();
@@ -134,10 +128,9 @@ protected:
 
 private:
     void buildControls();
-    void buildPanelToolbars();
+    void buildPanels();
     void buildMenus();
     void buildToolbar();
-    void bindFields();
     void fillRoster(const QString& path);
     void announceChanges();
     // After a panel changed the file: the grid (and an open Edit Games) show it as it now is.
@@ -147,7 +140,10 @@ private:
     BoundSource* data2_ = nullptr;
     BoundSource* data3_ = nullptr;
     DataGrid* grid_ = nullptr;
-    FieldBindings* bindings_ = nullptr;
+    WeeklyPanel* weeklyPanel_ = nullptr;
+    GamesPanel* gamesPanel_ = nullptr;
+    PlayersPanel* playersPanel_ = nullptr;
+    Commands* commands_ = nullptr;
     QString lastClickedWeek_; // the week of the row clicked just before a double-click
 };
 

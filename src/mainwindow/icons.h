@@ -1,4 +1,4 @@
-// The program's toolbar images, drawn as vectors so they stay crisp at any size.
+// The program's toolbar images, drawn from vector files so they stay crisp at any size.
 #pragma once
 
 #include <QIcon>

@@ -4,8 +4,8 @@
 #include "maintenance/backup.h"
 #include "mainwindow/app.h"
 #include "mainwindow/cleardialog.h"
-#include "mainwindow/hourglass.h"
 #include "platform/prompts.h"
+#include "widgets/hourglass.h"
 
 #include "data/fileidentity.h"
 #include "data/writefailure.h"

@@ -1,8 +1,8 @@
 #include "mainwindow/opendialog.h"
 
-#include "dialogs/designfont.h"
 #include "mainwindow/app.h"
-#include "mainwindow/twips.h"
+#include "widgets/designfont.h"
+#include "widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,7 +1,5 @@
 #include "mainwindow/panelkeys.h"
 
-#include "mainwindow/frmquillmoor.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,21 +10,6 @@
 namespace tallowby {
 
 namespace {
-
-struct Panel {
-    const char* frame;
-    const char* toolbar;
-    // Its fields as they read, row by row; the last one saves on Enter.
-    QList<const char*> fields;
-};
-
-const Panel kPanels[] = {
-    {"fmWeekly", "Toolbar2", {"Text1", "Text2", "Text3"}},
-    {"Frame2",
-     "Toolbar3",
-     {"Text4", "Text5", "Text7", "Text9", "Combo2", "Text6", "Text8", "Text10", "Text12"}},
-    {"fmPlayers", "Toolbar4", {"Text14"}},
-};
 
 // Keys that no menu, window or field takes; they work while the focus is in the panel.
 const std::pair<const char*, QKeyCombination> kPanelShortcuts[] = {
@@ -80,45 +63,41 @@ private:
 
 } // namespace
 
-void reachPanelCommandsByKeyboard(frmQuillmoor& window) {
-    for (const Panel& p : kPanels) {
-        QWidget* panel = window.control(p.frame);
-        auto* bar = window.control<QToolBar>(p.toolbar);
-        QAction* save = nullptr;
-        for (QAction* action : bar->actions()) {
-            if (action->isSeparator())
+void reachByKeyboard(QWidget* panel, QToolBar* bar, const QList<QWidget*>& fields) {
+    QAction* save = nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString key = action->objectName();
+        action->setText(key);
+        QString tip = key;
+        for (const auto& [shortcutKey, combination] : kPanelShortcuts) {
+            if (key != QLatin1String(shortcutKey))
                 continue;
-            const QString key = action->objectName();
-            action->setText(key);
-            QString tip = key;
-            for (const auto& [shortcutKey, combination] : kPanelShortcuts) {
-                if (key != QLatin1String(shortcutKey))
-                    continue;
-                action->setShortcut(combination);
-                action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-                // The panel holds the key, so that it works from any of the panel's fields.
-                panel->addAction(action);
-                tip = QStringLiteral("%1 (%2)").arg(
-                    key, action->shortcut().toString(QKeySequence::NativeText));
-            }
-            action->setToolTip(tip);
-            if (key == QLatin1String("Save"))
-                save = action;
-            QWidget* button = bar->widgetForAction(action);
-            button->setAccessibleName(key);
-            // A click leaves the focus in the field being edited; Tab stops on the button.
-            button->setFocusPolicy(Qt::TabFocus);
-            button->installEventFilter(new EnterPresses(button));
+            action->setShortcut(combination);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            // The panel holds the key, so that it works from any of the panel's fields.
+            panel->addAction(action);
+            tip = QStringLiteral("%1 (%2)").arg(
+                key, action->shortcut().toString(QKeySequence::NativeText));
         }
-        for (qsizetype i = 0; i < p.fields.size(); ++i) {
-            QWidget* field = window.control(p.fields.at(i));
-            QWidget* next = i + 1 < p.fields.size() ? window.control(p.fields.at(i + 1)) : nullptr;
-            auto* filter = new EnterGoesOn(next, save, field);
-            field->installEventFilter(filter);
-            // An editable list hands its keys to its text part first.
-            if (auto* combo = qobject_cast<QComboBox*>(field))
-                combo->lineEdit()->installEventFilter(filter);
-        }
+        action->setToolTip(tip);
+        if (key == QLatin1String("Save"))
+            save = action;
+        QWidget* button = bar->widgetForAction(action);
+        button->setAccessibleName(key);
+        // A click leaves the focus in the field being edited; Tab stops on the button.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(new EnterPresses(button));
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        QWidget* field = fields.at(i);
+        QWidget* next = i + 1 < fields.size() ? fields.at(i + 1) : nullptr;
+        auto* filter = new EnterGoesOn(next, save, field);
+        field->installEventFilter(filter);
+        // An editable list hands its keys to its text part first.
+        if (auto* combo = qobject_cast<QComboBox*>(field))
+            combo->lineEdit()->installEventFilter(filter);
     }
 }
 

@@ -1,60 +1,19 @@
-// The three edit panels, their toolbars, roster browsing and Copy.
-#include "mainwindow/frmquillmoor.h"
+#include "mainwindow/panels.h"
 
-#include "mainwindow/icons.h"
-#include "mainwindow/twips.h"
+#include "data/boundsource.h"
+#include "mainwindow/failures.h"
 #include "platform/prompts.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QEvent>
-#include <QLayout>
 #include <QLineEdit>
-#include <QToolBar>
-#include <QToolButton>
-
-#include <algorithm>
+#include <QPushButton>
 
 namespace tallowby {
 
+// The panels go on past every failing step, as their design asks, and tell nothing but their
+// questions; an edit that cannot be written is the exception: it is shown, and kept.
+
 namespace {
-
-const char* const kPanelKeys[] = {"Add", "Save", "Delete", "Hide"};
-
-// Twips: the images' size where the toolbar's design height of 390 leaves room for them.
-constexpr int kPanelImageSize = 240;
-// Pixels: below this an image says nothing; the bar is then too small to work anyway.
-constexpr int kSmallestImage = 8;
-
-// All four buttons stay on the bar at any size the window gives it: a button sent to the bar's
-// overflow menu shows there without its tool tip, and looks as if it were missing. The bar's
-// design height leaves no room for the style's margins around the buttons, so the buttons get
-// the bar's whole inside but its one-pixel edge, and the images take what room is left, up to
-// their design size.
-class PanelToolbarFit : public QObject {
-public:
-    using QObject::QObject;
-
-    static void fit(QToolBar* bar) {
-        const int largest = std::max(kSmallestImage, twipsToPixels(kPanelImageSize));
-        for (int size = largest; size >= kSmallestImage; --size) {
-            bar->setIconSize(QSize(size, size));
-            // The style puts its margins back whenever it lays the bar out anew.
-            bar->layout()->setContentsMargins(1, 1, 1, 1);
-            bar->layout()->setSpacing(0);
-            const QSize needed = bar->sizeHint();
-            if (needed.width() <= bar->width() && needed.height() <= bar->height())
-                return;
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            fit(static_cast<QToolBar*>(watched));
-        return false;
-    }
-};
 
 MessageBoxSpec deleteQuestion(const QString& text) {
     return {text, QStringLiteral("Delete"), Buttons::OkCancel, Icon::Critical,
@@ -63,68 +22,22 @@ MessageBoxSpec deleteQuestion(const QString& text) {
 
 } // namespace
 
-void frmQuillmoor::buildPanelToolbars() {
-    const std::pair<const char*, void (frmQuillmoor::*)(const QString&)> bars[] = {
-        {"Toolbar2", &frmQuillmoor::toolbar2ButtonClick},
-        {"Toolbar3", &frmQuillmoor::toolbar3ButtonClick},
-        {"Toolbar4", &frmQuillmoor::toolbar4ButtonClick},
-    };
-    for (const auto& [name, handler] : bars) {
-        auto* bar = control<QToolBar>(name);
-        if (bar == control<QToolBar>("Toolbar2"))
-            bar->addSeparator();
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0)
-                bar->addSeparator();
-            const QString key = QLatin1String(kPanelKeys[i]);
-            QAction* action = bar->addAction(panelImage(i + 1), QString());
-            action->setObjectName(key);
-            action->setToolTip(key);
-            bar->widgetForAction(action)->setObjectName(key);
-            connect(action, &QAction::triggered, this,
-                    [this, h = handler, key] { (this->*h)(key); });
-        }
-        PanelToolbarFit::fit(bar);
-        bar->installEventFilter(new PanelToolbarFit(bar));
-    }
+WeeklyPanel::WeeklyPanel(QWidget* window, BoundSource* weekly)
+    : EditPanel(window, weekly, {"fmWeekly", "Toolbar2", true, {"Text1", "Text2", "Text3"}}) {
+    const std::pair<const char*, const char*> fields[] = {{"Text1", "Week"},
+                                                          {"Text2", "Opponent"},
+                                                          {"Text3", "Score"},
+                                                          {"Text11", "Week"},
+                                                          {"Label6", "Score"}};
+    for (const auto& [field, column] : fields)
+        bind(field, column);
 }
 
-Status frmQuillmoor::saveEdits(BoundSource* source) {
-    if (!source->hasPendingEdit())
-        return {};
-    const Status s = source->writePending();
-    if (s)
-        return s;
-    // Usually the edit stays pending to be saved again; an edit of a record that is gone is not.
-    const QString kept = source->hasPendingEdit()
-                             ? QStringLiteral("\n\nWhat you typed is still in the fields.")
-                             : QString();
-    prompts().message({QStringLiteral("Your change could not be saved:\n%1%2").arg(s.error(), kept),
-                       QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
-    return Status::failure(QString()); // already told
-}
-
-void frmQuillmoor::showFileAsItIs() {
-    // Only sources that were read; the games source is not read before a command needs it.
-    for (BoundSource* source : {data1_, data2_}) {
-        if (source->isOpen())
-            (void)source->requery();
-    }
-}
-
-void frmQuillmoor::editWeekly() {
-    control("fmWeekly")->show();
-}
-
-void frmQuillmoor::addEditPlayers() {
-    control("fmPlayers")->show();
-}
-
-void frmQuillmoor::toolbar2ButtonClick(const QString& key) {
+void WeeklyPanel::buttonClicked(const QString& key) {
     if (key == QLatin1String("Add")) {
-        if (saveEdits(data1_)) {
-            showFileAsItIs();
-            (void)data1_->addNew();
+        if (writePendingEdit(source_)) {
+            emit wroteFile();
+            goOnPast(source_->addNew());
         }
         text("Text1")->setFocus();
     } else if (key == QLatin1String("Save")) {
@@ -133,37 +46,54 @@ void frmQuillmoor::toolbar2ButtonClick(const QString& key) {
                                QStringLiteral("Week Number"), Buttons::Ok, Icon::Exclamation});
             // A weekly row without a week could never be found again: it must not be written.
             // A new row stays, blank, so that its week can still be typed.
-            data1_->revertPending();
+            source_->revertPending();
             text("Text2")->setText(QString());
             text("Text3")->setText(QString());
             return;
         }
         // The panel stays on the record just saved, so that what is typed next edits it.
-        if (saveEdits(data1_))
-            showFileAsItIs();
+        if (writePendingEdit(source_))
+            emit wroteFile();
     } else if (key == QLatin1String("Delete")) {
-        if (!data1_->hasCurrentRecord())
+        if (!source_->hasCurrentRecord())
             return;
         const QString week = text("Text1")->text();
         if (prompts().message(
                 deleteQuestion(QStringLiteral("Are you sure you want to delete week ") + week +
                                QStringLiteral(" ?"))) != Answer::Ok)
             return;
-        reportFailure(data1_->deleteCurrent());
-        showFileAsItIs();
+        showFailure(source_->deleteCurrent());
+        emit wroteFile();
     } else if (key == QLatin1String("Hide")) {
-        if (!saveEdits(data1_))
+        if (!writePendingEdit(source_))
             return;
-        control("fmWeekly")->hide();
-        (void)weeklyView();
+        frame_->hide();
+        emit hidden();
     }
 }
 
-void frmQuillmoor::toolbar3ButtonClick(const QString& key) {
+GamesPanel::GamesPanel(QWidget* window, BoundSource* games, QComboBox* roster)
+    : EditPanel(
+          window, games,
+          {"Frame2",
+           "Toolbar3",
+           false,
+           {"Text4", "Text5", "Text7", "Text9", "Combo2", "Text6", "Text8", "Text10", "Text12"}}),
+      roster_(roster) {
+    const std::pair<const char*, const char*> fields[] = {
+        {"Text4", "Match"},    {"Text5", "Player"},   {"Text6", "Rating"}, {"Text7", "Opponent"},
+        {"Text8", "OPRating"}, {"Text9", "Race"},     {"Text10", "Score"}, {"Combo2", "WinLose"},
+        {"Text12", "Week"},    {"Text13", "WinLose"}, {"Text19", "Score"}};
+    for (const auto& [field, column] : fields)
+        bind(field, column);
+    connect(control<QPushButton>("Command2"), &QPushButton::clicked, this, &GamesPanel::copy);
+}
+
+void GamesPanel::buttonClicked(const QString& key) {
     if (key == QLatin1String("Add")) {
-        if (saveEdits(data2_)) {
-            showFileAsItIs();
-            (void)data2_->addNew();
+        if (writePendingEdit(source_)) {
+            emit wroteFile();
+            goOnPast(source_->addNew());
         }
         text("Text4")->setFocus();
     } else if (key == QLatin1String("Save")) {
@@ -175,73 +105,81 @@ void frmQuillmoor::toolbar3ButtonClick(const QString& key) {
             text("Text12")->setFocus();
             return;
         }
-        if (saveEdits(data2_)) {
-            (void)data2_->moveNext();
-            showFileAsItIs();
+        if (writePendingEdit(source_)) {
+            goOnPast(source_->moveNext());
+            emit wroteFile();
         }
     } else if (key == QLatin1String("Hide")) {
-        control("Frame2")->hide();
+        frame_->hide();
         control("Command2")->hide();
-        (void)weeklyView();
+        emit hidden();
     } else if (key == QLatin1String("Delete")) {
-        if (!data2_->hasCurrentRecord())
+        if (!source_->hasCurrentRecord())
             return;
         const QString player = text("Text5")->text();
         if (prompts().message(deleteQuestion(QStringLiteral("Are you sure you want to delete ") +
                                              player + QStringLiteral(" ?"))) != Answer::Ok)
             return;
-        reportFailure(data2_->deleteCurrent());
-        (void)data2_->refresh();
-        showFileAsItIs();
+        showFailure(source_->deleteCurrent());
+        goOnPast(source_->refresh());
+        emit wroteFile();
     }
 }
 
-void frmQuillmoor::toolbar4ButtonClick(const QString& key) {
+void GamesPanel::copy() {
+    const QString name = roster_->currentText();
+    // The copied name is an edit of the record like a typed one.
+    source_->setFieldText(QStringLiteral("Player"), name);
+    text("Text5")->setText(name);
+    text("Text6")->setFocus();
+}
+
+PlayersPanel::PlayersPanel(QWidget* window, BoundSource* players)
+    : EditPanel(window, players, {"fmPlayers", "Toolbar4", false, {"Text14"}}) {
+    bind("Text14", "Players");
+    connect(control<QPushButton>("cmdPrev"), &QPushButton::clicked, this, &PlayersPanel::previous);
+    connect(control<QPushButton>("cmdNext"), &QPushButton::clicked, this, &PlayersPanel::next);
+}
+
+void PlayersPanel::buttonClicked(const QString& key) {
     if (key == QLatin1String("Add")) {
-        if (saveEdits(data3_))
-            (void)data3_->addNew();
+        if (writePendingEdit(source_))
+            goOnPast(source_->addNew());
         text("Text14")->setFocus();
     } else if (key == QLatin1String("Delete")) {
-        if (!data3_->hasCurrentRecord())
+        if (!source_->hasCurrentRecord())
             return;
         const QString name = text("Text14")->text();
         if (prompts().message(deleteQuestion(QStringLiteral("Are you sure you want to delete ") +
                                              name + QStringLiteral(" ?"))) != Answer::Ok)
             return;
-        reportFailure(data3_->deleteCurrent());
-        (void)data3_->refresh();
+        showFailure(source_->deleteCurrent());
+        goOnPast(source_->refresh());
     } else if (key == QLatin1String("Hide")) {
-        control("fmPlayers")->hide();
-        refillRoster();
+        frame_->hide();
+        emit hidden();
     } else if (key == QLatin1String("Save")) {
         // The panel stays on the name just saved.
-        if (saveEdits(data3_))
-            (void)data3_->requery();
+        if (writePendingEdit(source_))
+            goOnPast(source_->requery());
     }
 }
 
-void frmQuillmoor::cmdNextClick() {
-    if (!saveEdits(data3_) || data3_->recordCount() == 0)
+void PlayersPanel::next() {
+    if (!writePendingEdit(source_) || source_->recordCount() == 0)
         return;
-    (void)data3_->moveNext();
-    if (data3_->eof())
-        (void)data3_->moveFirst();
+    // Past the last name the first follows.
+    goOnPast(source_->moveNext());
+    if (source_->eof())
+        goOnPast(source_->moveFirst());
 }
 
-void frmQuillmoor::cmdPrevClick() {
-    if (!saveEdits(data3_) || data3_->recordCount() == 0)
+void PlayersPanel::previous() {
+    if (!writePendingEdit(source_) || source_->recordCount() == 0)
         return;
-    (void)data3_->movePrevious();
-    if (data3_->bof())
-        (void)data3_->moveLast();
-}
-
-void frmQuillmoor::copyClick() {
-    const QString name = control<QComboBox>("Combo1")->currentText();
-    // The copied name is an edit of the record like a typed one.
-    data2_->setFieldText(QStringLiteral("Player"), name);
-    text("Text5")->setText(name);
-    text("Text6")->setFocus();
+    goOnPast(source_->movePrevious());
+    if (source_->bof())
+        goOnPast(source_->moveLast());
 }
 
 } // namespace tallowby

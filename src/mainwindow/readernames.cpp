@@ -1,7 +1,7 @@
 #include "mainwindow/readernames.h"
 
-#include "mainwindow/accessiblefactory.h"
 #include "mainwindow/frmquillmoor.h"
+#include "widgets/accessiblefactory.h"
 
 #include <QComboBox>
 #include <QLabel>

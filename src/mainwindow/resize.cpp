@@ -3,7 +3,7 @@
 
 #include "mainwindow/controltable.h"
 #include "mainwindow/frmquillmoor.h"
-#include "mainwindow/twips.h"
+#include "widgets/twips.h"
 
 #include <QMenuBar>
 #include <QResizeEvent>

@@ -3,13 +3,13 @@
 #include "data/engine.h"
 #include "data/unfinishedchange.h"
 #include "dialogs/helpwindow.h"
-#include "mainwindow/accessiblefactory.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
-#include "mainwindow/hourglass.h"
 #include "mainwindow/opendialog.h"
 #include "platform/prompts.h"
 #include "platform/qtprompts.h"
+#include "widgets/accessiblefactory.h"
+#include "widgets/hourglass.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -134,6 +134,8 @@ void Application::sessionSwitch(OpenDialog* dialog) {
     Hourglass hourglass;
     delete main_;
     main_ = new frmQuillmoor;
+    if (windowParts_)
+        windowParts_(*main_);
     main_->load(*dialog);
     main_->setOpenSession(*chosen);
     hourglass.end();
@@ -151,6 +153,10 @@ void Application::quit() {
 
 void Application::setQuitHandler(std::function<void()> handler) {
     quitHandler_ = std::move(handler);
+}
+
+void Application::setWindowParts(std::function<void(frmQuillmoor&)> connect) {
+    windowParts_ = std::move(connect);
 }
 
 void Application::reset() {

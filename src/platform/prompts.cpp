@@ -14,6 +14,9 @@ int platformStyle(const MessageBoxSpec& spec) {
     case Buttons::YesNo:
         value = 4;
         break;
+    case Buttons::YesNoCancel:
+        value = 3;
+        break;
     }
     switch (spec.icon) {
     case Icon::None:

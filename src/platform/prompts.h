@@ -5,7 +5,7 @@
 
 namespace tallowby {
 
-enum class Buttons { Ok, OkCancel, YesNo };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { None, Critical, Question, Exclamation };
 enum class DefaultButton { First, Second };
 enum class Answer { Ok, Cancel, Yes, No };

@@ -38,19 +38,25 @@ Answer QtPrompts::message(const MessageBoxSpec& spec) {
     case Buttons::YesNo:
         buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
         break;
+    case Buttons::YesNoCancel:
+        buttons = {{QMessageBox::Yes, Answer::Yes},
+                   {QMessageBox::No, Answer::No},
+                   {QMessageBox::Cancel, Answer::Cancel}};
+        break;
     }
     for (const auto& [b, a] : buttons)
         box.addButton(b);
     const int def = spec.defaultButton == DefaultButton::Second && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(buttons[def].first);
-    box.setEscapeButton(buttons.size() > 1 ? buttons[1].first : buttons[0].first);
+    // Esc is the last button: Cancel, or No where there is no Cancel.
+    box.setEscapeButton(buttons.back().first);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& [b, a] : buttons) {
         if (b == clicked)
             return a;
     }
-    return buttons.size() > 1 ? buttons[1].second : buttons[0].second;
+    return buttons.back().second;
 }
 
 QString QtPrompts::input(const InputBoxSpec& spec) {

@@ -1,11 +1,5 @@
 #include "platform/settingsstore.h"
 
-#include <QHash>
-#include <QStringList>
-
-#include <algorithm>
-#include <cstring>
-
 #if defined(Q_OS_WIN)
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -17,18 +11,6 @@
 #endif
 
 namespace tallowby {
-
-long copyStringValue(const QByteArray& value, quint32* type, QByteArray* buffer, quint32* length) {
-    const qsizetype needed = value.size() + 1;
-    const qsizetype room = std::min<qsizetype>(*length, buffer->size());
-    *type = kStringType;
-    *length = static_cast<quint32>(needed);
-    if (needed > room)
-        return settingsresult::MoreData;
-    std::memcpy(buffer->data(), value.constData(), static_cast<size_t>(value.size()));
-    (*buffer)[value.size()] = '\0';
-    return settingsresult::Success;
-}
 
 std::optional<QByteArray> fullNameFromComment(const QByteArray& comment) {
     const qsizetype comma = comment.indexOf(',');
@@ -61,102 +43,58 @@ HKEY platformKey(KeyHandle key) {
     case rootkey::DynData:
         return HKEY_DYN_DATA;
     default:
-        return reinterpret_cast<HKEY>(key);
+        return nullptr;
     }
 }
 
 // The real registry.
 class PlatformSettingsStore : public SettingsStore {
 public:
-    long openKey(KeyHandle root, const QString& subKey, KeyHandle* key) override {
-        HKEY opened = nullptr;
-        const QByteArray path = subKey.toLocal8Bit();
-        const LONG rc = RegOpenKeyExA(platformKey(root), path.constData(), 0, KEY_READ, &opened);
-        *key = reinterpret_cast<KeyHandle>(opened);
-        return rc;
-    }
-    long queryValue(KeyHandle key, const QString& valueName, quint32* type, QByteArray* buffer,
-                    quint32* length) override {
+    std::optional<QByteArray> stringValue(KeyHandle root, const QString& subKey,
+                                          const QString& valueName) override {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(platformKey(root), subKey.toLocal8Bit().constData(), 0, KEY_READ, &key) !=
+            ERROR_SUCCESS)
+            return std::nullopt;
         const QByteArray name = valueName.toLocal8Bit();
-        DWORD t = *type;
-        DWORD n = *length;
-        const LONG rc = RegQueryValueExA(platformKey(key), name.constData(), nullptr, &t,
-                                         reinterpret_cast<LPBYTE>(buffer->data()), &n);
-        *type = t;
-        *length = n;
-        return rc;
+        std::optional<QByteArray> value;
+        DWORD size = 0;
+        if (RegQueryValueExA(key, name.constData(), nullptr, nullptr, nullptr, &size) ==
+            ERROR_SUCCESS) {
+            QByteArray bytes(static_cast<qsizetype>(size), '\0');
+            if (RegQueryValueExA(key, name.constData(), nullptr, nullptr,
+                                 reinterpret_cast<LPBYTE>(bytes.data()), &size) == ERROR_SUCCESS)
+                value = QByteArray(bytes.constData(), qstrnlen(bytes.constData(), size));
+        }
+        RegCloseKey(key);
+        return value;
     }
-    long closeKey(KeyHandle key) override { return RegCloseKey(platformKey(key)); }
 };
 
 #else
 
-// Where there is no registry, the one value the program reads is answered from the system's
-// user database: the registered owner is the account's full name.
+// Without a registry the one value the program reads, the registered owner, is the account's
+// full name from the system's user database.
+std::optional<QByteArray> registeredOwner() {
+#if defined(Q_OS_UNIX)
+    const passwd* entry = getpwuid(getuid());
+    if (entry && entry->pw_gecos)
+        return fullNameFromComment(QByteArray(entry->pw_gecos));
+#endif
+    return std::nullopt;
+}
+
 class PlatformSettingsStore : public SettingsStore {
 public:
-    long openKey(KeyHandle root, const QString& subKey, KeyHandle* key) override {
-        *key = 0;
-        if (root < rootkey::ClassesRoot || root > rootkey::DynData)
-            return settingsresult::InvalidHandle;
-        if (!subKey.isEmpty() && !(root == rootkey::LocalMachine && isOwnerKeyOrParent(subKey)))
-            return settingsresult::FileNotFound;
-        const KeyHandle handle = next_++;
-        open_.insert(handle, root == rootkey::LocalMachine &&
-                                 subKey.compare(ownerKey(), Qt::CaseInsensitive) == 0);
-        *key = handle;
-        return settingsresult::Success;
+    std::optional<QByteArray> stringValue(KeyHandle root, const QString& subKey,
+                                          const QString& valueName) override {
+        const bool owner =
+            root == rootkey::LocalMachine &&
+            subKey.compare(QLatin1String("SOFTWARE\\Microsoft\\Windows\\CurrentVersion"),
+                           Qt::CaseInsensitive) == 0 &&
+            valueName.compare(QLatin1String("RegisteredOwner"), Qt::CaseInsensitive) == 0;
+        return owner ? registeredOwner() : std::nullopt;
     }
-
-    long queryValue(KeyHandle key, const QString& valueName, quint32* type, QByteArray* buffer,
-                    quint32* length) override {
-        const auto it = open_.constFind(key);
-        if (it == open_.constEnd())
-            return settingsresult::InvalidHandle;
-        if (!it.value() ||
-            valueName.compare(QLatin1String("RegisteredOwner"), Qt::CaseInsensitive) != 0)
-            return settingsresult::FileNotFound;
-        const std::optional<QByteArray> owner = accountFullName();
-        if (!owner)
-            return settingsresult::FileNotFound;
-        return copyStringValue(*owner, type, buffer, length);
-    }
-
-    long closeKey(KeyHandle key) override {
-        return open_.remove(key) ? settingsresult::Success : settingsresult::InvalidHandle;
-    }
-
-private:
-    static QString ownerKey() {
-        return QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
-    }
-
-    static bool isOwnerKeyOrParent(const QString& subKey) {
-        const QStringList want = ownerKey().split(QLatin1Char('\\'));
-        const QStringList got = subKey.split(QLatin1Char('\\'));
-        if (got.size() > want.size())
-            return false;
-        for (qsizetype i = 0; i < got.size(); ++i) {
-            if (got[i].compare(want[i], Qt::CaseInsensitive) != 0)
-                return false;
-        }
-        return true;
-    }
-
-    static std::optional<QByteArray> accountFullName() {
-#if defined(Q_OS_UNIX)
-        const passwd* entry = getpwuid(getuid());
-        if (!entry || !entry->pw_gecos)
-            return std::nullopt;
-        return fullNameFromComment(QByteArray(entry->pw_gecos));
-#else
-        return std::nullopt;
-#endif
-    }
-
-    // true for the key that holds the owner
-    QHash<KeyHandle, bool> open_;
-    KeyHandle next_ = 1;
 };
 
 #endif

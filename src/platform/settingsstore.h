@@ -1,4 +1,4 @@
-// The seam to the platform's settings store: open a key, read a value, close the key.
+// The seam to the platform's settings store: one string value at a key path.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +9,7 @@
 
 namespace tallowby {
 
-// A key of the store; the predefined root keys carry the platform's own numbers, 0 is no key.
+// A root key of the store, by the platform's own number; 0 is no key.
 using KeyHandle = quintptr;
 
 namespace rootkey {
@@ -22,32 +22,15 @@ inline constexpr KeyHandle CurrentConfig = 0x80000005u;
 inline constexpr KeyHandle DynData = 0x80000006u;
 } // namespace rootkey
 
-// Result codes, as the platform numbers them.
-namespace settingsresult {
-inline constexpr long Success = 0;
-inline constexpr long FileNotFound = 2;
-inline constexpr long InvalidHandle = 6;
-inline constexpr long MoreData = 234;
-} // namespace settingsresult
-
-inline constexpr quint32 kStringType = 1;
-
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    // Opens subKey under root for reading (an empty subKey opens the root itself).
-    virtual long openKey(KeyHandle root, const QString& subKey, KeyHandle* key) = 0;
-    // Reads a named value into buffer, whose first *length bytes are available. On success the
-    // value's bytes (a string with its terminating zero) are at the start of the buffer, the rest
-    // is left as it was, and *length and *type tell what was stored.
-    virtual long queryValue(KeyHandle key, const QString& valueName, quint32* type,
-                            QByteArray* buffer, quint32* length) = 0;
-    virtual long closeKey(KeyHandle key) = 0;
+    // The string stored as valueName under subKey of root (an empty subKey: the root itself), as
+    // bytes without a terminating zero; nothing when the key or the value is not there or cannot
+    // be read. Key and value names are matched without regard to case, as the platform does.
+    virtual std::optional<QByteArray> stringValue(KeyHandle root, const QString& subKey,
+                                                  const QString& valueName) = 0;
 };
-
-// Copies a stored string into a caller's buffer as the platform does: with its terminating zero,
-// failing with MoreData when the two do not fit.
-long copyStringValue(const QByteArray& value, quint32* type, QByteArray* buffer, quint32* length);
 
 // The first comma-separated field of an account's comment, where its full name is kept;
 // nothing when that field is empty.

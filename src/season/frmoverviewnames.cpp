@@ -1,6 +1,6 @@
 #include "season/frmoverviewnames.h"
 
-#include "mainwindow/accessiblefactory.h"
+#include "widgets/accessiblefactory.h"
 
 #include <QWidget>
 

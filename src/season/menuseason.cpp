@@ -6,9 +6,8 @@
 #include "season/csvexport.h"
 #include "season/frmoverview.h"
 
+#include <QAction>
 #include <QDir>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace tallowby {
 
@@ -19,27 +18,12 @@ const QString kExportTitle = QStringLiteral("Export to CSV");
 } // namespace
 
 void installSeasonMenu(frmQuillmoor& window) {
-    QMenuBar* bar = window.menuBar();
-    auto* help = window.findChild<QMenu*>(QStringLiteral("mnuHelp"));
-    auto* menu = new QMenu(QStringLiteral("&Season"), bar);
-    menu->setObjectName(QStringLiteral("mnuSeason"));
-    menu->menuAction()->setObjectName(QStringLiteral("mnuSeason"));
-    if (help)
-        bar->insertMenu(help->menuAction(), menu);
-    else
-        bar->addMenu(menu);
-
-    QAction* overview = menu->addAction(QStringLiteral("&Overview"));
-    overview->setObjectName(QStringLiteral("mnuOverview"));
-    overview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    QObject::connect(overview, &QAction::triggered, &window, [&window] { showOverview(window); });
-
-    QAction* exportCsv = menu->addAction(QStringLiteral("&Export to CSV..."));
-    exportCsv->setObjectName(QStringLiteral("mnuExport"));
-    QObject::connect(exportCsv, &QAction::triggered, &window,
-                     [&window] { exportSessionToCsv(window); });
-    for (QAction* a : menu->actions())
-        a->setMenuRole(QAction::NoRole);
+    if (auto* overview = window.findChild<QAction*>(QStringLiteral("mnuOverview")))
+        QObject::connect(overview, &QAction::triggered, &window,
+                         [&window] { showOverview(window); });
+    if (auto* exportCsv = window.findChild<QAction*>(QStringLiteral("mnuExport")))
+        QObject::connect(exportCsv, &QAction::triggered, &window,
+                         [&window] { exportSessionToCsv(window); });
 }
 
 frmOverview* showOverview(frmQuillmoor& window) {

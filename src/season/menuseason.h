@@ -6,7 +6,7 @@ namespace tallowby {
 class frmQuillmoor;
 class frmOverview;
 
-// Puts "Season" between Options and Help.
+// Answers the main window's Season menu: its Overview and Export to CSV.
 void installSeasonMenu(frmQuillmoor& window);
 
 // The window's overview, made and shown if it is not there yet, then brought to the front.

@@ -1,7 +1,7 @@
 #include "support/appdriver.h"
 
 #include "mainwindow/datagrid.h"
-#include "mainwindow/start.h"
+#include "program/program.h"
 
 #include <QAction>
 #include <QTest>
@@ -13,7 +13,7 @@ namespace tallowby::test {
 
 AppDriver::AppDriver() {
     Application::instance().setQuitHandler([this] { ++quitCount; });
-    start();
+    startProgram();
 }
 
 AppDriver::~AppDriver() {

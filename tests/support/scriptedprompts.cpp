@@ -17,9 +17,10 @@ Answer ScriptedPrompts::message(const MessageBoxSpec& spec) {
         unexpected << spec.text;
         QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + spec.text), __FILE__,
                      __LINE__);
-        return spec.buttons == Buttons::YesNo      ? Answer::No
-               : spec.buttons == Buttons::OkCancel ? Answer::Cancel
-                                                   : Answer::Ok;
+        return spec.buttons == Buttons::YesNo         ? Answer::No
+               : spec.buttons == Buttons::YesNoCancel ? Answer::Cancel
+               : spec.buttons == Buttons::OkCancel    ? Answer::Cancel
+                                                      : Answer::Ok;
     }
     return std::get<Answer>(answers_.takeFirst());
 }

@@ -1,6 +1,6 @@
-#include "mainwindow/accessiblefactory.h"
+#include "widgets/accessiblefactory.h"
 
-#include "mainwindow/comboaccessible.h"
+#include "widgets/comboaccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "mainwindow/comboaccessible.h"
+#include "widgets/comboaccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

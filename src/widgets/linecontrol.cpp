@@ -1,6 +1,6 @@
-#include "mainwindow/linecontrol.h"
+#include "widgets/linecontrol.h"
 
-#include "mainwindow/twips.h"
+#include "widgets/twips.h"
 
 #include <QPainter>
 

@@ -1,0 +1,100 @@
+#include "mainwindow/editpanel.h"
+
+#include "mainwindow/fieldbindings.h"
+#include "mainwindow/icons.h"
+#include "mainwindow/panelkeys.h"
+#include "widgets/twips.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace tallowby {
+
+namespace {
+
+const char* const kPanelKeys[] = {"Add", "Save", "Delete", "Hide"};
+
+// Twips: the images' size where the toolbar's design height of 390 leaves room for them.
+constexpr int kPanelImageSize = 240;
+// Pixels: below this an image says nothing; the bar is then too small to work anyway.
+constexpr int kSmallestImage = 8;
+
+// All four buttons stay on the bar at any size the window gives it: a button sent to the bar's
+// overflow menu shows there without its tool tip, and looks as if it were missing. The bar's
+// design height leaves no room for the style's margins around the buttons, so the buttons get
+// the bar's whole inside but its one-pixel edge, and the images take what room is left, up to
+// their design size.
+class PanelToolbarFit : public QObject {
+public:
+    using QObject::QObject;
+
+    static void fit(QToolBar* bar) {
+        const int largest = std::max(kSmallestImage, twipsToPixels(kPanelImageSize));
+        for (int size = largest; size >= kSmallestImage; --size) {
+            bar->setIconSize(QSize(size, size));
+            // The style puts its margins back whenever it lays the bar out anew.
+            bar->layout()->setContentsMargins(1, 1, 1, 1);
+            bar->layout()->setSpacing(0);
+            const QSize needed = bar->sizeHint();
+            if (needed.width() <= bar->width() && needed.height() <= bar->height())
+                return;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit(static_cast<QToolBar*>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+EditPanel::EditPanel(QWidget* window, BoundSource* source, const Design& design)
+    : QObject(window), source_(source),
+      frame_(window->findChild<QWidget*>(QLatin1String(design.frame))),
+      bindings_(new FieldBindings(this)) {
+    auto* bar = control<QToolBar>(design.toolbar);
+    fillToolbar(bar, design.leadingSeparator);
+    QList<QWidget*> fields;
+    for (const char* name : design.fields)
+        fields << control(name);
+    reachByKeyboard(frame_, bar, fields);
+}
+
+void EditPanel::fillToolbar(QToolBar* bar, bool leadingSeparator) {
+    if (leadingSeparator)
+        bar->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            bar->addSeparator();
+        const QString key = QLatin1String(kPanelKeys[i]);
+        QAction* action = bar->addAction(panelImage(i + 1), QString());
+        action->setObjectName(key);
+        action->setToolTip(key);
+        bar->widgetForAction(action)->setObjectName(key);
+        connect(action, &QAction::triggered, this, [this, key] { buttonClicked(key); });
+    }
+    PanelToolbarFit::fit(bar);
+    bar->installEventFilter(new PanelToolbarFit(bar));
+}
+
+void EditPanel::show() {
+    frame_->show();
+}
+
+void EditPanel::bind(const char* field, const char* column) {
+    bindings_->bind(control(field), source_, QLatin1String(column));
+}
+
+QLineEdit* EditPanel::text(const char* name) const {
+    return control<QLineEdit>(name);
+}
+
+} // namespace tallowby

@@ -1,0 +1,61 @@
+// What the three edit panels share: the frame over the grid, the toolbar and the bound fields.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+class QToolBar;
+class QWidget;
+
+namespace tallowby {
+
+class BoundSource;
+class FieldBindings;
+
+// A panel edits the current record of its source. It tells the window what it did by its
+// signals and never calls into the window.
+class EditPanel : public QObject {
+    Q_OBJECT
+public:
+    void show();
+
+signals:
+    // A record was written or deleted: whatever shows the file shows it as it now is.
+    void wroteFile();
+    // Hide closed the panel.
+    void hidden();
+
+protected:
+    struct Design {
+        const char* frame;
+        const char* toolbar;
+        bool leadingSeparator; // the bar begins with a separator
+        // The panel's fields as they read, row by row; Enter in the last one saves.
+        QList<const char*> fields;
+    };
+    // The panel's controls are found in the window by their design names.
+    EditPanel(QWidget* window, BoundSource* source, const Design& design);
+
+    // The field (or hidden control, or label) shows the source's column and edits it.
+    void bind(const char* field, const char* column);
+    // A control of the window (the panel's parent) by its design name.
+    template <typename T = QWidget> T* control(const char* name) const {
+        return parent()->findChild<T*>(QLatin1String(name));
+    }
+    QLineEdit* text(const char* name) const;
+
+    // A button of the toolbar was pressed, by its key.
+    virtual void buttonClicked(const QString& key) = 0;
+
+    BoundSource* const source_;
+    QWidget* const frame_;
+
+private:
+    void fillToolbar(QToolBar* bar, bool leadingSeparator);
+
+    FieldBindings* const bindings_;
+};
+
+} // namespace tallowby

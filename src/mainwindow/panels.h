@@ -1,0 +1,48 @@
+// The three edit panels: a week's result, a player's match, and the roster.
+#pragma once
+
+#include "mainwindow/editpanel.h"
+
+class QComboBox;
+
+namespace tallowby {
+
+// Edit Weekly (fmWeekly): the weekly source's current record.
+class WeeklyPanel : public EditPanel {
+    Q_OBJECT
+public:
+    WeeklyPanel(QWidget* window, BoundSource* weekly);
+
+protected:
+    void buttonClicked(const QString& key) override;
+};
+
+// Edit Games (Frame2): the games source's current record, with Copy from the roster list.
+class GamesPanel : public EditPanel {
+    Q_OBJECT
+public:
+    GamesPanel(QWidget* window, BoundSource* games, QComboBox* roster);
+
+protected:
+    void buttonClicked(const QString& key) override;
+
+private:
+    void copy();
+    QComboBox* roster_;
+};
+
+// Add/Edit Players (fmPlayers): the roster, one name at a time, with < and >.
+class PlayersPanel : public EditPanel {
+    Q_OBJECT
+public:
+    PlayersPanel(QWidget* window, BoundSource* players);
+
+protected:
+    void buttonClicked(const QString& key) override;
+
+private:
+    void next();
+    void previous();
+};
+
+} // namespace tallowby

@@ -1,0 +1,41 @@
+// The matches of the Match Night form as a table model: the sheet's lines, and the marks of the
+// values a save refused, with their reasons for the eye and for a screen reader.
+#pragma once
+
+#include "matchnight/nightsheet.h"
+
+#include <QAbstractTableModel>
+
+#include <map>
+
+namespace tallowby::matchnight {
+
+class MatchTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit MatchTableModel(QObject* parent = nullptr);
+
+    const std::vector<MatchLine>& lines() const { return lines_; }
+    void setLines(std::vector<MatchLine> lines);
+    // A blank line at the end, numbered after the highest match number; its row.
+    int appendLine();
+    void removeLine(int row);
+
+    // Marks the cells of the problems (others are left unmarked); an edit of a cell clears its
+    // mark.
+    void markProblems(const std::vector<Problem>& problems);
+    QString problemAt(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    std::vector<MatchLine> lines_;
+    std::map<std::pair<int, int>, QString> problems_;
+};
+
+} // namespace tallowby::matchnight

@@ -1,0 +1,708 @@
+// The Match Night form through its real window: a night typed and saved, refused values, failed
+// writes that leave the file as it was, a played week corrected, the rating offered, Cancel.
+#include "dialogs/helpwindow.h"
+#include "mainwindow/datagrid.h"
+#include "matchnight/frmmatchnight.h"
+#include "support/appdriver.h"
+#include "support/disk.h"
+#include "support/keyboard.h"
+#include "support/model.h"
+#include "support/scriptedprompts.h"
+#include "support/sessionfixture.h"
+
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <memory>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+const QString kWeekly =
+    QStringLiteral("SELECT Week, Opponent, Score FROM WeeklyMon ORDER BY rowid");
+const QString kMatches = QStringLiteral("SELECT Match, Player, Rating, Opponent, OPRating, Race, "
+                                        "Score, WinLose, Week FROM Monday ORDER BY rowid");
+
+frmMatchNight* openForm(frmQuillmoor* w) {
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return nullptr;
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
+    auto* form = w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight"));
+    if (!form || !form->isVisible())
+        return nullptr;
+    // The window system brings a new window to the front; the offscreen one is told to.
+    form->activateWindow();
+    return QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }) ? form
+                                                                                    : nullptr;
+}
+
+QLineEdit* field(QWidget* form, const char* name) {
+    return form->findChild<QLineEdit*>(QLatin1String(name));
+}
+
+QTableView* table(QWidget* form) {
+    return form->findChild<QTableView*>(QStringLiteral("tblMatches"));
+}
+
+QString cell(QWidget* form, int row, int column) {
+    return table(form)->model()->index(row, column).data().toString();
+}
+
+void clickCell(QWidget* form, int row, int column) {
+    QTableView* t = table(form);
+    const QRect r = t->visualRect(t->model()->index(row, column));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// Types into whatever has the focus, key by key, as a person does.
+void typeKeys(const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                            QString(c), {});
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Clicks the cell, types over it and leaves it with Enter.
+void typeCell(QWidget* form, int row, int column, const QString& text) {
+    clickCell(form, row, column);
+    press(Qt::Key_F2);
+    typeInto(QApplication::focusWidget(), text);
+    press(Qt::Key_Return);
+}
+
+// Match, Player, Rating, Opponent, OP Rating, Race, Score, Win/Lose.
+void typeRow(QWidget* form, int row, const QStringList& cells) {
+    for (int c = 0; c < cells.size(); ++c) {
+        if (!cells[c].isNull())
+            typeCell(form, row, c, cells[c]);
+    }
+}
+
+void pressButton(QWidget* form, const char* name) {
+    AppDriver::click(form, name);
+}
+
+// The program on the Summer session of the working folder, and the form opened with Ctrl+N.
+struct OpenedForm {
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmMatchNight* form = openForm(w);
+};
+
+void fillValidNight(QWidget* form) {
+    typeInto(field(form, "txtWeek"), "4");
+    typeInto(field(form, "txtOpponentTeam"), "Sharks");
+    typeInto(field(form, "txtTeamScore"), "12");
+    typeRow(form, 0, {{}, "Al", "5", "Zed", "6", "5/4", "2", "W"});
+}
+
+} // namespace
+
+class MatchNightTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void aWholeNightTypedByKeyboardIsWrittenAndShown();
+    void tabLeavesTheTableAtItsEnds();
+    void theFormWorksOnTheNightSelectedInTheMainWindow();
+    void badValuesAreRefusedAtTheirPlaceAndNothingIsWritten_data();
+    void badValuesAreRefusedAtTheirPlaceAndNothingIsWritten();
+    void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled_data();
+    void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled();
+    void aPlayedWeekIsCorrectedWithoutADuplicate();
+    void theRatingIsOfferedFromThePlayersLatestMatch();
+    void recordsChangedMeanwhileAreNotOverwritten_data();
+    void recordsChangedMeanwhileAreNotOverwritten();
+    void typingAnotherWeekAsksBeforeDroppingWhatWasTyped();
+    void theRosterQuestionDecidesWhatIsWritten_data();
+    void theRosterQuestionDecidesWhatIsWritten();
+    void closingAsksOnlyWhenSomethingWasTyped_data();
+    void closingAsksOnlyWhenSomethingWasTyped();
+    void fieldsAndColumnsAreNamedAndF1OpensTheFormsHelp();
+};
+
+void MatchNightTest::cleanup() {
+    Engine::instance().setBusyTimeout(3000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MatchNightTest::aWholeNightTypedByKeyboardIsWrittenAndShown() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo')");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('2', 'Jets', 10)");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    // An open overview follows what the form writes.
+    w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+    auto* standings = w->findChild<QTableView*>(QStringLiteral("tblStandings"));
+    QVERIFY(standings);
+    QCOMPARE(standings->model()->rowCount(), 0);
+    frmMatchNight* form = openForm(w);
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Match Night - Summer Session, Monday"));
+    // The week after the night's highest, ready to be typed over.
+    QCOMPARE(field(form, "txtWeek")->text(), QStringLiteral("3"));
+    QCOMPARE(QApplication::focusWidget(), field(form, "txtWeek"));
+    QStringList matches;
+    for (int r = 0; r < 5; ++r)
+        matches << cell(form, r, 0);
+    QCOMPARE(matches, (QStringList{"1", "2", "3", "4", "5"}));
+
+    // The sheet's order: Week, Opponent Team, Team Score, then the table row by row; Enter goes
+    // on like Tab.
+    press(Qt::Key_Tab);
+    typeKeys("Sharks");
+    press(Qt::Key_Return);
+    typeKeys("14");
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), table(form));
+    QCOMPARE(table(form)->currentIndex(), table(form)->model()->index(0, 0));
+    press(Qt::Key_Tab); // the match number stays 1
+    for (const char* value : {"Al", "5", "Zed", "6", "5/4", "2", "w"}) {
+        typeKeys(QString::fromLatin1(value));
+        press(Qt::Key_Return);
+    }
+    QCOMPARE(table(form)->currentIndex(), table(form)->model()->index(1, 0));
+    press(Qt::Key_Tab);
+    for (const char* value : {"Cy", "4", "Yul", "4", "4/4", "0", "l"}) {
+        typeKeys(QString::fromLatin1(value));
+        press(Qt::Key_Tab);
+    }
+    QCOMPARE(cell(form, 0, 7), QStringLiteral("W"));
+    QCOMPARE(cell(form, 1, 7), QStringLiteral("L"));
+
+    prompts.expectMessage(Answer::Yes); // Cy is not on the roster
+    press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(prompts.messages[0].text,
+             QStringLiteral("Cy is not on the roster. Add Cy to the roster?"));
+    QCOMPARE(platformStyle(prompts.messages[0]), 3 + 32);
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+
+    QCOMPARE(league.rows(SessionId::Summer, kWeekly), (QStringList{"2|Jets|10", "3|Sharks|14"}));
+    QCOMPARE(league.rows(SessionId::Summer, kMatches),
+             (QStringList{"1|Al|5|Zed|6|5/4|2|W|3", "2|Cy|4|Yul|4|4/4|0|L|3"}));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"),
+             (QStringList{"Al", "Bo", "Cy"}));
+    // The main window shows the night with the saved week and its team points.
+    QCOMPARE(app.gridRows(), (QStringList{"2|Jets|10", "3|Sharks|14"}));
+    QCOMPARE(w->grid()->currentIndex().row(), 1);
+    QCOMPARE(w->label("Label5")->text(), QStringLiteral("24"));
+    QTRY_COMPARE(standings->model()->rowCount(), 2);
+}
+
+void MatchNightTest::tabLeavesTheTableAtItsEnds() {
+    LeagueFolder league;
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    clickCell(form, 4, 7);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdAddMatch"));
+    clickCell(form, 0, 0);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), field(form, "txtTeamScore"));
+    // Enter in the last cell stays there; a new line is one button away.
+    clickCell(form, 4, 7);
+    press(Qt::Key_Return);
+    QCOMPARE(table(form)->currentIndex(), table(form)->model()->index(4, 7));
+    pressButton(form, "cmdAddMatch");
+    QCOMPARE(table(form)->model()->rowCount(), 6);
+    QCOMPARE(cell(form, 5, 0), QStringLiteral("6"));
+    QCOMPARE(table(form)->currentIndex(), table(form)->model()->index(5, 1));
+}
+
+void MatchNightTest::theFormWorksOnTheNightSelectedInTheMainWindow() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyWed VALUES ('7', 'Owls', 9)");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, "Option3"); // Wed
+    frmMatchNight* form = openForm(w);
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Match Night - Summer Session, Wednesday"));
+    QCOMPARE(field(form, "txtWeek")->text(), QStringLiteral("8"));
+    fillValidNight(form);
+    pressButton(form, "cmdSave");
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Week, Opponent FROM WeeklyWed ORDER BY rowid"),
+             (QStringList{"7|Owls", "4|Sharks"}));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Player, Week FROM Wednesday"),
+             QStringList{"Al|4"});
+    QVERIFY(league.rows(SessionId::Summer, kWeekly).isEmpty());
+    QCOMPARE(app.gridRows(), (QStringList{"7|Owls|9", "4|Sharks|12"}));
+}
+
+void MatchNightTest::badValuesAreRefusedAtTheirPlaceAndNothingIsWritten_data() {
+    QTest::addColumn<QString>("place"); // a field's name, or "row,column" of a cell
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no week") << "txtWeek"
+                             << ""
+                             << "Week: the week's number is missing";
+    QTest::newRow("week in words") << "txtWeek"
+                                   << "four"
+                                   << "not a whole number";
+    QTest::newRow("week with a fraction") << "txtWeek"
+                                          << "4.5"
+                                          << "not a whole number";
+    QTest::newRow("negative week") << "txtWeek"
+                                   << "-4"
+                                   << "not a whole number";
+    QTest::newRow("team score in words") << "txtTeamScore"
+                                         << "ten"
+                                         << "Team Score: \"ten\" is not";
+    QTest::newRow("team score too big") << "txtTeamScore"
+                                        << "40000"
+                                        << "outside the range";
+    QTest::newRow("rating with a fraction") << "0,2"
+                                            << "5.5"
+                                            << "Row 1, Rating: \"5.5\"";
+    QTest::newRow("rating above 99") << "0,2"
+                                     << "100"
+                                     << "from 0 to 99";
+    QTest::newRow("negative rating") << "0,2"
+                                     << "-1"
+                                     << "from 0 to 99";
+    QTest::newRow("opponent's rating in words") << "0,4"
+                                                << "six"
+                                                << "Row 1, OP Rating:";
+    QTest::newRow("race of one number") << "0,5"
+                                        << "5"
+                                        << "is not a race";
+    QTest::newRow("race of words") << "0,5"
+                                   << "a/b"
+                                   << "is not a race";
+    QTest::newRow("race with a fraction") << "0,5"
+                                          << "5.5/4"
+                                          << "is not a race";
+    QTest::newRow("score in words") << "0,6"
+                                    << "two"
+                                    << "Row 1, Score: \"two\" is not a number";
+    QTest::newRow("win/lose as a word") << "0,7"
+                                        << "win"
+                                        << "is neither W nor L";
+    QTest::newRow("win/lose as another letter") << "0,7"
+                                                << "X"
+                                                << "is neither W nor L";
+    QTest::newRow("match number in words") << "0,0"
+                                           << "one"
+                                           << "Row 1, Match:";
+    QTest::newRow("a row without a player") << "1,3"
+                                            << "Yul"
+                                            << "Row 2, Player: the row has";
+}
+
+void MatchNightTest::badValuesAreRefusedAtTheirPlaceAndNothingIsWritten() {
+    QFETCH(QString, place);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    fillValidNight(form);
+    QAccessibleInterface* described = nullptr;
+    int row = -1;
+    int column = -1;
+    if (place.contains(QLatin1Char(','))) {
+        row = place.section(',', 0, 0).toInt();
+        column = place.section(',', 1, 1).toInt();
+        typeCell(form, row, column, typed);
+    } else {
+        typeInto(field(form, qPrintable(place)), typed);
+        described = QAccessible::queryAccessibleInterface(field(form, qPrintable(place)));
+    }
+    pressButton(form, "cmdSave");
+
+    QVERIFY(prompts.messages.isEmpty());
+    QVERIFY(form->isVisible());
+    QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
+    const QString shown = form->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+    QVERIFY2(shown.startsWith(QLatin1String("Nothing was saved.")) && shown.contains(reason),
+             qPrintable(shown));
+    if (described) {
+        // The field is marked and says why, also to a screen reader; the cursor is there.
+        QVERIFY2(described->text(QAccessible::Description).contains(reason),
+                 qPrintable(described->text(QAccessible::Description)));
+        QCOMPARE(QApplication::focusWidget(), field(form, qPrintable(place)));
+        QCOMPARE(field(form, qPrintable(place))->text(), typed);
+    } else {
+        const QModelIndex index = table(form)->model()->index(row, column == 3 ? 1 : column);
+        QVERIFY2(index.data(Qt::AccessibleDescriptionRole).toString().contains(reason),
+                 qPrintable(index.data(Qt::AccessibleDescriptionRole).toString()));
+        QVERIFY(index.data(Qt::BackgroundRole).isValid());
+        QCOMPARE(table(form)->currentIndex(), index);
+        QCOMPARE(cell(form, row, column), typed);
+    }
+    // Corrected, the night is written.
+    if (described)
+        typeInto(field(form, qPrintable(place)), place == "txtWeek" ? "4" : "12");
+    else if (column == 3)
+        typeCell(form, row, 1, "Al");
+    else
+        typeCell(form, row, column, QString());
+    pressButton(form, "cmdSave");
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+    QCOMPARE(league.rows(SessionId::Summer, kWeekly).size(), 1);
+}
+
+void MatchNightTest::aFailedWriteLeavesTheFileAsItWasAndTheFormFilled_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("locked by another program") << "locked"
+                                               << "keeps it locked";
+    QTest::newRow("full disk") << "full"
+                               << "the disk is full";
+    QTest::newRow("read-only disk") << "read-only"
+                                    << "read-only";
+}
+
+void MatchNightTest::aFailedWriteLeavesTheFileAsItWasAndTheFormFilled() {
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    QByteArray session;
+    {
+        LeagueFolder made;
+        made.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+        made.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('3', 'Jets', 10)");
+        session = bytesOf(made.sessionPath(SessionId::Summer));
+    }
+    std::unique_ptr<Disk> disk;
+    std::unique_ptr<QTemporaryDir> plain;
+    QString folder;
+    if (cause == "locked") {
+        plain = std::make_unique<QTemporaryDir>();
+        folder = plain->path();
+    } else {
+        disk = std::make_unique<Disk>(session.size() + 16 * 1024 + 4096);
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->why()));
+        folder = disk->path();
+    }
+    const QString file = QDir(folder).filePath(QStringLiteral("SummerSession.mdb"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(session) == session.size());
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+    // A disk is filled or made read-only before the program opens the file on it (a file open
+    // for writing keeps a disk from turning read-only); the lock comes with the form open.
+    if (cause == "full")
+        disk->fill();
+    else if (cause == "read-only")
+        QVERIFY(disk->setReadOnly(true));
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    fillValidNight(form);
+    typeRow(form, 1, {{}, "Al", {}, "Yul", "4", "4/4", "1", "L"});
+    QProcess locker;
+    if (cause == "locked") {
+        Engine::instance().setBusyTimeout(50);
+        locker.start(QStringLiteral("sqlite3"), {file});
+        QVERIFY(locker.waitForStarted());
+        locker.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+        QVERIFY(locker.waitForReadyRead());
+    }
+    prompts.expectMessage(Answer::Ok);
+    pressButton(form, "cmdSave");
+    QVERIFY(prompts.allAnswered());
+    const MessageBoxSpec& box = prompts.messages.last();
+    QVERIFY2(box.icon == Icon::Critical && box.text.contains(reason) &&
+                 box.text.contains(QLatin1String("SummerSession.mdb")) &&
+                 box.text.contains(QLatin1String("still in the form")),
+             qPrintable(box.text));
+    QCOMPARE(bytesOf(file), session);
+    QVERIFY(form->isVisible());
+    QCOMPARE(field(form, "txtOpponentTeam")->text(), QStringLiteral("Sharks"));
+    QCOMPARE(cell(form, 1, 3), QStringLiteral("Yul"));
+
+    // Once the cause is gone, the same form saves.
+    if (cause == "locked") {
+        locker.write("ROLLBACK;\n.quit\n");
+        locker.closeWriteChannel();
+        QVERIFY(locker.waitForFinished());
+    } else if (cause == "full") {
+        disk->makeRoom();
+    } else {
+        QVERIFY(disk->setReadOnly(false));
+    }
+    pressButton(form, "cmdSave");
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+    app.window()->close();
+    QCOMPARE(integrityCheck(file), QStringLiteral("ok"));
+}
+
+void MatchNightTest::aPlayedWeekIsCorrectedWithoutADuplicate() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo'), ('Cy'), ('Di')");
+    league.exec(SessionId::Summer,
+                "INSERT INTO WeeklyMon VALUES ('3', 'Jets', 10), ('4', 'Owls', 8)");
+    for (const auto& [match, player, score] : {std::tuple{1, "Al", 2}, {2, "Bo", 1}, {3, "Cy", 0}})
+        league.exec(SessionId::Summer,
+                    "INSERT INTO Monday VALUES (?, ?, 5, 'Opp', 5, '5/5', ?, 'W', '3')",
+                    {match, player, score});
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday VALUES (1, 'Al', 5, 'Opp', 5, '5/5', 2, 'W', '4')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    QCOMPARE(field(form, "txtWeek")->text(), QStringLiteral("5"));
+
+    // Typing the played week shows its records, written "03" or "3".
+    typeInto(field(form, "txtWeek"), "03");
+    press(Qt::Key_Tab);
+    QCOMPARE(field(form, "txtOpponentTeam")->text(), QStringLiteral("Jets"));
+    QCOMPARE(field(form, "txtTeamScore")->text(), QStringLiteral("10"));
+    QCOMPARE((QStringList{cell(form, 0, 1), cell(form, 1, 1), cell(form, 2, 1), cell(form, 3, 1)}),
+             (QStringList{"Al", "Bo", "Cy", ""}));
+    QCOMPARE(cell(form, 3, 0), QStringLiteral("4"));
+
+    // Changed, removed and added matches, and a changed result.
+    typeInto(field(form, "txtTeamScore"), "11");
+    typeCell(form, 1, 6, "3");
+    clickCell(form, 2, 1);
+    pressButton(form, "cmdRemoveMatch");
+    QCOMPARE(cell(form, 2, 1), QString());
+    typeRow(form, 2, {{}, "Di", "6", "Opp", "5", "5/5", "2", "W"});
+    pressButton(form, "cmdSave");
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+
+    QCOMPARE(league.rows(SessionId::Summer, kWeekly), (QStringList{"3|Jets|11", "4|Owls|8"}));
+    QCOMPARE(league.rows(SessionId::Summer, kMatches),
+             (QStringList{"1|Al|5|Opp|5|5/5|2|W|3", "2|Bo|5|Opp|5|5/5|3|W|3",
+                          "1|Al|5|Opp|5|5/5|2|W|4", "4|Di|6|Opp|5|5/5|2|W|3"}));
+}
+
+void MatchNightTest::theRatingIsOfferedFromThePlayersLatestMatch() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo')");
+    // Al's latest match is week 10 (entered before week 9), rated 7; a rating elsewhere
+    // is of another night.
+    for (const auto& [week, rating] : {std::pair{"9", 6}, {"10", 7}, {"2", 5}})
+        league.exec(SessionId::Summer,
+                    "INSERT INTO Monday VALUES (1, 'Al', ?, 'Opp', 5, '5/5', 2, 'W', ?)",
+                    {rating, week});
+    league.exec(SessionId::Summer,
+                "INSERT INTO Tuesday VALUES (1, 'Bo', 3, 'Opp', 5, '5/5', 2, 'W', '11')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    typeCell(form, 0, 1, "Al");
+    QCOMPARE(cell(form, 0, 2), QStringLiteral("7"));
+    typeCell(form, 1, 1, "Bo");
+    QCOMPARE(cell(form, 1, 2), QString());
+    // A rating already typed stays; tonight's own match is the latest of all.
+    typeCell(form, 2, 2, "4");
+    typeCell(form, 2, 1, "Al");
+    QCOMPARE(cell(form, 2, 2), QStringLiteral("4"));
+    typeCell(form, 3, 1, "Al");
+    QCOMPARE(cell(form, 3, 2), QStringLiteral("4"));
+}
+
+void MatchNightTest::recordsChangedMeanwhileAreNotOverwritten_data() {
+    QTest::addColumn<QString>("week");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("a match of the week corrected")
+        << "3"
+        << "UPDATE Monday SET Score = 9 WHERE Week = '3'";
+    QTest::newRow("a match added to the week")
+        << "3"
+        << "INSERT INTO Monday (Player, Week) VALUES ('Bo', '3')";
+    QTest::newRow("the new week entered elsewhere")
+        << "4"
+        << "INSERT INTO WeeklyMon VALUES ('4', 'Owls', 7)";
+}
+
+void MatchNightTest::recordsChangedMeanwhileAreNotOverwritten() {
+    QFETCH(QString, week);
+    QFETCH(QString, meanwhile);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('3', 'Jets', 10)");
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday VALUES (1, 'Al', 5, 'Opp', 5, '5/5', 2, 'W', '3')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    typeInto(field(form, "txtWeek"), week);
+    press(Qt::Key_Tab);
+    typeInto(field(form, "txtTeamScore"), "13");
+    typeCell(form, 0, 1, "Al");
+    league.exec(SessionId::Summer, meanwhile);
+    const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
+    prompts.expectMessage(Answer::Ok);
+    pressButton(form, "cmdSave");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY2(prompts.messages.last().text.contains(QLatin1String("since the form read them")),
+             qPrintable(prompts.messages.last().text));
+    QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
+    QVERIFY(form->isVisible());
+    QCOMPARE(field(form, "txtTeamScore")->text(), QStringLiteral("13"));
+}
+
+void MatchNightTest::typingAnotherWeekAsksBeforeDroppingWhatWasTyped() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('3', 'Jets', 10)");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    typeCell(form, 0, 1, "Al");
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        prompts.expectMessage(answer);
+        typeInto(field(form, "txtWeek"), "3");
+        press(Qt::Key_Tab);
+        QVERIFY(prompts.allAnswered());
+        QCOMPARE(prompts.messages.last().text,
+                 QStringLiteral("Week 3 already has records on Monday. Show them for correction "
+                                "and lose what you typed for week 4?"));
+        const bool shown = answer == Answer::Yes;
+        QCOMPARE(field(form, "txtWeek")->text(), shown ? QStringLiteral("3") : QStringLiteral("4"));
+        QCOMPARE(field(form, "txtOpponentTeam")->text(),
+                 shown ? QStringLiteral("Jets") : QString());
+        QCOMPARE(cell(form, 0, 1), shown ? QString() : QStringLiteral("Al"));
+    }
+}
+
+void MatchNightTest::theRosterQuestionDecidesWhatIsWritten_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QStringList>("roster");
+    QTest::addColumn<int>("matches");
+    QTest::newRow("Yes") << Answer::Yes << QStringList{"Al", "Zoë O'Hara"} << 2;
+    QTest::newRow("No") << Answer::No << QStringList{"Al"} << 2;
+    QTest::newRow("Cancel") << Answer::Cancel << QStringList{"Al"} << 0;
+}
+
+void MatchNightTest::theRosterQuestionDecidesWhatIsWritten() {
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, roster);
+    QFETCH(int, matches);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    fillValidNight(form);
+    typeCell(form, 1, 1, "Zoë O'Hara");
+    typeCell(form, 2, 1, "Zoë O'Hara"); // asked once
+    prompts.expectMessage(answer);
+    pressButton(form, "cmdSave");
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(prompts.messages[0].text,
+             QStringLiteral("Zoë O'Hara is not on the roster. Add Zoë O'Hara to the roster?"));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"), roster);
+    QCOMPARE(league.rows(SessionId::Summer, kMatches).size(), matches + (matches ? 1 : 0));
+    QCOMPARE(form->isVisible(), answer == Answer::Cancel);
+}
+
+void MatchNightTest::closingAsksOnlyWhenSomethingWasTyped_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<Answer>("answer");
+    for (const char* way : {"Esc", "Cancel", "close box"}) {
+        QTest::addRow("%s, nothing typed", way) << QString(way) << false << Answer::Ok;
+        QTest::addRow("%s, typed, No", way) << QString(way) << true << Answer::No;
+        QTest::addRow("%s, typed, Yes", way) << QString(way) << true << Answer::Yes;
+    }
+}
+
+void MatchNightTest::closingAsksOnlyWhenSomethingWasTyped() {
+    QFETCH(QString, way);
+    QFETCH(bool, typed);
+    QFETCH(Answer, answer);
+    LeagueFolder league;
+    const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    if (typed) {
+        typeCell(form, 0, 1, "Al");
+        prompts.expectMessage(answer);
+    }
+    if (way == "Esc")
+        press(Qt::Key_Escape);
+    else if (way == "Cancel")
+        pressButton(form, "cmdCancel");
+    else
+        form->close();
+    QVERIFY(prompts.allAnswered());
+    if (typed) {
+        const MessageBoxSpec& box = prompts.messages.last();
+        QCOMPARE(platformStyle(box), 4 + 32 + 256); // Yes/No, No the default
+    }
+    const bool stays = typed && answer == Answer::No;
+    QCOMPARE(bool(w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight"),
+                                               Qt::FindDirectChildrenOnly) &&
+                  form->isVisible()),
+             stays);
+    if (stays)
+        QCOMPARE(cell(form, 0, 1), QStringLiteral("Al"));
+    QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
+}
+
+void MatchNightTest::fieldsAndColumnsAreNamedAndF1OpensTheFormsHelp() {
+    LeagueFolder league;
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    for (const auto& [name, reads] : {std::pair{"txtWeek", "Week"},
+                                      {"txtOpponentTeam", "Opponent Team"},
+                                      {"txtTeamScore", "Team Score"}}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field(form, name));
+        QCOMPARE(a->text(QAccessible::Name), QString::fromLatin1(reads));
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(table(form))->text(QAccessible::Name),
+             QStringLiteral("Matches"));
+    QStringList headings;
+    for (int c = 0; c < table(form)->model()->columnCount(); ++c)
+        headings << table(form)->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headings, (QStringList{"Match", "Player", "Rating", "Opponent", "OP Rating", "Race",
+                                    "Score", "Win/Lose"}));
+    QStringList buttons;
+    for (const char* name : {"cmdAddMatch", "cmdRemoveMatch", "cmdSave", "cmdCancel"})
+        buttons << form->findChild<QPushButton*>(QLatin1String(name))->text();
+    QCOMPARE(buttons, (QStringList{"&Add Match", "&Remove Match", "&Save", "Cancel"}));
+
+    installHelpKey();
+    pressHelpKey(form);
+    QVERIFY(HelpWindow::loaded());
+    QCOMPARE(HelpWindow::loaded()->browser()->source().fileName(),
+             QStringLiteral("matchnight.html"));
+    HelpWindow::loaded()->close();
+}
+
+QTEST_MAIN(MatchNightTest)
+#include "test_matchnight.moc"
