@@ -68,6 +68,7 @@ public:
     const_iterator end() const { return {&table_, table_.rowCount()}; }
     int size() const { return table_.rowCount(); }
     bool empty() const { return table_.rowCount() == 0; }
+    QVariantList front() const { return *begin(); }
     RowTable& table() { return table_; }
 
 private:
