@@ -47,6 +47,11 @@ double medianMs(int runs, const std::function<void()>& before, const std::functi
         times.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
+    if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS")) {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        std::fprintf(stderr, "peak after a measurement: %ld kB\n", u.ru_maxrss);
+    }
     return times[times.size() / 2];
 }
 
@@ -153,7 +158,9 @@ int main(int argc, char* argv[]) {
 
     std::vector<Row> rows;
     qint64 largestFile = 0;
-    long windowKb = 0; // with a season's file open
+    // The window on a season's file after every command ran once: the charts, the printer and
+    // the fonts they load are the window's cost, whatever the size of the file.
+    long windowKb = 0;
     // Sizes may be given on the command line; by default a season, ten and a hundred times it.
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
@@ -195,8 +202,6 @@ int main(int argc, char* argv[]) {
         rows.push_back({records, "session load", loadMs, loadRaw});
         if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS"))
             std::fprintf(stderr, "rss after load %ld kB\n", currentRssKb());
-        if (records == 1000)
-            windowKb = maxRssKb();
 
         frmQuillmoor* w = app.mainWindow();
         const auto q = [](QueryId id, const QStringList& v = {}) {
@@ -323,6 +328,11 @@ int main(int argc, char* argv[]) {
                         medianMs(
                             3, [] {}, [&] { raw.read(q(QueryId::PlayerGames, {player})); })});
         setPrintSetup(nullptr);
+        if (records == sizes.front())
+            windowKb = maxRssKb();
+        if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS"))
+            std::fprintf(stderr, "peak after every command at %d records: %ld kB\n", records,
+                         maxRssKb());
         app.reset();
         QDir::setCurrent(QDir::tempPath());
     }
@@ -336,8 +346,9 @@ int main(int argc, char* argv[]) {
                 "(ratio %.2f)\n",
                 (peakKb - baselineKb) / 1024.0, largestFile / 1048576.0,
                 (peakKb - baselineKb) * 1024.0 / static_cast<double>(largestFile));
-    std::printf("the main window on a season's file: %.1f MiB above a bare window; the records "
-                "of the largest file: %.1f MiB above that\n",
-                (windowKb - baselineKb) / 1024.0, (peakKb - windowKb) / 1024.0);
+    std::printf("the main window on a season's file, every command run: %.1f MiB above a bare "
+                "window; the records of the largest file: %.1f MiB above that (ratio %.2f)\n",
+                (windowKb - baselineKb) / 1024.0, (peakKb - windowKb) / 1024.0,
+                (peakKb - windowKb) * 1024.0 / static_cast<double>(largestFile));
     return 0;
 }

@@ -12,6 +12,8 @@ BoundSource::BoundSource(const QString& name, QObject* parent)
 void BoundSource::setDatabaseName(const QString& path) {
     if (path != databaseName_ && store_) {
         disconnect(store_.get(), nullptr, this, nullptr);
+        // The rows were the other file's store's: they go with it, until the source is read.
+        rows_ = nullptr;
         store_.reset();
     }
     databaseName_ = path;
@@ -412,11 +414,14 @@ Status BoundSource::reopen() {
     closings_ = Engine::instance().closings();
     if (!hadRows)
         return {};
-    if (Status s = ensureStore(); !s) {
-        closed_ = true;
-        return s;
-    }
-    return requery();
+    Status s = ensureStore();
+    closed_ = !s;
+    if (s)
+        s = requery();
+    // Rows that were not read anew were the old store's, which goes now.
+    if (!s)
+        rows_ = nullptr;
+    return s;
 }
 
 Status BoundSource::followReplacedFile() {

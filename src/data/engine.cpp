@@ -68,15 +68,19 @@ bool inRowidOrder(const QString& sql) {
 void sortByRowid(ResultSet* result) {
     if (std::is_sorted(result->rowids.begin(), result->rowids.end()))
         return;
-    std::vector<size_t> order(result->rows.size());
+    std::vector<size_t> order(result->rowids.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t x, size_t y) { return result->rowids[x] < result->rowids[y]; });
-    ResultSet sorted{result->columns, {}, {}};
+    ResultSet sorted;
+    sorted.columns = result->columns;
+    RowTable& cells = sorted.rows.table();
+    cells.columns = result->columns;
     for (size_t i : order) {
-        sorted.rows.push_back(std::move(result->rows[i]));
+        cells.appendRow(result->rows.table(), static_cast<int>(i));
         sorted.rowids.push_back(result->rowids[i]);
     }
+    cells.finish();
     *result = std::move(sorted);
 }
 
@@ -105,9 +109,8 @@ std::vector<QVariantList> Database::bindingsFor(const Query& query) {
 }
 
 bool Database::holdsBlobs() {
-    qint64 version = -1;
-    if (!sqlite::run(db_, QStringLiteral("PRAGMA data_version"), {},
-                     [&](sqlite3_stmt* st) { version = sqlite3_column_int64(st, 0); }))
+    const qint64 version = dataVersion();
+    if (version == -2)
         return true; // unknown: look for both forms
     if (db_ == blobsSeenOn_ && version == blobsSeenAt_)
         return holdsBlobs_;
@@ -141,21 +144,23 @@ Status Database::select(const Query& query, ResultSet* out, bool withRowids) {
     const int first = withRowids ? 1 : 0;
     const QString sql = withRowids ? withRowidColumn(query) : plainText(query);
     result.columns = sqlite::columnNames(db_, sql, first);
+    RowTable& cells = result.rows.table();
+    cells.columns = result.columns;
     const std::vector<QVariantList> mixes = bindingsFor(query);
     for (const QVariantList& values : mixes) {
         const Status s = sqlite::run(db_, sql, values, [&](sqlite3_stmt* st) {
-            const int n = sqlite3_column_count(st);
+            const qint64 rowid = withRowids ? sqlite3_column_int64(st, 0) : 0;
             if (withRowids)
-                result.rowids.push_back(sqlite3_column_int64(st, 0));
-            QVariantList row;
-            row.reserve(n - first);
-            for (int i = first; i < n; ++i)
-                row << sqlite::columnValue(st, i);
-            result.rows.push_back(std::move(row));
+                result.rowids.push_back(rowid);
+            cells.beginRow(rowid);
+            for (int i = first; i < sqlite3_column_count(st); ++i)
+                cells.appendCell(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                 sqlite3_column_bytes(st, i));
         });
         if (!s)
             return failedRead(s);
     }
+    cells.finish();
     if (withRowids && mixes.size() > 1 && inRowidOrder(sql))
         sortByRowid(&result);
     *out = std::move(result);
@@ -186,10 +191,19 @@ Status Database::selectRowids(const Query& query, std::vector<qint64>* rowids,
 }
 
 Status Database::readTable(const QString& table, RowTable* out) {
-    const QString sql = QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid")
-                            .arg(sqlite::quoteIdentifier(table));
-    if (Status s = readTexts(sql, {}, out); !s)
+    const QString from = QStringLiteral(" FROM %1").arg(sqlite::quoteIdentifier(table));
+    qint64 rows = 0;
+    if (Status s = sqlite::run(db_, QStringLiteral("SELECT count(*)") + from, {},
+                               [&](sqlite3_stmt* st) { rows = sqlite3_column_int64(st, 0); });
+        !s)
         return failedRead(s);
+    const QString sql = QStringLiteral("SELECT rowid, *") + from + " ORDER BY rowid";
+    RowTable read;
+    read.columns = sqlite::columnNames(db_, sql, 1);
+    read.reserve(rows);
+    if (Status s = readTexts(sql, {}, &read); !s)
+        return failedRead(s);
+    *out = std::move(read);
     return {};
 }
 
@@ -216,7 +230,8 @@ Status Database::readTexts(const QString& sql, const QVariantList& values, RowTa
         return Status::failure(QStringLiteral("The session file is closed."));
     if (Status s = followFile(); !s)
         return s;
-    RowTable table;
+    // Filled in place: a table read whole has room made for its rows already.
+    RowTable& table = *out;
     table.columns = sqlite::columnNames(db_, sql, 1);
     const Status s = sqlite::run(db_, sql, values, [&](sqlite3_stmt* st) {
         const int n = sqlite3_column_count(st);
@@ -229,7 +244,6 @@ Status Database::readTexts(const QString& sql, const QVariantList& values, RowTa
     if (!s)
         return s;
     table.finish();
-    *out = std::move(table);
     return {};
 }
 
@@ -254,12 +268,16 @@ Status Database::reopen() {
     sqlite3* fresh = nullptr;
     if (Status s = sqlite::open(path_, sqlite::OpenMode::ReadWrite, busyTimeoutMs_, &fresh); !s)
         return s;
+    adopt(fresh);
+    return {};
+}
+
+void Database::adopt(sqlite3* fresh) {
     sqlite::close(db_);
     db_ = fresh;
     ++openings_;
     blobsSeenOn_ = nullptr;
     identity_ = fileIdentity(path_);
-    return {};
 }
 
 bool Database::fileReplaced() const {
@@ -275,13 +293,12 @@ Status Database::followFile() {
         return {};
     if (!fileIdentity(path_).exists)
         return Status::failure(fileGoneMessage(path_));
-    if (const SessionFileCheck header = checkSessionFileHeader(path_); !header.ok())
-        return Status::failure(header.message);
-    if (Status s = reopen(); !s)
-        return Status::failure(
-            sessionFileMessage(SessionFileProblem::CannotOpen, path_, s.error()));
-    if (const SessionFileCheck tables = checkSessionTables(db_, path_); !tables.ok())
-        return Status::failure(tables.message);
+    sqlite3* fresh = nullptr;
+    if (const SessionFileCheck check =
+            openSessionFile(path_, sqlite::OpenMode::ReadWrite, busyTimeoutMs_, &fresh);
+        !check.ok())
+        return Status::failure(check.message);
+    adopt(fresh);
     return {};
 }
 
@@ -354,28 +371,17 @@ Engine& Engine::instance() {
 
 std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* status) {
     *status = {};
-    const SessionFileCheck header = checkSessionFileHeader(path);
-    if (!header.ok()) {
-        *status = Status::failure(header.message);
-        return nullptr;
-    }
-
     std::shared_ptr<Database> database(new Database(path));
     database->busyTimeoutMs_ = busyTimeoutMs_;
     // Opened without the right to create: a file that vanished meanwhile is not made anew.
-    if (Status s = sqlite::open(path, sqlite::OpenMode::ReadWrite, busyTimeoutMs_, &database->db_);
-        !s) {
-        *status =
-            Status::failure(sessionFileMessage(SessionFileProblem::CannotOpen, path, s.error()));
+    if (const SessionFileCheck check =
+            openSessionFile(path, sqlite::OpenMode::ReadWrite, busyTimeoutMs_, &database->db_);
+        !check.ok()) {
+        *status = Status::failure(check.message);
         return nullptr;
     }
     database->open_ = true;
     database->identity_ = fileIdentity(path);
-
-    if (const SessionFileCheck tables = checkSessionTables(database->db_, path); !tables.ok()) {
-        *status = Status::failure(tables.message);
-        return nullptr;
-    }
 
     databases_.erase(std::remove_if(databases_.begin(), databases_.end(),
                                     [](const auto& w) { return w.expired(); }),

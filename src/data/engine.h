@@ -19,7 +19,7 @@ namespace tallowby {
 // Rows read in full, so that no statement stays open between user events.
 struct ResultSet {
     QStringList columns;
-    std::vector<QVariantList> rows;
+    TextRows rows;
     std::vector<qint64> rowids; // filled when asked for; identifies each row for write-back
 };
 
@@ -83,6 +83,7 @@ private:
     std::vector<QVariantList> bindingsFor(const Query& query);
     bool holdsBlobs();
     Status followFile();
+    void adopt(sqlite3* fresh); // a new connection to the file in the place of the old
     Status failedRead(const Status& s);
     Status failedWrite(const Status& s, const QString& sql);
     QString path_;

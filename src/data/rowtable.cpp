@@ -72,6 +72,16 @@ QStringList RowTable::texts(int row) const {
     return out;
 }
 
+// Growing step by step copies the lists and the cells again and again, and the memory given up
+// on the way stays with the program: room for all of them at once costs only what is used, as
+// memory never written to is not taken, and finish() gives back what is left over.
+void RowTable::reserve(qint64 rows) {
+    rowids_.reserve(static_cast<size_t>(rows));
+    starts_.reserve(static_cast<size_t>(rows));
+    constexpr qint64 kCellGuess = 8; // a length byte and a short text: a week, a score, a name
+    arena_.reserve(static_cast<qsizetype>(rows * std::max(columnCount(), 1) * kCellGuess));
+}
+
 void RowTable::beginRow(qint64 rowid) {
     rowids_.push_back(rowid);
     starts_.push_back(static_cast<quint32>(arena_.size()));
@@ -87,6 +97,15 @@ void RowTable::finish() {
     arena_.squeeze();
     rowids_.shrink_to_fit();
     starts_.shrink_to_fit();
+}
+
+void RowTable::appendRow(const RowTable& from, int row) {
+    beginRow(from.rowid(row));
+    for (int c = 0; c < from.columnCount(); ++c) {
+        int size = 0;
+        const char* bytes = from.cellStart(row, c, &size);
+        appendCell(bytes, size);
+    }
 }
 
 // The row's old bytes stay in the arena until the table is read again: rows are written one at
@@ -113,6 +132,13 @@ void RowTable::remove(qint64 rowid) {
         return;
     rowids_.erase(rowids_.begin() + row);
     starts_.erase(starts_.begin() + row);
+}
+
+QVariantList TextRows::const_iterator::operator*() const {
+    QVariantList cells;
+    for (int c = 0; c < table_->columnCount(); ++c)
+        cells << table_->cell(row_, c);
+    return cells;
 }
 
 } // namespace tallowby

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <vector>
 
@@ -25,10 +26,13 @@ public:
     QString cell(int row, int column) const;
     QStringList texts(int row) const;
 
-    // Filling, as the rows are read in rowid order: begin a row, then one cell after another.
+    // Filling, as the rows are read in rowid order: room for them first, when their number is
+    // known, then for each row its rowid and one cell after another.
+    void reserve(qint64 rows);
     void beginRow(qint64 rowid);
     void appendCell(const char* bytes, int size);
     void finish(); // after the last cell
+    void appendRow(const RowTable& from, int row);
 
     // A row as the file now stores it, in the place of the one with its rowid or added.
     void store(qint64 rowid, const QStringList& texts);
@@ -39,6 +43,36 @@ private:
     std::vector<qint64> rowids_;
     std::vector<quint32> starts_; // where each row's cells begin in arena_
     QByteArray arena_;
+};
+
+// The rows of a query's result for a reader that goes through them, each as the list of its
+// cells' texts (a missing value as an empty text); held as compactly as a table's.
+class TextRows {
+public:
+    class const_iterator {
+    public:
+        QVariantList operator*() const;
+        const_iterator& operator++() {
+            ++row_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return row_ == other.row_; }
+
+    private:
+        friend class TextRows;
+        const_iterator(const RowTable* table, int row) : table_(table), row_(row) {}
+        const RowTable* table_;
+        int row_;
+    };
+    const_iterator begin() const { return {&table_, 0}; }
+    const_iterator end() const { return {&table_, table_.rowCount()}; }
+    int size() const { return table_.rowCount(); }
+    bool empty() const { return table_.rowCount() == 0; }
+    QVariantList front() const { return *begin(); }
+    RowTable& table() { return table_; }
+
+private:
+    RowTable table_;
 };
 
 } // namespace tallowby

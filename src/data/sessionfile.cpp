@@ -369,21 +369,32 @@ SessionFileCheck checkSessionValues(sqlite3* db, const QString& path) {
     return {};
 }
 
-SessionFileCheck verifySessionFile(const QString& path) {
-    SessionFileCheck check = checkSessionFileHeader(path);
-    if (!check.ok())
+SessionFileCheck openSessionFile(const QString& path, sqlite::OpenMode mode, int busyTimeoutMs,
+                                 sqlite3** db) {
+    *db = nullptr;
+    if (SessionFileCheck check = checkSessionFileHeader(path); !check.ok())
         return check;
     auto fail = [&](SessionFileProblem p, const QString& reason = {}) {
         return SessionFileCheck{p, sessionFileMessage(p, path, reason)};
     };
-
-    if (const QString change = unfinishedChangeBeside(path); !change.isEmpty())
+    if (const QString change = unfinishedChangeBeside(path);
+        mode == sqlite::OpenMode::ReadOnly && !change.isEmpty())
         return fail(SessionFileProblem::Unfinished, QFileInfo(change).fileName());
-    sqlite3* db = nullptr;
-    if (Status s = sqlite::open(path, sqlite::OpenMode::ReadOnly, 1000, &db); !s)
+    sqlite3* opened = nullptr;
+    if (Status s = sqlite::open(path, mode, busyTimeoutMs, &opened); !s)
         return fail(SessionFileProblem::CannotOpen, s.error());
+    if (SessionFileCheck tables = checkSessionTables(opened, path); !tables.ok()) {
+        sqlite::close(opened);
+        return tables;
+    }
+    *db = opened;
+    return {};
+}
+
+SessionFileCheck verifySessionFile(const QString& path) {
+    sqlite3* db = nullptr;
     // In the order the window's open takes them, so that both say the same of the same file.
-    SessionFileCheck result = checkSessionTables(db, path);
+    SessionFileCheck result = openSessionFile(path, sqlite::OpenMode::ReadOnly, 1000, &db);
     if (result.ok())
         result = checkSessionStructure(db, path);
     if (result.ok())

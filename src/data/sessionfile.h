@@ -1,6 +1,8 @@
 // Tells whether a file is a usable session file, and if not, a message that says why.
 #pragma once
 
+#include "data/sqlitehandle.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -65,6 +67,12 @@ SessionFileCheck checkSessionValues(sqlite3* db, const QString& path);
 
 // The check for a failure of the engine on a file: in use, left unfinished or damaged.
 SessionFileCheck engineFailure(sqlite3* db, const QString& path, const QString& reason);
+
+// Opens a session file the one way the program opens one: its first bytes are looked at, a
+// read-only connection is refused while a change is left unfinished beside the file, and the
+// connection is kept only when the file holds all eleven tables. On failure *db is null.
+SessionFileCheck openSessionFile(const QString& path, sqlite::OpenMode mode, int busyTimeoutMs,
+                                 sqlite3** db);
 
 // The full check a file must pass before it may replace a session file or be exported: the
 // header, no unfinished change beside it, a quick check of the whole file and all eleven tables

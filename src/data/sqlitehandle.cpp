@@ -209,19 +209,15 @@ QStringList columnNames(sqlite3* db, const QString& sql, int first) {
     return names;
 }
 
+QString columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return textFromStored(text, sqlite3_column_bytes(statement, column));
+}
+
 QVariant columnValue(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_NULL:
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
         return {};
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return textFromStored(text, sqlite3_column_bytes(statement, column));
-    }
-    }
+    return columnText(statement, column);
 }
 
 } // namespace tallowby::sqlite

@@ -42,7 +42,10 @@ QString quoteIdentifier(const QString& name);
 // The names of the columns a select gives, from the first'th on, without running it.
 QStringList columnNames(sqlite3* db, const QString& sql, int first = 0);
 
-// A column's value as Qt holds it: integer, real, text or null.
+// A column's value as the text the file stores, as SQLite writes a number (a missing value as an
+// empty text): the one way a cell becomes text, for the grid, the reports and every check alike.
+QString columnText(sqlite3_stmt* statement, int column);
+// The same, null for a missing value.
 QVariant columnValue(sqlite3_stmt* statement, int column);
 
 } // namespace tallowby::sqlite
