@@ -1,9 +1,9 @@
 #include "matchnight/nightfile.h"
 
 #include "data/engine.h"
+#include "data/rowtable.h"
 #include "data/schema.h"
 #include "data/sqlitehandle.h"
-#include "data/rowtable.h"
 #include "data/writefailure.h"
 
 #include <algorithm>
