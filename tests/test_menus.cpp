@@ -201,6 +201,7 @@ void MenusTest::keyboardReachesEveryMenuItem_data() {
         {"OE", "mnuEditWeekly"}, {"OT", "mnuPoints"},       {"OB", "mnuBackup"},
         {"OR", "mnuRestore"},    {"OC", "mnuClear"},        {"OA", "mnuPlayers"},
         {"OH", "mnuSession"},    {"HC", "mnuContents"},     {"HA", "mnuAbout"},
+        {"SO", "mnuOverview"},   {"SE", "mnuExport"},
     };
     for (const auto& [keys, item] : rows)
         QTest::newRow(item) << keys << item;
@@ -237,6 +238,8 @@ void MenusTest::shortcutsRunTheirCommands_data() {
                             << "Print1";
     QTest::newRow("Ctrl+Q") << (Qt::CTRL | Qt::Key_Q) << "mnuExit"
                             << "Ctrl+Q" << QString();
+    QTest::newRow("Ctrl+G") << (Qt::CTRL | Qt::Key_G) << "mnuOverview"
+                            << "Ctrl+G" << QString();
 }
 
 // The keys work from any field of the window, and say themselves where the command is shown.
