@@ -201,7 +201,7 @@ void MenusTest::keyboardReachesEveryMenuItem_data() {
         {"OE", "mnuEditWeekly"}, {"OT", "mnuPoints"},       {"OB", "mnuBackup"},
         {"OR", "mnuRestore"},    {"OC", "mnuClear"},        {"OA", "mnuPlayers"},
         {"OH", "mnuSession"},    {"HC", "mnuContents"},     {"HA", "mnuAbout"},
-        {"SO", "mnuOverview"},   {"SE", "mnuExport"},
+        {"SM", "mnuMatchNight"}, {"SO", "mnuOverview"},     {"SE", "mnuExport"},
     };
     for (const auto& [keys, item] : rows)
         QTest::newRow(item) << keys << item;
@@ -240,6 +240,8 @@ void MenusTest::shortcutsRunTheirCommands_data() {
                             << "Ctrl+Q" << QString();
     QTest::newRow("Ctrl+G") << (Qt::CTRL | Qt::Key_G) << "mnuOverview"
                             << "Ctrl+G" << QString();
+    QTest::newRow("Ctrl+N") << (Qt::CTRL | Qt::Key_N) << "mnuMatchNight"
+                            << "Ctrl+N" << QString();
 }
 
 // The keys work from any field of the window, and say themselves where the command is shown.
