@@ -36,6 +36,13 @@ Answer ask(const QString& question) {
 
 } // namespace
 
+// The dialog hides itself only in its base class's destructor, and the focus leaving a field then
+// would reach this form's handlers after it is gone: the fields stop talking to it first.
+frmMatchNight::~frmMatchNight() {
+    for (QObject* field : {week_, opponentTeam_, teamScore_})
+        disconnect(field, nullptr, this, nullptr);
+}
+
 frmMatchNight* frmMatchNight::open(SessionContext& context, QWidget* parent) {
     const std::optional<NightId> night = context.selectedNight();
     const auto refuse = [](const QString& why) {

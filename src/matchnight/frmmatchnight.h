@@ -28,6 +28,7 @@ public:
 
     frmMatchNight(SessionContext& context, NightId night, matchnight::NightOpening opening,
                   QWidget* parent);
+    ~frmMatchNight() override;
 
     // Checks, asks about new players, writes; true when the night was written.
     bool save();
