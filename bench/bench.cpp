@@ -11,6 +11,7 @@
 #include "program/program.h"
 #include "reports/qtprintsetup.h"
 #include "seasonwindow/frmoverview.h"
+#include "stresssession.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -169,14 +170,8 @@ int main(int argc, char* argv[]) {
         sizes = {1000, 10000, 100000};
     for (int records : sizes) {
         QTemporaryDir dir;
-        // Made by the tool, as a user would, so that making them is not counted here.
-        QProcess tool;
-        tool.start(QCoreApplication::applicationDirPath() + "/../src/tallowby-sessions",
-                   {"stress", dir.path(), "--matches", QString::number(records)});
-        if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
-            std::fprintf(stderr, "tallowby-sessions stress failed\n");
+        if (!makeStressLeague(dir.path(), records))
             return 1;
-        }
         largestFile = QFileInfo(dir.filePath("SummerSession.mdb")).size();
         QDir::setCurrent(dir.path());
         const QString path = workingDirectoryPath(session(SessionId::Summer));

@@ -6,6 +6,7 @@
 #include "matchnight/frmmatchnight.h"
 #include "platform/prompts.h"
 #include "session/sessioncontext.h"
+#include "stresssession.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -100,13 +101,8 @@ int main(int argc, char* argv[]) {
     std::printf("%-8s %-24s %10s %10s %7s\n", "records", "command", "ours ms", "raw ms", "ratio");
     for (int records : sizes) {
         QTemporaryDir dir;
-        QProcess tool;
-        tool.start(QCoreApplication::applicationDirPath() + "/../src/tallowby-sessions",
-                   {"stress", dir.path(), "--matches", QString::number(records)});
-        if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
-            std::fprintf(stderr, "tallowby-sessions stress failed\n");
+        if (!makeStressLeague(dir.path(), records))
             return 1;
-        }
         const QString path = QDir(dir.path()).filePath(session(SessionId::Summer).fileName);
         SessionContext context;
         context.setSession(SessionId::Summer, path);
