@@ -32,7 +32,7 @@ struct ReportRun {
         setReportRowReader([this](const QString& path, const Query& query, ResultSet* out) {
             paths << path;
             queries << query;
-            return readSnapshot(path, query, out);
+            return readRows(path, query, out);
         });
     }
     ~ReportRun() {

@@ -390,8 +390,7 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
     return database;
 }
 
-std::shared_ptr<SessionStore> Engine::openStore(const QString& path, Status* status) {
-    *status = {};
+std::shared_ptr<SessionStore> Engine::openedStore(const QString& path) {
     stores_.erase(
         std::remove_if(stores_.begin(), stores_.end(), [](const auto& w) { return w.expired(); }),
         stores_.end());
@@ -399,6 +398,13 @@ std::shared_ptr<SessionStore> Engine::openStore(const QString& path, Status* sta
         if (auto store = weak.lock(); store && store->isOpen() && store->path() == path)
             return store;
     }
+    return nullptr;
+}
+
+std::shared_ptr<SessionStore> Engine::openStore(const QString& path, Status* status) {
+    *status = {};
+    if (std::shared_ptr<SessionStore> store = openedStore(path))
+        return store;
     std::shared_ptr<Database> db = openDatabase(path, status);
     if (!db)
         return nullptr;
@@ -437,6 +443,12 @@ Status readSnapshot(const QString& path, const Query& query, ResultSet* out) {
     s = db->select(query, out);
     db->close();
     return s;
+}
+
+Status readRows(const QString& path, const Query& query, ResultSet* out) {
+    if (std::shared_ptr<SessionStore> store = Engine::instance().openedStore(path))
+        return store->copy(query, out);
+    return readSnapshot(path, query, out);
 }
 
 } // namespace tallowby

@@ -128,6 +128,8 @@ public:
     // The store of a session file: the one already open for that path, or one made on a
     // connection opened and checked as openDatabase() does.
     std::shared_ptr<SessionStore> openStore(const QString& path, Status* status);
+    // The store a window holds open for that path; none when no window has the file open.
+    std::shared_ptr<SessionStore> openedStore(const QString& path);
 
     // Closes every database and store the program opened; afterwards none of them can be used
     // (a bound source stays closed until its window is loaded anew).
@@ -150,5 +152,8 @@ private:
 
 // The rows a query gives on a connection of its own, closed again at once: a read-only snapshot.
 Status readSnapshot(const QString& path, const Query& query, ResultSet* out);
+// The same rows, taken from the rows the file's open store already holds (read anew where the
+// file changed since); a snapshot when no store is open for the file.
+Status readRows(const QString& path, const Query& query, ResultSet* out);
 
 } // namespace tallowby

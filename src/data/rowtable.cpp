@@ -108,6 +108,15 @@ void RowTable::appendRow(const RowTable& from, int row) {
     }
 }
 
+void RowTable::appendRow(const RowTable& from, int row, const std::vector<int>& columns) {
+    beginRow(from.rowid(row));
+    for (const int c : columns) {
+        int size = 0;
+        const char* bytes = from.cellStart(row, c, &size);
+        appendCell(bytes, size);
+    }
+}
+
 // The row's old bytes stay in the arena until the table is read again: rows are written one at
 // a time by a person, so what is left behind stays small.
 void RowTable::store(qint64 rowid, const QStringList& texts) {

@@ -33,6 +33,8 @@ public:
     void appendCell(const char* bytes, int size);
     void finish(); // after the last cell
     void appendRow(const RowTable& from, int row);
+    // The row's cells of those columns of `from`, in that order, as a row of this table.
+    void appendRow(const RowTable& from, int row, const std::vector<int>& columns);
 
     // A row as the file now stores it, in the place of the one with its rowid or added.
     void store(qint64 rowid, const QStringList& texts);

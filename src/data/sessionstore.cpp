@@ -100,6 +100,25 @@ Status SessionStore::select(const Query& query, Selection* out) {
     }
 }
 
+Status SessionStore::copy(const Query& query, ResultSet* out) {
+    Selection selection;
+    if (Status s = select(query, &selection); !s)
+        return s;
+    ResultSet copied;
+    copied.columns = selection.columns;
+    RowTable& cells = copied.rows.table();
+    cells.columns = selection.columns;
+    cells.reserve(static_cast<qint64>(selection.rowids.size()));
+    for (const qint64 rowid : selection.rowids) {
+        const int row = selection.rows->find(rowid);
+        if (row >= 0)
+            cells.appendRow(*selection.rows, row, selection.tableColumns);
+    }
+    cells.finish();
+    *out = std::move(copied);
+    return {};
+}
+
 bool SessionStore::holds(const QString& table, qint64 rowid) {
     std::vector<qint64> found;
     QStringList columns;

@@ -34,6 +34,10 @@ public:
     // since it was read is read again.
     Status select(const Query& query, Selection* out);
 
+    // The rows a record source selects, copied out of the held table, for a reader that keeps
+    // them after the store has moved on (a report being printed).
+    Status copy(const Query& query, ResultSet* out);
+
     // Whether the file's table still has a row with that rowid.
     bool holds(const QString& table, qint64 rowid);
 

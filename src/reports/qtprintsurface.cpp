@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowby {
@@ -103,6 +104,7 @@ double QtPrintSurface::columnWidth() const {
 }
 
 void QtPrintSurface::fontChanged() {
+    style_ = -1;
     const QFont changed = qtFont(font());
     if (changed == font_)
         return;
@@ -111,22 +113,36 @@ void QtPrintSurface::fontChanged() {
     widths_.clear();
 }
 
+quint32 QtPrintSurface::currentStyle() {
+    if (style_ >= 0)
+        return static_cast<quint32>(style_);
+    const QRgb color = font().foreColor;
+    const auto same = std::find_if(styles_.begin(), styles_.end(), [&](const Style& s) {
+        return s.color == color && s.font == font_;
+    });
+    style_ = static_cast<int>(same - styles_.begin());
+    if (same == styles_.end())
+        styles_.push_back({font_, color});
+    return static_cast<quint32>(style_);
+}
+
 void QtPrintSurface::output(const PrintList& items, const QList<QPointF>& positions) {
     const double ascent = metrics_.ascent();
     Page& page = pages_[size_t(this->page() - 1)];
     for (qsizetype i = 0; i < items.size(); ++i) {
-        if (items[i].kind == PrintItem::Kind::Text && !items[i].text.isEmpty())
-            page.push_back({font_,
-                            font().foreColor,
-                            items[i].text,
-                            QPointF(positions[i].x(), positions[i].y() + ascent),
-                            {},
-                            {}});
+        const QString& text = items[i].text;
+        if (items[i].kind != PrintItem::Kind::Text || text.isEmpty())
+            continue;
+        page.push_back({QPointF(positions[i].x(), positions[i].y() + ascent),
+                        static_cast<quint32>(texts_.size()), static_cast<quint32>(text.size()),
+                        currentStyle()});
+        texts_ += text;
     }
 }
 
 void QtPrintSurface::imageOutput(const QRectF& place, const QImage& image) {
-    pages_[size_t(page() - 1)].push_back({{}, 0, {}, {}, place, image});
+    pages_[size_t(page() - 1)].push_back({{}, static_cast<quint32>(images_.size()), 0, kImage});
+    images_.push_back({place, image});
 }
 
 void QtPrintSurface::pageEnded() {
@@ -142,14 +158,20 @@ bool QtPrintSurface::paintOn(QPagedPaintDevice* device) {
     for (size_t p = 0; p < pages_.size(); ++p) {
         if (p > 0)
             device->newPage();
+        quint32 style = kImage;
         for (const Drawn& d : pages_[p]) {
-            if (!d.image.isNull()) {
-                painter.drawImage(d.imagePlace, d.image);
+            if (d.style == kImage) {
+                const Placed& placed = images_[d.start];
+                painter.drawImage(placed.place, placed.image);
                 continue;
             }
-            painter.setFont(d.font);
-            painter.setPen(QColor::fromRgb(d.color));
-            painter.drawText(d.baseline, d.text);
+            if (d.style != style) {
+                style = d.style;
+                painter.setFont(styles_[style].font);
+                painter.setPen(QColor::fromRgb(styles_[style].color));
+            }
+            painter.drawText(d.baseline, QString::fromRawData(texts_.constData() + d.start,
+                                                              static_cast<qsizetype>(d.length)));
         }
     }
     return painter.end();
@@ -194,6 +216,8 @@ void QtPrintSurface::documentEnded() {
                                        .arg(printer_->printerName())));
     }
     pages_.assign(1, Page());
+    texts_.clear();
+    images_.clear();
 }
 
 } // namespace tallowby

@@ -48,15 +48,25 @@ protected:
     void documentEnded() override;
 
 private:
+    // A report of many pages holds every text it printed until the document ends: each is a
+    // place, a run of the document's one text buffer and the font it was printed in.
     struct Drawn {
+        QPointF baseline;
+        quint32 start = 0; // in texts_; for an image: its index in images_
+        quint32 length = 0;
+        quint32 style = 0; // in styles_; kImage for an image
+    };
+    static constexpr quint32 kImage = 0xffffffff;
+    struct Style {
         QFont font;
         QRgb color = 0;
-        QString text;
-        QPointF baseline;
-        QRectF imagePlace; // for an image
+    };
+    struct Placed {
+        QRectF place;
         QImage image;
     };
     using Page = std::vector<Drawn>;
+    quint32 currentStyle();
 
     // Paints every page on the device; false when the device would not begin.
     bool paintOn(QPagedPaintDevice* device);
@@ -70,6 +80,10 @@ private:
     mutable QHash<QString, double> widths_;
     QString author_;
     std::vector<Page> pages_{1};
+    QString texts_;
+    std::vector<Style> styles_;
+    std::vector<Placed> images_;
+    int style_ = -1; // the current font's place in styles_ once output used it
 };
 
 } // namespace tallowby

@@ -45,7 +45,7 @@ bool ReportCopy::begin(const QString& path, const Query& query) {
     else if (query.isEmpty())
         unread_ = Status::failure(QStringLiteral("No league night is selected."));
     else
-        unread_ = rowReader() ? rowReader()(path, query, &rows) : readSnapshot(path, query, &rows);
+        unread_ = rowReader() ? rowReader()(path, query, &rows) : readRows(path, query, &rows);
     if (!unread_) {
         unread_ = Status::failure(
             QStringLiteral("The records could not be read, so nothing was printed.\n%1")

@@ -24,9 +24,9 @@ inline constexpr double kPageNumberRise = 720;
 inline constexpr double kPageNumberSize = 10;
 } // namespace frame
 
-// How a copy reads its rows: on a connection of its own, opened and closed for that copy.
+// How a copy reads its rows: from the rows the window's store holds, checked against the file.
 using RowReader = std::function<Status(const QString& path, const Query& query, ResultSet* out)>;
-void setReportRowReader(RowReader reader); // an empty one restores the snapshot reader
+void setReportRowReader(RowReader reader); // an empty one restores the store's reader
 
 // One copy of a report, from the hourglass to EndDoc. A copy whose rows cannot be read is not
 // begun: nothing is printed, and its outcome says why. Otherwise whether the document reached its
