@@ -1,6 +1,7 @@
 #include "data/sqlitehandle.h"
 
 #include "data/longpaths.h"
+#include "data/statementcache.h"
 #include "data/storedtext.h"
 #include "data/unfinishedchange.h"
 
@@ -129,8 +130,10 @@ Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db)
 }
 
 void close(sqlite3* db) {
-    if (db)
-        sqlite3_close_v2(db);
+    if (!db)
+        return;
+    forgetStatements(db);
+    sqlite3_close_v2(db);
 }
 
 Status run(sqlite3* db, const QString& sql, const QVariantList& values,
@@ -145,12 +148,11 @@ Status run(sqlite3* db, const QString& sql, const QVariantList& values,
         ~Unbound() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
     } unbound{db};
     auto overTime = [&] { return workDone() > deadline; };
-    sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement,
-                                    nullptr);
-        rc != SQLITE_OK)
-        return Status::failure(stepFailure(db, nullptr, rc, overTime()));
+    int prepared = SQLITE_OK;
+    sqlite3_stmt* statement = takeStatement(db, text, &prepared);
+    if (!statement)
+        return Status::failure(stepFailure(db, nullptr, prepared, overTime()));
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& v = values[i];
         int rc = SQLITE_OK;
@@ -173,7 +175,7 @@ Status run(sqlite3* db, const QString& sql, const QVariantList& values,
         }
         if (rc != SQLITE_OK) {
             const QString reason = messageOf(db, rc);
-            sqlite3_finalize(statement);
+            giveBackStatement(db, text, statement, false);
             return Status::failure(reason);
         }
     }
@@ -184,10 +186,10 @@ Status run(sqlite3* db, const QString& sql, const QVariantList& values,
     }
     if (rc != SQLITE_DONE) {
         const QString reason = stepFailure(db, statement, rc, overTime());
-        sqlite3_finalize(statement);
+        giveBackStatement(db, text, statement, false);
         return Status::failure(reason);
     }
-    sqlite3_finalize(statement);
+    giveBackStatement(db, text, statement, true);
     return {};
 }
 
@@ -199,13 +201,14 @@ QString quoteIdentifier(const QString& name) {
 
 QStringList columnNames(sqlite3* db, const QString& sql, int first) {
     QStringList names;
-    sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+    int prepared = SQLITE_OK;
+    sqlite3_stmt* statement = takeStatement(db, text, &prepared);
+    if (statement) {
         for (int i = first; i < sqlite3_column_count(statement); ++i)
             names << QString::fromUtf8(sqlite3_column_name(statement, i));
     }
-    sqlite3_finalize(statement);
+    giveBackStatement(db, text, statement, true);
     return names;
 }
 

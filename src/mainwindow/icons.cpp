@@ -6,7 +6,9 @@
 #include <QSvgRenderer>
 
 #include <iterator>
+#include <map>
 #include <memory>
+#include <string>
 
 // The images sit in the widgets library, which the linker would drop unless something names them.
 static void initToolbarImages() {
@@ -61,11 +63,17 @@ private:
     std::shared_ptr<QSvgRenderer> renderer_;
 };
 
+// Each image is read once for the program: a window made anew on every change of session would
+// otherwise parse all of them again.
 QIcon makeIcon(const char* name) {
     static const bool loaded = (initToolbarImages(), true);
     Q_UNUSED(loaded);
-    return QIcon(new SvgIconEngine(std::make_shared<QSvgRenderer>(
-        QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(name)))));
+    static std::map<std::string, std::shared_ptr<QSvgRenderer>> renderers;
+    std::shared_ptr<QSvgRenderer>& renderer = renderers[name];
+    if (!renderer)
+        renderer = std::make_shared<QSvgRenderer>(
+            QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(name)));
+    return QIcon(new SvgIconEngine(renderer));
 }
 
 } // namespace

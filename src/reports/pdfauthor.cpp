@@ -24,14 +24,19 @@ QByteArray withPdfAuthor(const QByteArray& pdf, const QString& author) {
     const qsizetype trailer = start < 0 ? -1 : pdf.lastIndexOf("trailer", start);
     if (trailer < 0)
         return pdf;
+    // Made once: every report printed to a file passes here.
+    static const QRegularExpression kSize(R"(/Size\s+(\d+))");
+    static const QRegularExpression kInfo(R"(/Info\s+(\d+)\s+(\d+)\s+R)");
+    static const QRegularExpression kRoot(R"(/Root\s+(\d+)\s+(\d+)\s+R)");
+    static const QRegularExpression kId(R"(/ID\s*\[[^\]]*\])");
+    static const QRegularExpression kPrevious(R"(startxref\s+(\d+))");
+    static const QRegularExpression kSection(R"(^xref\s+0\s+\d+\r?\n)");
     const QString tail = QString::fromLatin1(pdf.mid(trailer));
-    const QRegularExpressionMatch size = QRegularExpression(R"(/Size\s+(\d+))").match(tail);
-    const QRegularExpressionMatch info =
-        QRegularExpression(R"(/Info\s+(\d+)\s+(\d+)\s+R)").match(tail);
-    const QRegularExpressionMatch root =
-        QRegularExpression(R"(/Root\s+(\d+)\s+(\d+)\s+R)").match(tail);
-    const QRegularExpressionMatch id = QRegularExpression(R"(/ID\s*\[[^\]]*\])").match(tail);
-    const QRegularExpressionMatch previous = QRegularExpression(R"(startxref\s+(\d+))").match(tail);
+    const QRegularExpressionMatch size = kSize.match(tail);
+    const QRegularExpressionMatch info = kInfo.match(tail);
+    const QRegularExpressionMatch root = kRoot.match(tail);
+    const QRegularExpressionMatch id = kId.match(tail);
+    const QRegularExpressionMatch previous = kPrevious.match(tail);
     if (!size.hasMatch() || !info.hasMatch() || !root.hasMatch() || !previous.hasMatch())
         return pdf;
 
@@ -40,8 +45,7 @@ QByteArray withPdfAuthor(const QByteArray& pdf, const QString& author) {
     // before them.
     const QByteArray object = info.captured(1).toLatin1() + ' ' + info.captured(2).toLatin1();
     const qsizetype xref = previous.captured(1).toLongLong();
-    const QRegularExpressionMatch section =
-        QRegularExpression(R"(^xref\s+0\s+\d+\r?\n)").match(QString::fromLatin1(pdf.mid(xref, 64)));
+    const QRegularExpressionMatch section = kSection.match(QString::fromLatin1(pdf.mid(xref, 64)));
     if (!section.hasMatch())
         return pdf;
     const qsizetype entry = xref + section.capturedLength() + info.captured(1).toLongLong() * 20;

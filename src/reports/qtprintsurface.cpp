@@ -6,12 +6,16 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tallowby {
 
@@ -50,6 +54,22 @@ Status writeAll(QFile& out, const QByteArray& bytes, const QString& target) {
         done += put;
     }
     return {};
+}
+
+// The glyphs of a text in a font, placed from a baseline at 0. Shaping a text costs more than
+// drawing it, and a report prints the same few texts (ratings, results, weeks, names) on every
+// page, so each is shaped once per font.
+QList<QGlyphRun> glyphRuns(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::numeric_limits<qreal>::max());
+    line.setPosition(QPointF(0, -line.ascent()));
+    layout.endLayout();
+    return layout.glyphRuns();
 }
 
 } // namespace
@@ -94,13 +114,16 @@ double QtPrintSurface::lineHeight() const {
 }
 
 double QtPrintSurface::columnWidth() const {
+    if (columnWidth_ > 0)
+        return columnWidth_;
     double sum = 0;
     int weights = 0;
     for (const LetterWeight& lw : kLetterWeights) {
         sum += lw.weight * metrics_.horizontalAdvance(QLatin1Char(lw.letter));
         weights += lw.weight;
     }
-    return sum / weights;
+    columnWidth_ = sum / weights;
+    return columnWidth_;
 }
 
 void QtPrintSurface::fontChanged() {
@@ -111,6 +134,7 @@ void QtPrintSurface::fontChanged() {
     font_ = changed;
     metrics_ = QFontMetricsF(font_);
     widths_.clear();
+    columnWidth_ = 0;
 }
 
 quint32 QtPrintSurface::currentStyle() {
@@ -155,6 +179,7 @@ bool QtPrintSurface::paintOn(QPagedPaintDevice* device) {
         return false;
     const double scale = device->logicalDpiX() / kTwipsPerInch;
     painter.scale(scale, scale);
+    QHash<std::pair<quint32, QString>, QList<QGlyphRun>> shaped;
     for (size_t p = 0; p < pages_.size(); ++p) {
         if (p > 0)
             device->newPage();
@@ -170,8 +195,14 @@ bool QtPrintSurface::paintOn(QPagedPaintDevice* device) {
                 painter.setFont(styles_[style].font);
                 painter.setPen(QColor::fromRgb(styles_[style].color));
             }
-            painter.drawText(d.baseline, QString::fromRawData(texts_.constData() + d.start,
-                                                              static_cast<qsizetype>(d.length)));
+            const QString text = QString::fromRawData(texts_.constData() + d.start,
+                                                      static_cast<qsizetype>(d.length));
+            auto runs = shaped.constFind({style, text});
+            if (runs == shaped.cend())
+                runs = shaped.insert({style, QString(text.constData(), text.size())},
+                                     glyphRuns(text, styles_[style].font));
+            for (const QGlyphRun& run : *runs)
+                painter.drawGlyphRun(d.baseline, run);
         }
     }
     return painter.end();

@@ -78,6 +78,7 @@ private:
     // The rows of a table measure the same texts over and over (results, ratings, weeks): each
     // is measured once per font.
     mutable QHash<QString, double> widths_;
+    mutable double columnWidth_ = 0; // of the current font, once asked for
     QString author_;
     std::vector<Page> pages_{1};
     QString texts_;
