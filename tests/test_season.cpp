@@ -5,6 +5,8 @@
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
+#include "data/engine.h"
+#include "data/sqlitehandle.h"
 #include "reports/recordingsurface.h"
 #include "season/standings.h"
 #include "seasonwindow/frmoverview.h"
@@ -262,6 +264,7 @@ private slots:
     void overviewFitsASmallScreen();
     void exportFromTheMenuReadsBackAsTheTables();
     void exportWritesTheTypedWeekFirst();
+    void exportStopsWhenTheTypedWeekCannotBeWritten();
     void exportFromTheToolNeverOverwrites();
     void exportOfAnOlderFormatFileTellsTheImport();
 };
@@ -796,6 +799,38 @@ void SeasonTest::exportWritesTheTypedWeekFirst() {
     QVERIFY(prompts.allAnswered());
     QCOMPARE(parsedCsv(out.filePath("Summer-Monday-weekly.csv")).last(),
              (QStringList{"11", "Typed Team", "6"}));
+}
+
+// The export is of the file as the user sees it: when the typed week cannot go in first, the user
+// is told, nothing is asked or written, and what was typed stays in its fields.
+void SeasonTest::exportStopsWhenTheTypedWeekCannotBeWritten() {
+    LeagueFolder league;
+    fillSeason(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    triggerMenuItem(w, "mnuEditWeekly");
+    pressToolbar(w, "Toolbar2", "Add");
+    typeInto(child<QLineEdit>(w, "Text1"), "11");
+    typeInto(child<QLineEdit>(w, "Text2"), "Typed Team");
+
+    sqlite3* other = nullptr;
+    QVERIFY(sqlite::open(league.sessionPath(SessionId::Summer), sqlite::OpenMode::ReadWrite, 1000,
+                         &other)
+                .ok());
+    QVERIFY(sqlite::run(other, QStringLiteral("BEGIN EXCLUSIVE"), {}).ok());
+    Engine::instance().setBusyTimeout(50);
+    prompts.expectMessage(Answer::Ok);
+    triggerMenuItem(w, "mnuExport");
+    Engine::instance().setBusyTimeout(3000);
+    QVERIFY(sqlite::run(other, QStringLiteral("ROLLBACK"), {}).ok());
+    sqlite::close(other);
+
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages.first().text.startsWith("Your change could not be saved:"),
+             qPrintable(prompts.messages.first().text));
+    QCOMPARE(child<QLineEdit>(w, "Text2")->text(), QStringLiteral("Typed Team"));
 }
 
 void SeasonTest::exportFromTheToolNeverOverwrites() {

@@ -37,8 +37,15 @@ void frmQuillmoor::followContext() {
     for (auto change : {&SessionContext::recordsChanged, &SessionContext::sessionChanged,
                         &SessionContext::selectedNightChanged})
         connect(context_, change, this, &frmQuillmoor::recordsMayHaveChanged);
-    context_->setPendingWriter(
-        [this] { return writePendingEdits(QStringLiteral("Go on without the edit?")); });
+    // A reader of the file (the export) goes on only once every edit is in it; one that cannot
+    // be written is told, stays in its fields, and the reader stops.
+    context_->setPendingWriter([this] {
+        for (BoundSource* source : {data1_, data2_, data3_}) {
+            if (!saveEdits(source))
+                return false;
+        }
+        return true;
+    });
 
     // Mon is set from the start.
     context_->setSelectedNight(NightId::Monday);
