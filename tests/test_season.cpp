@@ -779,18 +779,24 @@ void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
     QCOMPARE(folderState(out.path()), before);
 }
 
-// A week typed in Edit Weekly and not yet saved is in the file, and so in the export.
-void SeasonTest::exportWritesTheTypedWeekFirst() {
-    LeagueFolder league;
-    fillSeason(league);
-    ScriptedPrompts prompts;
-    AppDriver app;
+// Edit Weekly on a new week, typed and not yet saved.
+static frmQuillmoor* typeNewWeek(AppDriver& app) {
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     triggerMenuItem(w, "mnuEditWeekly");
     pressToolbar(w, "Toolbar2", "Add");
     typeInto(child<QLineEdit>(w, "Text1"), "11");
     typeInto(child<QLineEdit>(w, "Text2"), "Typed Team");
     typeInto(child<QLineEdit>(w, "Text3"), "6");
+    return w;
+}
+
+// A week typed in Edit Weekly and not yet saved is in the file, and so in the export.
+void SeasonTest::exportWritesTheTypedWeekFirst() {
+    LeagueFolder league;
+    fillSeason(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = typeNewWeek(app);
 
     QTemporaryDir out;
     prompts.expectFileChoice(out.path());
@@ -808,11 +814,7 @@ void SeasonTest::exportStopsWhenTheTypedWeekCannotBeWritten() {
     fillSeason(league);
     ScriptedPrompts prompts;
     AppDriver app;
-    frmQuillmoor* w = app.openSession(SessionId::Summer);
-    triggerMenuItem(w, "mnuEditWeekly");
-    pressToolbar(w, "Toolbar2", "Add");
-    typeInto(child<QLineEdit>(w, "Text1"), "11");
-    typeInto(child<QLineEdit>(w, "Text2"), "Typed Team");
+    frmQuillmoor* w = typeNewWeek(app);
 
     sqlite3* other = nullptr;
     QVERIFY(sqlite::open(league.sessionPath(SessionId::Summer), sqlite::OpenMode::ReadWrite, 1000,
