@@ -6,6 +6,7 @@
 #include "seasonwindow/frmchartsfocus.h"
 #include "seasonwindow/frmoverviewnames.h"
 #include "seasonwindow/frmweekcharts.h"
+#include "seasonwindow/weekaxis.h"
 #include "session/sessioncontext.h"
 
 #include <QCategoryAxis>
@@ -128,26 +129,26 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
         season::newChartView(QStringLiteral("chartTeam"), QStringLiteral("Team score by week"));
     playerChart_ = season::newChartView(QStringLiteral("chartPlayer"), QString());
     QChart* team = teamChart_->chart();
-    teamWeeks_ = season::weekAxis(team);
+    teamWeeks_ = new season::WeekAxis(teamChart_);
     teamScore_ = season::valueAxis(team, QStringLiteral("Score"), Qt::AlignLeft);
-    scores_ =
-        std::make_unique<season::BrokenLine>(team, QStringLiteral("Score"), teamWeeks_, teamScore_);
+    scores_ = std::make_unique<season::BrokenLine>(team, QStringLiteral("Score"),
+                                                   teamWeeks_->axis(), teamScore_);
     average_ = new QLineSeries;
     QPen dashed = average_->pen();
     dashed.setStyle(Qt::DashLine);
     average_->setPen(dashed);
-    season::attach(team, average_, teamWeeks_, teamScore_);
+    season::attach(team, average_, teamWeeks_->axis(), teamScore_);
     QChart* player = playerChart_->chart();
-    playerWeeks_ = season::weekAxis(player);
+    playerWeeks_ = new season::WeekAxis(playerChart_);
     percentAxis_ = season::valueAxis(player, QStringLiteral("Percent"), Qt::AlignLeft);
     season::setValueRange(percentAxis_, 0, 100);
     pointsAxis_ = season::valueAxis(player, QStringLiteral("Points per match"), Qt::AlignRight);
     percentage_ = std::make_unique<season::BrokenLine>(player, QStringLiteral("Winning percentage"),
-                                                       playerWeeks_, percentAxis_);
+                                                       playerWeeks_->axis(), percentAxis_);
     percentHigher_ = std::make_unique<season::BrokenLine>(
-        player, QStringLiteral("Against higher rated"), playerWeeks_, percentAxis_);
+        player, QStringLiteral("Against higher rated"), playerWeeks_->axis(), percentAxis_);
     pointsPerMatch_ = std::make_unique<season::BrokenLine>(
-        player, QStringLiteral("Points per match"), playerWeeks_, pointsAxis_);
+        player, QStringLiteral("Points per match"), playerWeeks_->axis(), pointsAxis_);
     // Qt Charts cuts a side axis's title to the height of the plot: the charts stay tall enough
     // for the longest one, whatever the font, above their own title, labels and legend.
     const QFontMetrics titles(pointsAxis_->titleFont());
@@ -343,7 +344,7 @@ void frmOverview::drawTeamChart() {
         }
     }
     const double average = season::teamAverage(records_.weeks);
-    const auto [first, last] = season::setWeeks(teamWeeks_, points);
+    const auto [first, last] = teamWeeks_->setWeeks(points);
     season::setValueRange(teamScore_, std::min(low, average), std::max(high, average));
     scores_->setPoints(points);
     const QString name =
@@ -370,7 +371,7 @@ void frmOverview::drawPlayerChart() {
     double most = 1;
     for (const season::WeekPoint& p : progress.pointsPerMatch)
         most = std::max(most, p.value.value_or(0));
-    season::setWeeks(playerWeeks_, progress.percentage);
+    playerWeeks_->setWeeks(progress.percentage);
     season::setValueRange(pointsAxis_, 0, most);
     percentage_->setPoints(progress.percentage);
     percentHigher_->setPoints(progress.percentHigher);

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class QCategoryAxis;
 class QChartView;
 class QLineSeries;
 class QValueAxis;
@@ -22,7 +21,8 @@ namespace tallowby {
 class SessionContext;
 namespace season {
 class BrokenLine;
-}
+class WeekAxis;
+} // namespace season
 
 class frmOverview : public QWidget {
     Q_OBJECT
@@ -64,11 +64,11 @@ private:
     QChartView* playerChart_ = nullptr;
     QLabel* gaps_ = nullptr;
     QLabel* problem_ = nullptr;
-    QCategoryAxis* teamWeeks_ = nullptr;
+    season::WeekAxis* teamWeeks_ = nullptr;
     QValueAxis* teamScore_ = nullptr;
     std::unique_ptr<season::BrokenLine> scores_;
     QLineSeries* average_ = nullptr;
-    QCategoryAxis* playerWeeks_ = nullptr;
+    season::WeekAxis* playerWeeks_ = nullptr;
     QValueAxis* percentAxis_ = nullptr;
     QValueAxis* pointsAxis_ = nullptr;
     std::unique_ptr<season::BrokenLine> percentage_, percentHigher_, pointsPerMatch_;

@@ -1,6 +1,5 @@
 #include "seasonwindow/frmweekcharts.h"
 
-#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -31,42 +30,6 @@ QChartView* newChartView(const QString& objectName, const QString& title) {
     // is laid out a second time; done now, while the chart is still empty, it costs nothing.
     QCoreApplication::sendPostedEvents(view->scene(), QEvent::MetaCall);
     return view;
-}
-
-QCategoryAxis* weekAxis(QChart* chart) {
-    auto* axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setTitleText(QStringLiteral("Week"));
-    chart->addAxis(axis, Qt::AlignBottom);
-    return axis;
-}
-
-std::pair<double, double> setWeeks(QCategoryAxis* axis, const std::vector<WeekPoint>& points) {
-    // A category needs a place past the one before; a week met twice, or two texts of the same
-    // number ("2" and "02"), share the first one's label.
-    QStringList labels;
-    QList<double> places;
-    for (const WeekPoint& p : points) {
-        if (!places.isEmpty() && p.place <= places.last())
-            continue;
-        labels << p.week;
-        places << p.place;
-    }
-    const std::pair<double, double> span =
-        places.isEmpty() ? std::pair(0.5, 1.5)
-                         : std::pair(places.first() - 0.5, places.last() + 0.5);
-    // Qt Charts lays out every label as rich text, so labels that stay the same are left alone.
-    QList<double> shownPlaces;
-    for (const QString& label : axis->categoriesLabels())
-        shownPlaces << axis->endValue(label);
-    if (labels != axis->categoriesLabels() || places != shownPlaces) {
-        for (const QString& label : axis->categoriesLabels())
-            axis->remove(label);
-        for (qsizetype i = 0; i < labels.size(); ++i)
-            axis->append(labels.at(i), places.at(i));
-    }
-    axis->setRange(span.first, span.second);
-    return span;
 }
 
 QValueAxis* valueAxis(QChart* chart, const QString& title, Qt::Alignment side) {

@@ -1,5 +1,5 @@
-// The pieces of the overview's charts: week axes, value axes that leave room for their lines,
-// and lines broken where a week has no value.
+// The pieces of the overview's charts: value axes that leave room for their lines, and lines
+// broken where a week has no value.
 #pragma once
 
 #include "season/standings.h"
@@ -11,7 +11,6 @@
 
 class QAbstractAxis;
 class QAbstractSeries;
-class QCategoryAxis;
 class QChart;
 class QChartView;
 class QLineSeries;
@@ -23,12 +22,6 @@ namespace tallowby::season {
 QChart* newChart(const QString& title);
 // A view of a new chart, ready to be filled and laid out once.
 QChartView* newChartView(const QString& objectName, const QString& title);
-
-// A week axis under the chart, labelled with the weeks' texts at their places.
-QCategoryAxis* weekAxis(QChart* chart);
-// Labels the axis with the points' weeks and spans it from half a week before the first place
-// to half a week after the last. Gives that span.
-std::pair<double, double> setWeeks(QCategoryAxis* axis, const std::vector<WeekPoint>& points);
 
 QValueAxis* valueAxis(QChart* chart, const QString& title, Qt::Alignment side);
 // Spans the axis over low..high with round ticks, and a little beyond, so that a line or mark
