@@ -1,4 +1,5 @@
 // The print list layout and the three reports, printed on recording surfaces from the real window.
+#include "data/sessionstore.h"
 #include "reports/recordingsurface.h"
 #include "reports/reportframe.h"
 #include "reports/tablelayout.h"

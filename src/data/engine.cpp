@@ -445,10 +445,4 @@ Status readSnapshot(const QString& path, const Query& query, ResultSet* out) {
     return s;
 }
 
-Status readRows(const QString& path, const Query& query, ResultSet* out) {
-    if (std::shared_ptr<SessionStore> store = Engine::instance().openedStore(path))
-        return store->copy(query, out);
-    return readSnapshot(path, query, out);
-}
-
 } // namespace tallowby

@@ -152,8 +152,5 @@ private:
 
 // The rows a query gives on a connection of its own, closed again at once: a read-only snapshot.
 Status readSnapshot(const QString& path, const Query& query, ResultSet* out);
-// The same rows, taken from the rows the file's open store already holds (read anew where the
-// file changed since); a snapshot when no store is open for the file.
-Status readRows(const QString& path, const Query& query, ResultSet* out);
 
 } // namespace tallowby

@@ -257,4 +257,10 @@ Status SessionStore::remove(const QString& table, qint64 rowid, const ReadRow& r
     return {};
 }
 
+Status readRows(const QString& path, const Query& query, ResultSet* out) {
+    if (std::shared_ptr<SessionStore> store = Engine::instance().openedStore(path))
+        return store->copy(query, out);
+    return readSnapshot(path, query, out);
+}
+
 } // namespace tallowby

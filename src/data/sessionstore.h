@@ -89,4 +89,8 @@ private:
     std::map<QString, std::unique_ptr<Held>> tables_; // by the table's name in lower case
 };
 
+// The rows a query gives, taken from the rows the file's open store already holds (read anew
+// where the file changed since); a snapshot when no store is open for the file.
+Status readRows(const QString& path, const Query& query, ResultSet* out);
+
 } // namespace tallowby

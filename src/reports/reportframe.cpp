@@ -1,5 +1,6 @@
 #include "reports/reportframe.h"
 
+#include "data/sessionstore.h"
 #include "reports/tablelayout.h"
 
 #include <QCoreApplication>
