@@ -345,7 +345,9 @@ Status Database::commit() {
     return execute(QStringLiteral("COMMIT"));
 }
 void Database::rollback() {
-    (void)execute(QStringLiteral("ROLLBACK"));
+    // Left open, it would hold other programs off: a connection that cannot end it is replaced.
+    if (open_ && !sqlite::leaveTransaction(db_) && !reopen())
+        close();
 }
 
 Transaction::Transaction(Database& db) : db_(db), started_(db.begin()) {}

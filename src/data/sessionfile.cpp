@@ -346,8 +346,10 @@ SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path) {
         s = sqlite::run(db, QStringLiteral("PRAGMA quick_check(3)"), {}, [&](sqlite3_stmt* st) {
             problems << sqlite::columnValue(st, 0).toString();
         });
+    // Left in its read transaction, the connection would hold off every writer of the file.
+    if (s && !sqlite::leaveTransaction(db))
+        s = Status::failure(QStringLiteral("the engine would not end its reading."));
     const SessionFileCheck failure = s ? SessionFileCheck{} : engineFailure(db, path, s.error());
-    (void)sqlite::run(db, QStringLiteral("COMMIT"), {});
     if (cutShort)
         return damaged(QStringLiteral("the file is cut short."));
     if (!failure.ok())

@@ -193,6 +193,13 @@ Status run(sqlite3* db, const QString& sql, const QVariantList& values,
     return {};
 }
 
+bool leaveTransaction(sqlite3* db) {
+    if (!db || sqlite3_get_autocommit(db))
+        return true;
+    // The engine may already have rolled back on the failure that brought the caller here.
+    return run(db, QStringLiteral("ROLLBACK"), {}).ok() || sqlite3_get_autocommit(db);
+}
+
 QString quoteIdentifier(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));

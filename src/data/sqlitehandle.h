@@ -36,6 +36,11 @@ void close(sqlite3* db);
 Status run(sqlite3* db, const QString& sql, const QVariantList& values,
            const std::function<void(sqlite3_stmt*)>& row = {});
 
+// Ends the transaction the connection is in without keeping anything not yet committed: after
+// reads, or when the work is abandoned. False when the engine would not end it; closing the
+// connection ends it then.
+bool leaveTransaction(sqlite3* db);
+
 // A table or column name quoted for a statement ("a""b" for a"b).
 QString quoteIdentifier(const QString& name);
 

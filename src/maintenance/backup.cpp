@@ -71,9 +71,8 @@ Status snapshotCopy(const QString& source, const QString& destination) {
                 sqlite::run(src.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
             !s)
             return engineFailureStatus(src.get(), source, s.error());
-        const Status copied = copyFileReplacing(source, destination, check);
-        (void)sqlite::run(src.get(), QStringLiteral("COMMIT"), {});
-        return copied;
+        // The read lock holds until the connection closes as this returns.
+        return copyFileReplacing(source, destination, check);
     }
 
     auto fill = [&](QFile& out, const QString& target, qint64*) -> Status {
@@ -97,7 +96,8 @@ Status snapshotCopy(const QString& source, const QString& destination) {
             // It is our own file, so the guard against that setting in files from others is
             // lifted for it.
             sqlite3_db_config(copy.get(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
-            (void)sqlite::run(copy.get(), QStringLiteral("PRAGMA journal_mode=OFF"), {});
+            if (!sqlite::run(copy.get(), QStringLiteral("PRAGMA journal_mode=OFF"), {}))
+                return failure(copy.get());
             sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", src.get(), "main");
             if (!backup)
                 return failure(copy.get());
@@ -136,17 +136,11 @@ public:
             return engineFailureStatus(db_.get(), path, s.error());
         if (Status s = sqlite::run(db_.get(), QStringLiteral("BEGIN EXCLUSIVE"), {}); !s)
             return engineFailureStatus(db_.get(), path, s.error());
-        held_ = true;
         return {};
-    }
-    ~WriteLock() {
-        if (held_)
-            (void)sqlite::run(db_.get(), QStringLiteral("ROLLBACK"), {});
     }
 
 private:
-    Connection db_;
-    bool held_ = false;
+    Connection db_; // closing it ends the lock, the engine rolling back what it held
 };
 
 } // namespace
