@@ -50,6 +50,7 @@ QImage chartImage(QChartView* view) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     view->chart()->scene()->render(&painter, QRectF(QPointF(0, 0), size),
                                    view->chart()->sceneBoundingRect());
     return image;
