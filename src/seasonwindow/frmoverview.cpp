@@ -267,9 +267,9 @@ void frmOverview::refresh() {
     nightName_ = selected ? QString::fromLatin1(night(*selected).dayName) : QString();
     setWindowTitle(QStringLiteral("Season Overview - ") + shownPlace());
 
-    records_ = {};
     QString problem;
     const QString path = context_.filePath();
+    records_.clear();
     if (!selected)
         problem = QStringLiteral("No league night is selected.");
     else if (path.isEmpty())
