@@ -1,6 +1,7 @@
 #include "season/nightrecords.h"
 
 #include "data/querycatalogue.h"
+#include "data/sqlitehandle.h"
 #include "season/sessionreader.h"
 
 #include <QHash>
@@ -63,32 +64,59 @@ private:
 
 } // namespace
 
-Status readNightRecords(const QString& path, NightId night, NightRecords* out) {
-    SessionReader reader(path);
-    if (!reader.status())
-        return reader.status();
-    NightRecords records;
+void NightRecords::clear() {
+    weeks.clear();
+    matches.clear();
+    texts.clear();
+}
+
+namespace {
+
+Status readInto(SessionReader& reader, NightId night, NightRecords* records) {
     std::vector<int> weekly;
     Status s = reader.read(buildQuery(QueryId::WeeklyAll, night), [&](const StoredRow& row) {
         if (weekly.empty())
             weekly = columnIndexes(row, {"Week", "Opponent", "Score"});
-        records.weeks.push_back(
+        records->weeks.push_back(
             {textAt(row, weekly[0]), textAt(row, weekly[1]), textAt(row, weekly[2])});
     });
     if (!s)
         return s;
-    TextPool pool(&records.texts);
-    s = reader.read(buildQuery(QueryId::NightPlayerRecords, night), [&](const StoredRow& row) {
+    // A season's records are many: room for all of them at once spares the copies a growing
+    // list makes, and the memory they take while it grows.
+    const Query matches = buildQuery(QueryId::NightPlayerRecords, night);
+    s = reader.read(
+        {QStringLiteral("Select count(*) From %1").arg(sqlite::quoteIdentifier(matches.table)),
+         {},
+         matches.table},
+        [&](const StoredRow& row) {
+            const auto count = static_cast<size_t>(row.wholeNumber(0).value_or(0));
+            // A far smaller night than the one before gives its room back.
+            if (records->matches.capacity() > 2 * count + 1024)
+                records->matches.shrink_to_fit();
+            records->matches.reserve(count);
+        });
+    if (!s)
+        return s;
+    TextPool pool(&records->texts);
+    return reader.read(matches, [&](const StoredRow& row) {
         // A record without a player is one no player's pass can find.
         if (row.isNull(0))
             return;
-        records.matches.push_back({pool.id(row, 0), pool.id(row, 1), pool.id(row, 2),
-                                   pool.id(row, 3), row.isTrue(4), row.isTrue(5), row.isTrue(6)});
+        records->matches.push_back({pool.id(row, 0), pool.id(row, 1), pool.id(row, 2),
+                                    pool.id(row, 3), row.isTrue(4), row.isTrue(5), row.isTrue(6)});
     });
+}
+
+} // namespace
+
+Status readNightRecords(const QString& path, NightId night, NightRecords* out) {
+    out->clear();
+    SessionReader reader(path);
+    Status s = reader.status() ? readInto(reader, night, out) : reader.status();
     if (!s)
-        return s;
-    *out = std::move(records);
-    return {};
+        out->clear();
+    return s;
 }
 
 } // namespace tallowby::season

@@ -33,11 +33,15 @@ struct NightRecords {
     std::vector<MatchRecord> matches; // in the table's order; records without a player left out
     QStringList texts;                // every distinct text of the match records
     const QString& text(int id) const { return texts.at(id); }
+
+    // Empties the records; the room they took stays for the next reading of the night.
+    void clear();
 };
 
 // Reads through a read-only connection of its own, closed again before returning, so the
 // session stays free to be copied or restored. A file that is no session file is refused with
-// the message that says what to do (for the older format: the import command).
+// the message that says what to do (for the older format: the import command); *out is then
+// empty. The records read before are replaced in the room they took.
 Status readNightRecords(const QString& path, NightId night, NightRecords* out);
 
 } // namespace tallowby::season

@@ -50,6 +50,7 @@ QImage chartImage(QChartView* view) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     view->chart()->scene()->render(&painter, QRectF(QPointF(0, 0), size),
                                    view->chart()->sceneBoundingRect());
     return image;
@@ -266,9 +267,9 @@ void frmOverview::refresh() {
     nightName_ = selected ? QString::fromLatin1(night(*selected).dayName) : QString();
     setWindowTitle(QStringLiteral("Season Overview - ") + shownPlace());
 
-    records_ = {};
     QString problem;
     const QString path = context_.filePath();
+    records_.clear();
     if (!selected)
         problem = QStringLiteral("No league night is selected.");
     else if (path.isEmpty())

@@ -1,10 +1,12 @@
 #include "seasonwindow/frmweekcharts.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScatterSeries>
 #include <QValueAxis>
 
@@ -25,6 +27,8 @@ QChartView* newChartView(const QString& objectName, const QString& title) {
     auto* view = new QChartView(newChart(title));
     view->setObjectName(objectName);
     view->setRenderHint(QPainter::Antialiasing);
+    // The marks are images made for denser screens and paper.
+    view->setRenderHint(QPainter::SmoothPixmapTransform);
     // The scene polishes its items in a call it queues. Left for the first showing, the polish
     // comes after the chart was laid out, changes its fonts, and the chart with every axis label
     // is laid out a second time; done now, while the chart is still empty, it costs nothing.
@@ -70,11 +74,42 @@ void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
     series->attachAxis(y);
 }
 
+namespace {
+
+// A mark and its rim, as wide as Qt Charts drew a mark of 7 in the theme's rim of 2.
+constexpr double kMarkSize = 9;
+
+// A mark as Qt Charts draws it: the series' fill within its outline, the pen's width straddling
+// the edge. Made at twice the screen's density at least, so that the summary, drawn at about
+// twice the window's size, has sharp marks too.
+QImage markImage(const QPen& pen, const QBrush& brush) {
+    const double scale = std::max(2.0, qApp->devicePixelRatio());
+    const int pixels = static_cast<int>(std::ceil(kMarkSize * scale));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixels / kMarkSize);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    const double edge = pen.widthF() / 2;
+    painter.drawEllipse(QRectF(edge, edge, kMarkSize - 2 * edge, kMarkSize - 2 * edge));
+    return image;
+}
+
+} // namespace
+
 BrokenLine::BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y)
     : chart_(chart), x_(x), y_(y), marks_(new QScatterSeries) {
     marks_->setName(name);
-    marks_->setMarkerSize(7);
+    // Qt Charts makes a shape for each mark and strokes its outline anew for its bounds and at
+    // every painting. The mark drawn once, as an image, looks the same and is only copied; the
+    // shapes are left clear, and as squares they are cheap to make. Shaped and sized before the
+    // chart takes the series, they are made once, not made and then made again.
+    marks_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    marks_->setMarkerSize(kMarkSize);
     attach(chart_, marks_, x_, y_);
+    marks_->setLightMarker(markImage(marks_->pen(), marks_->brush()));
 }
 
 void BrokenLine::setPoints(const std::vector<WeekPoint>& points) {
