@@ -87,6 +87,9 @@ public:
         sink_ += sink;
     }
     size_t sink() const { return sink_; }
+    // The pages the comparison read stay in its connection's cache; given back after each
+    // measurement, they are not counted as the program's memory.
+    void release() { sqlite3_db_release_memory(db_); }
 
 private:
     QByteArray path_;
@@ -186,6 +189,11 @@ int main(int argc, char* argv[]) {
             click(app.openDialog(), "Option1");
         };
         const double loadMs = medianMs(runs, load, [&] { click(app.openDialog(), "OKButton"); });
+        // Each row's raw reads come after the program's, and their cache goes before the next.
+        const auto add = [&](const Row& row) {
+            rows.push_back(row);
+            raw.release();
+        };
         const double loadRaw = medianMs(
             runs, [] {},
             [&] {
@@ -194,7 +202,7 @@ int main(int argc, char* argv[]) {
                 raw.read(buildQuery(QueryId::WeeklyAll, NightId::Monday));
                 raw.read(tableQuery("Players"));
             });
-        rows.push_back({records, "session load", loadMs, loadRaw});
+        add({records, "session load", loadMs, loadRaw});
         if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS"))
             std::fprintf(stderr, "rss after load %ld kB\n", currentRssKb());
 
@@ -202,11 +210,11 @@ int main(int argc, char* argv[]) {
         const auto q = [](QueryId id, const QStringList& v = {}) {
             return buildQuery(id, NightId::Monday, v);
         };
-        rows.push_back({records, "Weekly View",
-                        medianMs(
-                            runs, [] {}, [&] { (void)w->weeklyView(); }),
-                        medianMs(
-                            runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
+        add({records, "Weekly View",
+             medianMs(
+                 runs, [] {}, [&] { (void)w->weeklyView(); }),
+             medianMs(
+                 runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
         // A click stands for its row: the grid row whose column holds the value.
         const auto rowWith = [&](const QString& column, const QString& value) {
             auto* data1 = w->findChild<BoundSource*>(QStringLiteral("Data1"));
@@ -216,62 +224,61 @@ int main(int argc, char* argv[]) {
                     return r;
             return 0;
         };
-        rows.push_back({records, "week drill-down",
-                        medianMs(
-                            runs, [&] { (void)w->weeklyView(); },
-                            [&] {
-                                (void)w->gridClick(rowWith("Week", "26"), 0);
-                                (void)w->gridDoubleClick();
-                            }),
-                        medianMs(
-                            runs, [] {},
-                            [&] {
-                                raw.read(q(QueryId::WeeklyOfWeek, {"26"}));
-                                raw.read(q(QueryId::MatchesOfWeek, {"26"}));
-                            })});
+        add({records, "week drill-down",
+             medianMs(
+                 runs, [&] { (void)w->weeklyView(); },
+                 [&] {
+                     (void)w->gridClick(rowWith("Week", "26"), 0);
+                     (void)w->gridDoubleClick();
+                 }),
+             medianMs(
+                 runs, [] {},
+                 [&] {
+                     raw.read(q(QueryId::WeeklyOfWeek, {"26"}));
+                     raw.read(q(QueryId::MatchesOfWeek, {"26"}));
+                 })});
         const int playerRow = rowWith("Player", player);
         const int playerColumn =
             w->findChild<BoundSource*>(QStringLiteral("Data1"))->columnIndex("Player");
-        rows.push_back({records, "player's match",
-                        medianMs(
-                            runs, [] {}, [&] { (void)w->gridClick(playerRow, playerColumn); }),
-                        medianMs(
-                            runs, [] {},
-                            [&] {
-                                raw.read(q(QueryId::PlayerGameOfWeek, {player, "26"}));
-                            })});
+        add({records, "player's match",
+             medianMs(
+                 runs, [] {}, [&] { (void)w->gridClick(playerRow, playerColumn); }),
+             medianMs(
+                 runs, [] {},
+                 [&] {
+                     raw.read(q(QueryId::PlayerGameOfWeek, {player, "26"}));
+                 })});
         (void)w->weeklyView();
-        rows.push_back({records, "Team Points",
-                        medianMs(
-                            runs, [] {}, [&] { w->teamPoints(); }),
-                        medianMs(
-                            runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
+        add({records, "Team Points",
+             medianMs(
+                 runs, [] {}, [&] { w->teamPoints(); }),
+             medianMs(
+                 runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
         w->findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(player);
-        rows.push_back({records, "Player Stats",
-                        medianMs(
-                            runs, [&] { (void)w->weeklyView(); }, [&] { w->playerStats(); }),
-                        medianMs(
-                            runs, [] {},
-                            [&] {
-                                for (QueryId id :
-                                     {QueryId::PlayerGamesEqual, QueryId::PlayerGamesLower,
-                                      QueryId::PlayerGamesHigher, QueryId::PlayerGames})
-                                    for (int twice = 0; twice < 2; ++twice)
-                                        raw.read(q(id, {player}));
-                                raw.read(q(QueryId::PlayerGames, {player}));
-                                raw.read(q(QueryId::PlayerGames, {player}));
-                            })});
+        add({records, "Player Stats",
+             medianMs(
+                 runs, [&] { (void)w->weeklyView(); }, [&] { w->playerStats(); }),
+             medianMs(
+                 runs, [] {},
+                 [&] {
+                     for (QueryId id : {QueryId::PlayerGamesEqual, QueryId::PlayerGamesLower,
+                                        QueryId::PlayerGamesHigher, QueryId::PlayerGames})
+                         for (int twice = 0; twice < 2; ++twice)
+                             raw.read(q(id, {player}));
+                     raw.read(q(QueryId::PlayerGames, {player}));
+                     raw.read(q(QueryId::PlayerGames, {player}));
+                 })});
         if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS"))
             std::fprintf(stderr, "rss after stats %ld kB\n", currentRssKb());
-        rows.push_back({records, "Player Points",
-                        medianMs(
-                            runs, [] {}, [&] { w->playerPoints(); }),
-                        medianMs(
-                            runs, [] {},
-                            [&] {
-                                raw.read(q(QueryId::PlayerGames, {player}));
-                                raw.read(q(QueryId::PlayerGames, {player}));
-                            })});
+        add({records, "Player Points",
+             medianMs(
+                 runs, [] {}, [&] { w->playerPoints(); }),
+             medianMs(
+                 runs, [] {},
+                 [&] {
+                     raw.read(q(QueryId::PlayerGames, {player}));
+                     raw.read(q(QueryId::PlayerGames, {player}));
+                 })});
         // The overview opened on the night: made, read and painted.
         frmOverview* overview = nullptr;
         const auto rawOverview = [&] {
@@ -279,49 +286,48 @@ int main(int argc, char* argv[]) {
             raw.read(q(QueryId::WeeklyAll));
             raw.read(q(QueryId::NightPlayerRecords));
         };
-        rows.push_back({records, "Season overview, opened",
-                        medianMs(
-                            runs,
-                            [&] {
-                                delete overview;
-                                overview = nullptr;
-                            },
-                            [&] {
-                                w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
-                                overview =
-                                    w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
-                            }),
-                        medianMs(
-                            runs, [] {}, rawOverview)});
+        add({records, "Season overview, opened",
+             medianMs(
+                 runs,
+                 [&] {
+                     delete overview;
+                     overview = nullptr;
+                 },
+                 [&] {
+                     w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+                     overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+                 }),
+             medianMs(
+                 runs, [] {}, rawOverview)});
         // After a write or Weekly View it reads the night anew: every match record, the
         // standings and both charts.
-        rows.push_back({records, "Season overview",
-                        medianMs(
-                            runs, [] {}, [&] { overview->refresh(); }),
-                        medianMs(
-                            runs, [] {}, rawOverview)});
+        add({records, "Season overview",
+             medianMs(
+                 runs, [] {}, [&] { overview->refresh(); }),
+             medianMs(
+                 runs, [] {}, rawOverview)});
         delete overview;
         PdfSetup pdf(dir.filePath("report.pdf"));
         setPrintSetup(&pdf);
-        rows.push_back({records, "Weekly Report",
-                        medianMs(
-                            3, [] {}, [&] { w->printWeeklyReport(); }),
-                        medianMs(
-                            3, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
-        rows.push_back({records, "Match Results",
-                        medianMs(
-                            3, [] {}, [&] { w->printMatchResults(); }),
-                        medianMs(
-                            3, [] {},
-                            [&] {
-                                raw.read(buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"1"},
-                                                    QueryUse::MatchReport));
-                            })});
-        rows.push_back({records, "Player Report",
-                        medianMs(
-                            3, [] {}, [&] { w->printPlayerReport(); }),
-                        medianMs(
-                            3, [] {}, [&] { raw.read(q(QueryId::PlayerGames, {player})); })});
+        add({records, "Weekly Report",
+             medianMs(
+                 3, [] {}, [&] { w->printWeeklyReport(); }),
+             medianMs(
+                 3, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
+        add({records, "Match Results",
+             medianMs(
+                 3, [] {}, [&] { w->printMatchResults(); }),
+             medianMs(
+                 3, [] {},
+                 [&] {
+                     raw.read(buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"1"},
+                                         QueryUse::MatchReport));
+                 })});
+        add({records, "Player Report",
+             medianMs(
+                 3, [] {}, [&] { w->printPlayerReport(); }),
+             medianMs(
+                 3, [] {}, [&] { raw.read(q(QueryId::PlayerGames, {player})); })});
         setPrintSetup(nullptr);
         if (records == sizes.front())
             windowKb = maxRssKb();
