@@ -3,7 +3,7 @@
 
 #include "dialogs/frmsplash.h"
 #include "dialogs/platformline.h"
-#include "dialogs/registry.h"
+#include "platform/registry.h"
 #include "platform/settingsstore.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "dialogs/frmsplash.h"
 
 #include "dialogs/platformline.h"
-#include "dialogs/registry.h"
+#include "platform/registry.h"
 #include "widgets/designfont.h"
 #include "widgets/linecontrol.h"
 #include "widgets/twips.h"

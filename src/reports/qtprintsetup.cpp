@@ -1,6 +1,6 @@
 #include "reports/qtprintsetup.h"
 
-#include "dialogs/registry.h"
+#include "platform/registry.h"
 #include "reports/qtprintsurface.h"
 
 #include <QPageLayout>

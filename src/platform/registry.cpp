@@ -1,4 +1,4 @@
-#include "dialogs/registry.h"
+#include "platform/registry.h"
 
 #include "platform/prompts.h"
 
