@@ -42,13 +42,15 @@ public:
         Last& last = last_[column % kColumns];
         if (last.id >= 0 && last.bytes == key)
             return last.id;
-        last.bytes = QByteArray(key.constData(), key.size());
-        if (const auto it = ids_.constFind(key); it != ids_.constEnd())
-            return last.id = *it;
-        const int made = static_cast<int>(texts_->size());
-        texts_->append(QString::fromUtf8(key));
-        ids_.insert(last.bytes, made);
-        return last.id = made;
+        auto found = ids_.constFind(key);
+        if (found == ids_.constEnd()) {
+            found = ids_.insert(QByteArray(key.constData(), key.size()),
+                                static_cast<int>(texts_->size()));
+            texts_->append(QString::fromUtf8(key));
+        }
+        // The pool's own copy of the text, shared rather than copied for every record.
+        last.bytes = found.key();
+        return last.id = found.value();
     }
 
 private:
