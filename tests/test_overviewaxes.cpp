@@ -67,9 +67,12 @@ void OverviewAxesTest::weekLabelsFitWhole_data() {
 
     QTest::newRow("one week") << numbered(1, 1) << 780 << true;
     QTest::newRow("a few weeks") << numbered(1, 6) << 780 << true;
+    QTest::newRow("a short season") << numbered(1, 16) << 780 << true;
     QTest::newRow("a season") << numbered(1, 52) << 780 << false;
     QTest::newRow("a season, narrow") << numbered(1, 52) << 360 << false;
     QTest::newRow("years of weeks") << numbered(1, 300) << 780 << false;
+    QTest::newRow("weeks close together and far apart")
+        << QStringList{"1", "2", "3", "4", "30", "31", "52"} << 360 << false;
     QTest::newRow("named weeks after the numbers")
         << numbered(1, 30) + QStringList{"Playoff", "Semi-final", "Final"} << 780 << false;
 }

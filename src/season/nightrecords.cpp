@@ -1,7 +1,6 @@
 #include "season/nightrecords.h"
 
 #include "data/querycatalogue.h"
-#include "data/sqlitehandle.h"
 #include "season/sessionreader.h"
 
 #include <QHash>
@@ -42,13 +41,15 @@ public:
         Last& last = last_[column % kColumns];
         if (last.id >= 0 && last.bytes == key)
             return last.id;
-        last.bytes = QByteArray(key.constData(), key.size());
-        if (const auto it = ids_.constFind(key); it != ids_.constEnd())
-            return last.id = *it;
-        const int made = static_cast<int>(texts_->size());
-        texts_->append(QString::fromUtf8(key));
-        ids_.insert(last.bytes, made);
-        return last.id = made;
+        auto found = ids_.constFind(key);
+        if (found == ids_.constEnd()) {
+            found = ids_.insert(QByteArray(key.constData(), key.size()),
+                                static_cast<int>(texts_->size()));
+            texts_->append(QString::fromUtf8(key));
+        }
+        // The pool's own copy of the text, shared rather than copied for every record.
+        last.bytes = found.key();
+        return last.id = found.value();
     }
 
 private:
@@ -82,24 +83,8 @@ Status readInto(SessionReader& reader, NightId night, NightRecords* records) {
     });
     if (!s)
         return s;
-    // A season's records are many: room for all of them at once spares the copies a growing
-    // list makes, and the memory they take while it grows.
-    const Query matches = buildQuery(QueryId::NightPlayerRecords, night);
-    s = reader.read(
-        {QStringLiteral("Select count(*) From %1").arg(sqlite::quoteIdentifier(matches.table)),
-         {},
-         matches.table},
-        [&](const StoredRow& row) {
-            const auto count = static_cast<size_t>(row.wholeNumber(0).value_or(0));
-            // A far smaller night than the one before gives its room back.
-            if (records->matches.capacity() > 2 * count + 1024)
-                records->matches.shrink_to_fit();
-            records->matches.reserve(count);
-        });
-    if (!s)
-        return s;
     TextPool pool(&records->texts);
-    return reader.read(matches, [&](const StoredRow& row) {
+    return reader.read(buildQuery(QueryId::NightPlayerRecords, night), [&](const StoredRow& row) {
         // A record without a player is one no player's pass can find.
         if (row.isNull(0))
             return;

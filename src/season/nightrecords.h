@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <deque>
 #include <vector>
 
 namespace tallowby::season {
@@ -18,30 +19,34 @@ struct WeekResult {
 
 // One match record as the player's passes see it: the texts they walk (by their place in the
 // night's texts, as each distinct text is kept once) and which rating comparison holds for it.
+// A season's file holds a hundred thousand of them, so the week shares its word with the
+// comparisons: a night has far fewer than 2^28 distinct texts.
 struct MatchRecord {
     int player = 0;
     int winLose = 0;
     int score = 0;
-    int week = 0;
-    bool equalRating = false;
-    bool higherRating = false;
-    bool lowerRating = false;
+    int week : 29 = 0;
+    bool equalRating : 1 = false;
+    bool higherRating : 1 = false;
+    bool lowerRating : 1 = false;
 };
+static_assert(sizeof(MatchRecord) == 16);
 
 struct NightRecords {
-    std::vector<WeekResult> weeks;    // in the table's order, as Team Points walks them
-    std::vector<MatchRecord> matches; // in the table's order; records without a player left out
-    QStringList texts;                // every distinct text of the match records
+    std::vector<WeekResult> weeks; // in the table's order, as Team Points walks them
+    // In the table's order; records without a player left out. Kept in blocks: a season's
+    // records are many, and a list in one piece would be copied, twice as large, as it grows.
+    std::deque<MatchRecord> matches;
+    QStringList texts; // every distinct text of the match records
     const QString& text(int id) const { return texts.at(id); }
 
-    // Empties the records; the room they took stays for the next reading of the night.
     void clear();
 };
 
 // Reads through a read-only connection of its own, closed again before returning, so the
 // session stays free to be copied or restored. A file that is no session file is refused with
 // the message that says what to do (for the older format: the import command); *out is then
-// empty. The records read before are replaced in the room they took.
+// empty.
 Status readNightRecords(const QString& path, NightId night, NightRecords* out);
 
 } // namespace tallowby::season

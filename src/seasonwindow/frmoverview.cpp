@@ -115,7 +115,10 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
     // The arrow keys walk the rows; Tab has to lead on to the charts and the buttons, or a
     // keyboard user could never leave the table.
     table_->setTabKeyNavigation(false);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The columns fit their contents and are not dragged wider or narrower. Sized once after each
+    // filling rather than by the header, which measures every cell again at each event of the
+    // table's showing.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setStretchLastSection(true);
     // On a small screen the table gives way to the charts down to a few rows; it scrolls.
     table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
@@ -320,6 +323,7 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
         model_->appendRow(items);
     }
     table_->sortByColumn(sortColumn, order);
+    table_->resizeColumnsToContents();
     // The roster list shows no player until the user picks one; the chart then follows the
     // player at the top of the standings rather than nobody.
     if (player_.trimmed().isEmpty() && model_->rowCount() > 0)

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QResizeEvent>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +15,32 @@ namespace tallowby::season {
 
 namespace {
 
-// The room Qt Charts leaves on either side of an axis label.
+// Qt Charts leaves this much room on either side of an axis label, and rich text a margin of half
+// a pixel around it.
 constexpr double kLabelPadding = 4;
+constexpr double kTextMargin = 1;
 
-// A label's share of the axis is the axis's width over one more than the labels. Giving each
-// label twice what it needs keeps the neighbours apart and leaves room for a guess at the plot's
-// width that is somewhat off.
-int labelsRoom(double axisWidth, double widestLabel) {
-    const double pitch = 2 * (widestLabel + 2 * kLabelPadding + 1);
-    return std::max(1, static_cast<int>(axisWidth / pitch) - 1);
+// The weeks labelled on an axis of that width: the first, then each one far enough from the one
+// labelled before, so uneven weeks (1, 2, 3, 10) are labelled where there is room. Qt Charts
+// gives every label the same share, the axis's width over one more than the labels: a label
+// that needs more than its share is shortened, so then fewer are labelled.
+QList<int> labelledWeeks(const QList<double>& places, double axisWidth, double widest) {
+    QList<int> picked;
+    if (places.isEmpty())
+        return picked;
+    const double need = widest + 2 * kLabelPadding + kTextMargin;
+    const double perPlace = axisWidth / (places.last() - places.first() + 1);
+    // Between two labels half a label's width more: neighbours never read as one number, and a
+    // season's weeks are labelled every second or third week rather than crowded.
+    for (double pitch = need + widest / 2;; pitch *= 1.25) {
+        picked = {0};
+        for (qsizetype i = 1; i < places.size(); ++i) {
+            if ((places.at(i) - places.at(picked.last())) * perPlace >= pitch)
+                picked << static_cast<int>(i);
+        }
+        if (picked.size() == 1 || axisWidth / static_cast<double>(picked.size() + 1) >= need)
+            return picked;
+    }
 }
 
 } // namespace
@@ -62,12 +80,23 @@ bool WeekAxis::eventFilter(QObject* watched, QEvent* event) {
 }
 
 double WeekAxis::plotWidth(int viewWidth) const {
-    // Once laid out, the plot keeps the side axes' room as the view grows or shrinks; before,
-    // a quarter of the view is a fair guess at what they take.
+    // Once laid out, the plot keeps the side axes' room as the view grows or shrinks.
     const QChart* chart = view_->chart();
     if (const QRectF plot = chart->plotArea(); plot.width() > 0 && chart->size().width() > 0)
         return plot.width() + viewWidth - chart->size().width();
-    return viewWidth * 0.75;
+    // Before, their room is reckoned from their fonts and ranges, a little more than they take,
+    // so that the labels chosen now fit the plot to come.
+    double side = 24; // the chart's margins
+    for (const QAbstractAxis* axis : chart->axes(Qt::Vertical)) {
+        const QFontMetricsF labels(axis->labelsFont());
+        double widest = labels.horizontalAdvance(QStringLiteral("-0.00"));
+        if (const auto* values = qobject_cast<const QValueAxis*>(axis)) {
+            for (double value : {values->min(), values->max()})
+                widest = std::max(widest, labels.horizontalAdvance(QString::number(value, 'g', 3)));
+        }
+        side += widest + QFontMetricsF(axis->titleFont()).height() + 4 * kLabelPadding;
+    }
+    return viewWidth - side;
 }
 
 void WeekAxis::label(int viewWidth) {
@@ -75,12 +104,9 @@ void WeekAxis::label(int viewWidth) {
     double widest = 0;
     for (const QString& week : weeks_)
         widest = std::max(widest, metrics.horizontalAdvance(week));
-    const int count = static_cast<int>(weeks_.size());
-    const int room = labelsRoom(plotWidth(viewWidth), widest);
-    const int every = std::max(1, (count + room - 1) / room);
     QStringList labels;
     QList<double> places;
-    for (int i = 0; i < count; i += every) {
+    for (int i : labelledWeeks(places_, plotWidth(viewWidth), widest)) {
         labels << weeks_.at(i);
         places << places_.at(i);
     }
