@@ -9,6 +9,7 @@
 #include "seasonwindow/weekaxis.h"
 #include "session/sessioncontext.h"
 
+#include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -39,7 +40,8 @@ constexpr int kPercentColumn = 4;
 constexpr int kSortRole = Qt::UserRole;
 
 // The chart as shown, drawn anew at a width fit for paper; its shape kept so nothing is padded.
-QImage chartImage(QChartView* view) {
+// Its lines' marks are made for that width while it is drawn.
+QImage chartImage(QChartView* view, std::initializer_list<season::BrokenLine*> lines) {
     const QSizeF shown = view->chart()->size();
     const int width = 1600;
     const QSize size(
@@ -50,9 +52,12 @@ QImage chartImage(QChartView* view) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    view->chart()->scene()->render(&painter, QRectF(QPointF(0, 0), size),
-                                   view->chart()->sceneBoundingRect());
+    const QRectF scene = view->chart()->sceneBoundingRect();
+    for (season::BrokenLine* line : lines)
+        line->setMarkScale(size.width() / scene.width());
+    view->chart()->scene()->render(&painter, QRectF(QPointF(0, 0), size), scene);
+    for (season::BrokenLine* line : lines)
+        line->setMarkScale(qApp->devicePixelRatio());
     return image;
 }
 
@@ -401,8 +406,9 @@ season::SeasonSummary frmOverview::summary() const {
         s.rows << row;
     }
     s.note = gaps_->text();
-    s.teamChart = chartImage(teamChart_);
-    s.playerChart = chartImage(playerChart_);
+    s.teamChart = chartImage(teamChart_, {scores_.get()});
+    s.playerChart =
+        chartImage(playerChart_, {percentage_.get(), percentHigher_.get(), pointsPerMatch_.get()});
     return s;
 }
 

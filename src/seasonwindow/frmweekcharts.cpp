@@ -27,7 +27,7 @@ QChartView* newChartView(const QString& objectName, const QString& title) {
     auto* view = new QChartView(newChart(title));
     view->setObjectName(objectName);
     view->setRenderHint(QPainter::Antialiasing);
-    // The marks are images made for denser screens and paper.
+    // A mark's image meets a screen of fractional density.
     view->setRenderHint(QPainter::SmoothPixmapTransform);
     // The scene polishes its items in a call it queues. Left for the first showing, the polish
     // comes after the chart was laid out, changes its fonts, and the chart with every axis label
@@ -80,10 +80,8 @@ namespace {
 constexpr double kMarkSize = 9;
 
 // A mark as Qt Charts draws it: the series' fill within its outline, the pen's width straddling
-// the edge. Made at twice the screen's density at least, so that the summary, drawn at about
-// twice the window's size, has sharp marks too.
-QImage markImage(const QPen& pen, const QBrush& brush) {
-    const double scale = std::max(2.0, qApp->devicePixelRatio());
+// the edge; made at the density it is drawn at, so that it is copied, not scaled.
+QImage markImage(const QPen& pen, const QBrush& brush, double scale) {
     const int pixels = static_cast<int>(std::ceil(kMarkSize * scale));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixels / kMarkSize);
@@ -109,7 +107,11 @@ BrokenLine::BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAb
     marks_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     marks_->setMarkerSize(kMarkSize);
     attach(chart_, marks_, x_, y_);
-    marks_->setLightMarker(markImage(marks_->pen(), marks_->brush()));
+    setMarkScale(qApp->devicePixelRatio());
+}
+
+void BrokenLine::setMarkScale(double scale) {
+    marks_->setLightMarker(markImage(marks_->pen(), marks_->brush(), scale));
 }
 
 void BrokenLine::setPoints(const std::vector<WeekPoint>& points) {

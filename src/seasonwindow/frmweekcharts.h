@@ -37,6 +37,9 @@ class BrokenLine {
 public:
     BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y);
     void setPoints(const std::vector<WeekPoint>& points);
+    // The marks' images are made for the screen; drawn larger, as on paper, they are made anew
+    // at that many pixels to the screen's one.
+    void setMarkScale(double scale);
 
 private:
     QChart* chart_;
