@@ -434,8 +434,11 @@ Status BoundSource::followReplacedFile() {
 void BoundSource::close() {
     pending_.reset();
     closed_ = true;
+    // The connection closes with the last of its holders: the window's three sources, or the
+    // session change that checked the file for the window that follows.
     if (store_)
-        store_->close();
+        disconnect(store_.get(), nullptr, this, nullptr);
+    store_.reset();
 }
 
 } // namespace tallowby

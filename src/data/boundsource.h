@@ -88,7 +88,8 @@ public:
     // Forgets what was typed into the current row; a new row stays, blank, to be typed again.
     void revertPending();
 
-    // Drops the cursor and the connection without writing (the engine was closed).
+    // Drops the cursor and its hold on the connection without writing (the engine was closed,
+    // or the window goes).
     void close();
     // After close(): opens the file again and reads the rows anew, the cursor staying on its
     // record; a source that had read nothing before only becomes usable again.

@@ -58,6 +58,12 @@ public:
     // A record that is already gone is what was asked for: *removed is false then.
     Status remove(const QString& table, qint64 rowid, const ReadRow& read, bool* removed);
 
+    // The checks of the file's whole structure and values, on the store's connection.
+    Status checkStructure() {
+        return isOpen() ? db_->checkStructure()
+                        : Status::failure(QStringLiteral("The session file is closed."));
+    }
+
     // Drops the connection; what was read stays readable until the store goes.
     void close();
 

@@ -1,6 +1,7 @@
 #include "mainwindow/start.h"
 
 #include "data/engine.h"
+#include "data/sessionstore.h"
 #include "data/unfinishedchange.h"
 #include "dialogs/helpwindow.h"
 #include "mainwindow/app.h"
@@ -113,19 +114,18 @@ void Application::sessionSwitch(OpenDialog* dialog) {
     }
 
     // A file that cannot serve as the session file gets its message before anything is torn
-    // down, and the user may choose again.
-    {
-        Status status;
-        auto db = Engine::instance().openDatabase(workingDirectoryPath(session(*chosen)), &status);
-        if (db)
-            status = db->checkStructure();
-        if (!status) {
-            prompts().message(
-                {status.error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
-            showSelectSession();
-            return;
-        }
-        db->close();
+    // down, and the user may choose again. The store that checked it is the one the new window
+    // reads through: the file is not opened and checked a second time.
+    Status status;
+    std::shared_ptr<SessionStore> checked =
+        Engine::instance().openStore(workingDirectoryPath(session(*chosen)), &status);
+    if (checked)
+        status = checked->checkStructure();
+    if (!status) {
+        prompts().message(
+            {status.error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
+        showSelectSession();
+        return;
     }
 
     // Edits are written first: a write that fails asks the user, which wants the normal pointer.

@@ -3,6 +3,7 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "data/querycatalogue.h"
+#include "data/sessionstore.h"
 #include "mainwindow/contextviews.h"
 #include "mainwindow/failures.h"
 #include "mainwindow/opendialog.h"
@@ -207,11 +208,7 @@ void frmQuillmoor::fillRoster(const QString& path) {
         return;
     // A file that cannot be read leaves the list empty; the first view reports the problem.
     ResultSet roster;
-    Status s;
-    auto db = Engine::instance().openDatabase(path, &s);
-    if (!db)
-        return;
-    if (db->select(buildQuery(QueryId::RosterAll, NightId::Monday), &roster)) {
+    if (readRows(path, buildQuery(QueryId::RosterAll, NightId::Monday), &roster)) {
         // Names are matched without regard to case: a column written "players" is the roster.
         qsizetype column = roster.columns.size() - 1;
         while (column >= 0 &&
@@ -222,7 +219,6 @@ void frmQuillmoor::fillRoster(const QString& path) {
             names << (row.value(column).isNull() ? QString() : row.value(column).toString());
         combo1->addItems(names);
     }
-    db->close();
 }
 
 } // namespace tallowby
