@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -71,6 +72,48 @@ QList<QGlyphRun> glyphRuns(const QString& text, const QFont& font) {
     layout.endLayout();
     return layout.glyphRuns();
 }
+
+// The texts of a line in one font, drawn as one run of glyphs: the PDF writer's cost is by the
+// run, and a row of a report holds some ten texts. A text with a line through or under it is
+// drawn by itself, so that its line spans that text alone.
+class GlyphLine {
+public:
+    explicit GlyphLine(QPainter* painter) : painter_(painter) {}
+
+    void add(const QPointF& baseline, const QGlyphRun& run) {
+        if (run.underline() || run.overline() || run.strikeOut()) {
+            flush();
+            painter_->drawGlyphRun(baseline, run);
+            return;
+        }
+        if (!glyphs_.isEmpty() && (run.rawFont() != font_ || baseline.y() != y_))
+            flush();
+        font_ = run.rawFont();
+        y_ = baseline.y();
+        glyphs_ << run.glyphIndexes();
+        for (const QPointF& at : run.positions())
+            positions_ << at + baseline;
+    }
+
+    void flush() {
+        if (glyphs_.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(font_);
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        painter_->drawGlyphRun(QPointF(0, 0), run);
+        glyphs_.clear();
+        positions_.clear();
+    }
+
+private:
+    QPainter* painter_;
+    QRawFont font_;
+    double y_ = 0;
+    QList<quint32> glyphs_;
+    QList<QPointF> positions_;
+};
 
 } // namespace
 
@@ -180,17 +223,20 @@ bool QtPrintSurface::paintOn(QPagedPaintDevice* device) {
     const double scale = device->logicalDpiX() / kTwipsPerInch;
     painter.scale(scale, scale);
     QHash<std::pair<quint32, QString>, QList<QGlyphRun>> shaped;
+    GlyphLine line(&painter);
     for (size_t p = 0; p < pages_.size(); ++p) {
         if (p > 0)
             device->newPage();
         quint32 style = kImage;
         for (const Drawn& d : pages_[p]) {
             if (d.style == kImage) {
+                line.flush();
                 const Placed& placed = images_[d.start];
                 painter.drawImage(placed.place, placed.image);
                 continue;
             }
             if (d.style != style) {
+                line.flush();
                 style = d.style;
                 painter.setFont(styles_[style].font);
                 painter.setPen(QColor::fromRgb(styles_[style].color));
@@ -202,8 +248,9 @@ bool QtPrintSurface::paintOn(QPagedPaintDevice* device) {
                 runs = shaped.insert({style, QString(text.constData(), text.size())},
                                      glyphRuns(text, styles_[style].font));
             for (const QGlyphRun& run : *runs)
-                painter.drawGlyphRun(d.baseline, run);
+                line.add(d.baseline, run);
         }
+        line.flush();
     }
     return painter.end();
 }
