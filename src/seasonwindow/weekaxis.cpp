@@ -99,11 +99,23 @@ double WeekAxis::plotWidth(int viewWidth) const {
     return viewWidth - side;
 }
 
-void WeekAxis::label(int viewWidth) {
-    const QFontMetricsF metrics(axis_->labelsFont());
-    double widest = 0;
+double WeekAxis::widestWeek() {
+    // A re-reading of the same night and every resizing label the same weeks: shaping each of
+    // them again would cost more than all the rest of the labelling.
+    const QFont font = axis_->labelsFont();
+    if (weeks_ == measuredWeeks_ && font == measuredFont_)
+        return widest_;
+    const QFontMetricsF metrics(font);
+    widest_ = 0;
     for (const QString& week : weeks_)
-        widest = std::max(widest, metrics.horizontalAdvance(week));
+        widest_ = std::max(widest_, metrics.horizontalAdvance(week));
+    measuredWeeks_ = weeks_;
+    measuredFont_ = font;
+    return widest_;
+}
+
+void WeekAxis::label(int viewWidth) {
+    const double widest = widestWeek();
     QStringList labels;
     QList<double> places;
     for (int i : labelledWeeks(places_, plotWidth(viewWidth), widest)) {

@@ -3,6 +3,7 @@
 
 #include "season/standings.h"
 
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -37,11 +38,16 @@ private:
     // Labels the weeks that fit a view of that width.
     void label(int viewWidth);
     double plotWidth(int viewWidth) const;
+    // The widest week's width in the labels' font; measured again only when either changed.
+    double widestWeek();
 
     QChartView* view_;
     QCategoryAxis* axis_;
     QStringList weeks_; // every distinct place's week, in order
     QList<double> places_;
+    QStringList measuredWeeks_;
+    QFont measuredFont_;
+    double widest_ = 0;
 };
 
 } // namespace tallowby::season
