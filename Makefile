@@ -4,7 +4,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 LEAGUE     ?= demo-league
 CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps build run test test-sanitize bench soak fuzz-import fuzz-sessions format clean package
+.PHONY: deps build run test test-sanitize bench soak fuzz-import fuzz-sessions format check-format clean package
 
 deps:
 	@scripts/install-deps
@@ -61,11 +61,11 @@ soak: deps
 	  TALLOWBY_DRILL_SEQUENCES=$(SOAK_SEQUENCES) TALLOWBY_DRILL_SEED=$(SOAK_SEED) \
 	  tests/test_drill_random
 
-# The import of old-format files over mutated copies of the shared fixtures: counts by outcome,
+# The import of old-format files over mutated copies of the test fixtures: counts by outcome,
 # and a failure on any crash, hang, flood of messages or file touched that should not be.
 FUZZ_COUNT    ?= 2000
 FUZZ_SEED     ?= $(shell date +%s)
-FUZZ_FIXTURES ?= ../shared/fixtures/old-format
+FUZZ_FIXTURES ?= tests/fixtures/old-format
 fuzz-import: deps
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target tallowby-sessions
@@ -96,6 +96,9 @@ package: deps
 
 format:
 	find src tools tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+check-format: deps
+	@scripts/check-format
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-package

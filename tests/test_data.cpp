@@ -515,8 +515,6 @@ void DataTest::fileProblemsGiveTheirMessageAndCreateNothing() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("SummerSession.mdb"));
     if (!fixture.isEmpty()) {
-        if (!QFile::exists(fixturesDir() + QLatin1Char('/') + fixture))
-            QSKIP("the shared fixtures are not beside the repository");
         QVERIFY(QFile::copy(fixturesDir() + QLatin1Char('/') + fixture, path));
     } else if (content == "other" || content == "partial") {
         QSqlDatabase db =

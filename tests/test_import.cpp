@@ -1,5 +1,6 @@
 // tallowby-sessions import: session files of the older Access format brought over to SQLite.
 #include "support/appdriver.h"
+#include "support/needed.h"
 #include "support/sessionfixture.h"
 #include "support/windowparts.h"
 
@@ -180,9 +181,8 @@ private:
 
 void ImportTest::initTestCase() {
     if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
-        QSKIP("mdb-export (package mdbtools) is needed to read the old format independently");
-    if (!QFile::exists(oldFormat(QStringLiteral("SummerSession.mdb"))))
-        QSKIP("the shared fixtures of the old format are not beside the repository");
+        SKIP_OR_FAIL_UNDER_CI(QStringLiteral(
+            "mdb-export (package mdbtools) is needed to read the old format independently"));
     QVERIFY(converted_.isValid());
     convertedFile_ = converted_.filePath(QStringLiteral("SummerSession.mdb"));
     const ToolRun run =

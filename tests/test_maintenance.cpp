@@ -687,9 +687,6 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
     QTemporaryDir media;
     const QString backup = media.filePath(QStringLiteral("backup.mdb"));
     const QByteArray good = bytesOf(league.sessionPath(SessionId::Spring));
-    if (kind.startsWith(QLatin1String("access")) &&
-        !QFile::exists(fixturesDir() + QStringLiteral("/old-format/SummerSession.mdb")))
-        QSKIP("the shared fixtures of the old format are not beside the repository");
     if (kind == QLatin1String("text")) {
         writeFile(backup, "Week,Opponent,Score\n1,Sharks,12\n");
     } else if (kind == QLatin1String("empty")) {

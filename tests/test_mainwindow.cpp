@@ -662,8 +662,6 @@ void MainWindowTest::fileProblemsBringTheDialogBack() {
         f.write("not a database\n");
     } else if (problem == QLatin1String("access")) {
         const QString fixture = fixturesDir() + QStringLiteral("/old-format/SummerSession.mdb");
-        if (!QFile::exists(fixture))
-            QSKIP("the shared fixtures are not beside the repository");
         QFile::remove(path);
         QVERIFY(QFile::copy(fixture, path));
     } else {

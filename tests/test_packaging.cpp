@@ -2,6 +2,7 @@
 // overwritten), the desktop entry and AppStream metadata that put it in the menu, and the
 // command lines and manual pages of the programs.
 #include "data/sessionfile.h"
+#include "support/needed.h"
 #include "support/sessionfixture.h"
 
 #include <QDir>
@@ -223,7 +224,7 @@ void TestPackaging::menuEntryFilesAreValid() {
     QVERIFY(!path.isEmpty());
     const QString program = QStandardPaths::findExecutable(validator);
     if (program.isEmpty())
-        QSKIP(qPrintable(validator + QStringLiteral(" is not installed")));
+        SKIP_OR_FAIL_UNDER_CI(validator + QStringLiteral(" is not installed"));
 
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);

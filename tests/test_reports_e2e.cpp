@@ -3,6 +3,7 @@
 #include "reports/qtprintsetup.h"
 #include "reports/qtprintsurface.h"
 #include "support/appdriver.h"
+#include "support/needed.h"
 #include "support/printedpdf.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -229,9 +230,9 @@ struct PdfQueue {
 
 #define REQUIRE_PRINT_SERVER(queue)                                                                \
     if (!(queue).whyNot.isEmpty())                                                                 \
-        QSKIP(qPrintable("The print server is not available (scripts/print-server sets it up as "  \
-                         "root): " +                                                               \
-                         (queue).whyNot));
+        SKIP_OR_FAIL_UNDER_CI("The print server is not available (scripts/print-server sets it "   \
+                              "up as root): " +                                                    \
+                              (queue).whyNot);
 
 // The PDF files that the queue wrote for the jobs a report sent, oldest first; removed again
 // when the test is done with them.

@@ -1,5 +1,6 @@
 // The scoring form's documents in every format the dialog offers, and the platform's opener:
 // what the user is told when the system cannot open a form.
+#include "support/needed.h"
 #include "support/recordingopener.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -194,7 +195,7 @@ void ScoringFormTest::formsReadBackInAnotherReader() {
     QFETCH(QString, firstMatch);
     const QString program = QStandardPaths::findExecutable(reader);
     if (program.isEmpty())
-        QSKIP(qPrintable(reader + QStringLiteral(" is not installed")));
+        SKIP_OR_FAIL_UNDER_CI(reader + QStringLiteral(" is not installed"));
 
     QTemporaryDir folder;
     for (const ScoringFormFile& f : scoringFormFiles())

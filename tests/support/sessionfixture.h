@@ -38,7 +38,7 @@ private:
 // equally, higher and lower rated players alike (24 points, 2.6667 per match); Bo lost one.
 void fillCountedMonday(const LeagueFolder& league);
 
-// The directory that holds the shared fixtures (the older-format files).
+// The directory that holds the test fixtures (the older-format files).
 QString fixturesDir();
 
 // The bytes of a file as they are on disk (empty when it cannot be read), to show that a
