@@ -908,7 +908,7 @@ void MaintenanceTest::aLogHeldForAReplacedFileIsNeverPlayedIn() {
     } else {
         said = restoreSessionFile(backup, sessionFile).error();
     }
-    QVERIFY2(said.contains(QStringLiteral("\"SummerSession.mdb\"")) &&
+    QVERIFY2(said.contains(QStringLiteral("\"SummerSession.mdb\"")) && !said.contains("damaged") &&
                  said.contains(
                      QStringLiteral("the program \"sqlite3\" (process %1)").arg(other.processId())),
              qPrintable(said));

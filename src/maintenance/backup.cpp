@@ -49,6 +49,16 @@ Status engineFailureStatus(sqlite3* db, const QString& path, const QString& reas
     return Status::failure(engineFailure(db, path, reason).message);
 }
 
+// Opens the file for the copy or its lock. A log beside it that another program holds for a
+// file it replaced is told as what it is, not as damage of the file.
+Status openForCopy(const QString& path, sqlite::OpenMode mode, Connection& db) {
+    if (Status s = checkLogBelongsToFile(path); !s)
+        return Status::failure(sessionFileMessage(SessionFileProblem::CannotOpen, path, s.error()));
+    if (Status s = sqlite::open(path, mode, kBusyTimeoutMs, db.out()); !s)
+        return engineFailureStatus(db.get(), path, s.error());
+    return {};
+}
+
 // Copies one consistent state of the database at source, never a mixture of two commits of a
 // program writing it meanwhile. A file kept with a rollback journal is copied byte for byte
 // under a read lock, which holds off every writer's commit; one kept with a write-ahead log has
@@ -56,8 +66,8 @@ Status engineFailureStatus(sqlite3* db, const QString& path, const QString& reas
 // turned into a file complete by itself.
 Status snapshotCopy(const QString& source, const QString& destination) {
     Connection src;
-    if (Status s = sqlite::open(source, sqlite::OpenMode::ReadOnly, kBusyTimeoutMs, src.out()); !s)
-        return engineFailureStatus(src.get(), source, s.error());
+    if (Status s = openForCopy(source, sqlite::OpenMode::ReadOnly, src); !s)
+        return s;
     QString mode;
     if (Status s = sqlite::run(
             src.get(), QStringLiteral("PRAGMA journal_mode"), {},
@@ -162,9 +172,8 @@ Status refuseWhileLogIsHeld(sqlite3* lock, const QString& path) {
 class WriteLock {
 public:
     Status take(const QString& path) {
-        if (Status s = sqlite::open(path, sqlite::OpenMode::ReadWrite, kBusyTimeoutMs, db_.out());
-            !s)
-            return engineFailureStatus(db_.get(), path, s.error());
+        if (Status s = openForCopy(path, sqlite::OpenMode::ReadWrite, db_); !s)
+            return s;
         if (Status s = sqlite::run(db_.get(), QStringLiteral("BEGIN EXCLUSIVE"), {}); !s)
             return engineFailureStatus(db_.get(), path, s.error());
         return refuseWhileLogIsHeld(db_.get(), path);
