@@ -1,8 +1,13 @@
-// Killed at any point: Backup, Restore, an edit being written and Clear run in a child process
-// that is stopped with SIGKILL at hundreds of points of its writes. Afterwards every file is
-// sound and holds its state from before or after the operation, never a mixture.
+// Killed at any point: Backup, Restore, an edit being written, a Match Night save and Clear run in
+// a child process that is stopped with SIGKILL at hundreds of points of its writes. Afterwards
+// every file is sound and holds its state from before or after the operation, never a mixture,
+// and the copy kept of a file left half-written is the file as it was. Two copies of the program
+// on one file: one writes while the other restores, and no saved change is lost or misplaced.
 #include "catalogue/catalogue.h"
 #include "data/sessionfactory.h"
+#include "data/sqlitehandle.h"
+#include "data/unfinishedchange.h"
+#include "maintenance/backup.h"
 #include "support/model.h"
 #include "support/sessionfixture.h"
 
@@ -14,6 +19,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,16 +134,131 @@ QList<QByteArray> killPoints(const Extent& e, int byteSteps) {
     return points;
 }
 
+// A child left running, its output read line by line as it comes.
+class RunningChild {
+public:
+    explicit RunningChild(const QStringList& args) {
+        int out[2];
+        if (::pipe(out) != 0)
+            qFatal("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        QList<QByteArray> argStore{QByteArrayLiteral(TALLOWBY_CRASH_CHILD)};
+        for (const QString& a : args)
+            argStore << QFile::encodeName(a);
+        std::vector<char*> argv;
+        for (QByteArray& a : argStore)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            qFatal("cannot start %s", argv[0]);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        out_ = ::fdopen(out[0], "r");
+    }
+    ~RunningChild() { finish(); }
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    // The next line it prints; empty once it has ended.
+    QByteArray line() {
+        char buffer[4096];
+        if (!out_ || !std::fgets(buffer, sizeof buffer, out_))
+            return {};
+        QByteArray text(buffer);
+        lines_ << text.trimmed();
+        return text.trimmed();
+    }
+    // Reads the rest and waits for the end; the exit code.
+    int finish() {
+        while (!line().isEmpty()) {
+        }
+        if (out_) {
+            std::fclose(out_);
+            out_ = nullptr;
+        }
+        if (pid_ > 0) {
+            int status = 0;
+            while (::waitpid(pid_, &status, 0) < 0) {
+            }
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            pid_ = 0;
+        }
+        return exitCode_;
+    }
+    const QList<QByteArray>& lines() const { return lines_; }
+
+private:
+    pid_t pid_ = 0;
+    FILE* out_ = nullptr;
+    int exitCode_ = -1;
+    QList<QByteArray> lines_;
+};
+
+void execOn(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+    sqlite3_close(db);
+}
+
+QStringList valuesOn(const QString& path, const QString& sql) {
+    QStringList values;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return values;
+}
+
+// What the other copy of the program reported of one change.
+struct Reported {
+    QString tag;
+    bool saved = false;
+    qint64 begun = 0;
+    QString message;
+};
+
+QList<Reported> reportsOf(const QList<QByteArray>& lines) {
+    QList<Reported> reports;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 3 || (f[0] != "SAVED" && f[0] != "REFUSED"))
+            continue;
+        reports.push_back(
+            {QString::fromUtf8(f[1]), f[0] == "SAVED", f[2].toLongLong(),
+             QString::fromUtf8(line.mid(f[0].size() + f[1].size() + f[2].size() + 3))});
+    }
+    return reports;
+}
+
 enum class Copy { Backup, BackupOverOlder, Restore };
 enum class Write { Edit, Add, Clear };
+// How the file keeps its journal: a rollback journal, a write-ahead log, or a write-ahead log
+// that a third program holds open all along.
+enum class Journal { Rollback, Log, LogHeldElsewhere };
 
 int g_killPoints = 0;
 int g_leftTemporaries = 0;
+int g_keptBefore = 0;
+struct SharedCounts {
+    int runs = 0, restored = 0, restoreRefused = 0, saved = 0, savedAfterRestore = 0, refused = 0;
+} g_shared;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Copy)
 Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(Journal)
 
 class DrillCrashTest : public QObject {
     Q_OBJECT
@@ -147,6 +268,9 @@ private slots:
     void leftoversGoButACopyInProgressStays();
     void writeKilledAnywhere_data();
     void writeKilledAnywhere();
+    void cutOffNightKeepsTheFileAsItWas();
+    void writerAndRestoreShareTheFile_data();
+    void writerAndRestoreShareTheFile();
     void cleanupTestCase();
 };
 
@@ -328,9 +452,202 @@ void DrillCrashTest::writeKilledAnywhere() {
     QVERIFY(landedNew > 0);
 }
 
+// A Match Night save of a week with 40 matches cut off anywhere, then the next open: the copy it
+// keeps as the file before is the file as it was, with no part of the week, and a restore takes
+// it; the file itself holds the whole week or none of it.
+void DrillCrashTest::cutOffNightKeepsTheFileAsItWas() {
+    QTemporaryDir league;
+    const QString sessionFile = league.filePath(QStringLiteral("SummerSession.mdb"));
+    const QByteArray original = newSessionFile(league.path(), "a.mdb", SessionContent::Demo, 3);
+    const QStringList args{"night", sessionFile, "30"};
+    auto setUp = [&] {
+        for (const QString& name : entries(league.path()))
+            QFile::remove(league.filePath(name));
+        writeFile(sessionFile, original);
+    };
+    setUp();
+    const SessionModel before = SessionModel::read(sessionFile);
+    const ChildEnd full = runChild(args);
+    QCOMPARE(full.exitCode, 0);
+    const SessionModel after = SessionModel::read(sessionFile);
+    QCOMPARE(valuesOn(sessionFile, "SELECT count(*) FROM Monday WHERE Week = '30'"),
+             QStringList{"40"});
+    QString notice;
+    setUnfinishedChangeNotice([&](const QString& text) { notice = text; });
+
+    int kept = 0;
+    for (const QByteArray& point : killPoints(extentOf(full), 30)) {
+        setUp();
+        const ChildEnd end = runChild(args, {point});
+        QVERIFY2(end.signal == SIGKILL, point.constData());
+        ++g_killPoints;
+        const bool journalLeft = QFileInfo::exists(sessionFile + QStringLiteral("-journal"));
+
+        notice.clear();
+        sqlite3* db = nullptr;
+        const Status opened = sqlite::open(sessionFile, sqlite::OpenMode::ReadWrite, 1000, &db);
+        QVERIFY2(opened.ok(), qPrintable(opened.error()));
+        QVERIFY(sqlite::run(db, QStringLiteral("SELECT count(*) FROM Monday"), {}).ok());
+        sqlite::close(db);
+        const SessionModel now = SessionModel::read(sessionFile);
+        QVERIFY2(now == before || now == after, point.constData());
+        if (notice.isEmpty())
+            continue;
+        QVERIFY2(journalLeft, qPrintable(notice));
+        const QStringList copies =
+            QDir(league.path()).entryList({QStringLiteral("SummerSession.before-recovery-*")});
+        QCOMPARE(copies.size(), 1);
+        QVERIFY2(notice.contains(copies.first()), qPrintable(notice));
+        const QString keptBefore = league.filePath(copies.first());
+        QCOMPARE(integrityCheck(keptBefore), QStringLiteral("ok"));
+        QCOMPARE(valuesOn(keptBefore, "SELECT count(*) FROM Monday WHERE Week = '30'"),
+                 QStringList{"0"});
+        QVERIFY2(SessionModel::read(keptBefore) == before,
+                 qPrintable(before.differences(SessionModel::read(keptBefore)).join('\n')));
+        QVERIFY(checkBackupFile(keptBefore).ok());
+        // The file as found is kept too, and said to be that.
+        QCOMPARE(QDir(league.path()).entryList({QStringLiteral("SummerSession.as-found-*")}).size(),
+                 2);
+        ++kept;
+    }
+    setUnfinishedChangeNotice({});
+    QVERIFY(kept > 0);
+    g_keptBefore += kept;
+}
+
+void DrillCrashTest::writerAndRestoreShareTheFile_data() {
+    QTest::addColumn<Journal>("journal");
+    QTest::newRow("rollback journal") << Journal::Rollback;
+    QTest::newRow("write-ahead log") << Journal::Log;
+    QTest::newRow("write-ahead log held by a third program") << Journal::LogHeldElsewhere;
+}
+
+// One copy of the program makes panel edits and Match Night saves while another restores a
+// backup over the file. Afterwards the file is the backup plus changes saved after it (or, when
+// the restore was refused, the file plus every change saved), and each change reported saved
+// after the restore ended is in it.
+void DrillCrashTest::writerAndRestoreShareTheFile() {
+    QFETCH(Journal, journal);
+    QTemporaryDir league, media;
+    const QString sessionFile = league.filePath(QStringLiteral("SummerSession.mdb"));
+    const QString backup = media.filePath(QStringLiteral("Summer backup.mdb"));
+    const QByteArray original = newSessionFile(league.path(), "a.mdb", SessionContent::Demo, 3);
+    writeFile(backup, original);
+    execOn(backup, "UPDATE WeeklyMon SET Opponent = 'From the backup'");
+    const QByteArray backupBytes = bytesOf(backup);
+    const SessionModel backupModel = SessionModel::read(backup);
+
+    const QString weeks = QStringLiteral("SELECT Opponent FROM WeeklyMon ORDER BY rowid");
+    const QStringList backupOpponents = valuesOn(backup, weeks);
+    writeFile(sessionFile, original);
+    const SessionModel originalModel = SessionModel::read(sessionFile);
+    const QStringList originalOpponents = valuesOn(sessionFile, weeks);
+    constexpr int kChanges = 12;
+
+    for (int run = 0; run < 8; ++run) {
+        for (const QString& name : entries(league.path()))
+            QFile::remove(league.filePath(name));
+        writeFile(sessionFile, original);
+        sqlite3* third = nullptr;
+        if (journal != Journal::Rollback)
+            execOn(sessionFile, "PRAGMA journal_mode=WAL");
+        if (journal == Journal::LogHeldElsewhere) {
+            sqlite3_open(QFile::encodeName(sessionFile).constData(), &third);
+            QCOMPARE(sqlite3_exec(third, "SELECT count(*) FROM Players", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }
+
+        RunningChild writer({"writer", sessionFile, QString::number(kChanges)});
+        // The restore starts after a different number of the writer's changes each run.
+        for (int k = 0; k < run; ++k)
+            QVERIFY(!writer.line().isEmpty());
+        RunningChild restore({"restore", backup, sessionFile});
+        const int restoreCode = restore.finish();
+        QCOMPARE(writer.finish(), 0);
+        if (third)
+            sqlite3_close(third);
+        ++g_shared.runs;
+
+        const QList<Reported> reports = reportsOf(writer.lines());
+        QCOMPARE(reports.size(), kChanges);
+        QCOMPARE(integrityCheck(sessionFile), QStringLiteral("ok"));
+        QVERIFY(bytesOf(backup) == backupBytes);
+        const bool restored = restoreCode == 0;
+        // Where the system tells who holds the log, the refusal names that program.
+        if (journal == Journal::LogHeldElsewhere) {
+            QVERIFY2(!restored, restore.lines().join('\n').constData());
+            QVERIFY2(
+                restore.lines().join(' ').contains(
+                    "(process " + QByteArray::number(QCoreApplication::applicationPid()) + ")"),
+                restore.lines().join('\n').constData());
+        } else {
+            QVERIFY2(restored, restore.lines().join('\n').constData());
+        }
+        const qint64 restoreEnd =
+            restored ? restore.lines().value(0).split(' ').value(2).toLongLong() : 0;
+        restored ? ++g_shared.restored : ++g_shared.restoreRefused;
+
+        const QStringList opponents = valuesOn(sessionFile, weeks);
+        const SessionModel base = restored ? backupModel : originalModel;
+        const QStringList baseOpponents = restored ? backupOpponents : originalOpponents;
+        // Every change in the file was reported saved, and none of the file it replaced is left.
+        const Reported* lastEdit = nullptr;
+        for (const Reported& r : reports) {
+            QVERIFY2(r.saved || !r.message.isEmpty(), qPrintable(r.tag));
+            r.saved ? ++g_shared.saved : ++g_shared.refused;
+            const bool afterRestore = !restored || r.begun > restoreEnd;
+            if (r.saved && afterRestore)
+                ++g_shared.savedAfterRestore;
+            if (r.tag.startsWith(QLatin1String("edit-"))) {
+                if (r.saved)
+                    lastEdit = &r;
+                continue;
+            }
+            const bool inFile = opponents.contains(r.tag);
+            QVERIFY2(!inFile || r.saved, qPrintable(r.tag + QLatin1Char(' ') + r.message));
+            QVERIFY2(inFile || !r.saved || !afterRestore, qPrintable(r.tag + " was lost"));
+            const QString week = QString::number(500 + r.tag.mid(6).toInt());
+            QCOMPARE(
+                valuesOn(sessionFile, "SELECT count(*) FROM Monday WHERE Week = '" + week + "'"),
+                QStringList{inFile ? "3" : "0"});
+            QCOMPARE(valuesOn(sessionFile,
+                              "SELECT count(*) FROM Players WHERE Players = 'Roster " + week + "'"),
+                     QStringList{inFile ? "1" : "0"});
+        }
+        const QString firstOpponent = opponents.value(0);
+        if (firstOpponent.startsWith(QLatin1String("edit-"))) {
+            QVERIFY2(
+                std::any_of(reports.begin(), reports.end(),
+                            [&](const Reported& r) { return r.saved && r.tag == firstOpponent; }),
+                qPrintable(firstOpponent));
+        }
+        if (lastEdit && (!restored || lastEdit->begun > restoreEnd))
+            QCOMPARE(firstOpponent, lastEdit->tag);
+        // Apart from those changes the file is the backup, or the file itself where the restore
+        // was refused.
+        for (const char* table : {"Tuesday", "WeeklyTues", "Sunday", "WeeklySun"})
+            QVERIFY2(SessionModel::read(sessionFile).table(QLatin1String(table)) ==
+                         base.table(QLatin1String(table)),
+                     table);
+        const auto nights = std::count_if(opponents.begin(), opponents.end(), [](const QString& o) {
+            return o.startsWith(QLatin1String("night-"));
+        });
+        QCOMPARE(opponents.size(), baseOpponents.size() + nights);
+        for (qsizetype i = 1; i < baseOpponents.size(); ++i)
+            QCOMPARE(opponents.value(i), baseOpponents.value(i));
+    }
+}
+
 void DrillCrashTest::cleanupTestCase() {
     qInfo("%d kill points survived; %d left a temporary file, each removed by the next copy",
           g_killPoints, g_leftTemporaries);
+    qInfo("%d cut-off saves kept a copy of the file before; each was the file as it was",
+          g_keptBefore);
+    qInfo("%d runs of a writer beside a restore: %d restores, %d refused while another program "
+          "held the log; %d changes saved (%d after the restore ended, each found in the file), "
+          "%d refused with a message",
+          g_shared.runs, g_shared.restored, g_shared.restoreRefused, g_shared.saved,
+          g_shared.savedAfterRestore, g_shared.refused);
 }
 
 QTEST_MAIN(DrillCrashTest)

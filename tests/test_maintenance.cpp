@@ -375,6 +375,8 @@ private slots:
     void copiesAreConsistentWhileAnotherProgramWrites();
     void newestRowsOfAWriteAheadLogAreCopied_data();
     void newestRowsOfAWriteAheadLogAreCopied();
+    void aLogHeldForAReplacedFileIsNeverPlayedIn_data();
+    void aLogHeldForAReplacedFileIsNeverPlayedIn();
     void specialFilesAreRefused_data();
     void specialFilesAreRefused();
     void backupThroughALinkChainWritesTheFinalFile();
@@ -850,6 +852,69 @@ void MaintenanceTest::copiesAreConsistentWhileAnotherProgramWrites() {
     qInfo("%lld backups of %lld states, %d restores while the other program wrote",
           static_cast<long long>(backups.size()), static_cast<long long>(states.size()), restored);
 #endif
+}
+
+void MaintenanceTest::aLogHeldForAReplacedFileIsNeverPlayedIn_data() {
+    QTest::addColumn<QString>("use");
+    QTest::newRow("backup of the session file") << "backup";
+    QTest::newRow("the session opened") << "open";
+    QTest::newRow("restore over it") << "restore";
+}
+
+// Another program keeps the session file open in write-ahead-log mode while a third renames
+// another file over it; that program's next write goes to the log beside the new file. Nothing
+// of this program takes that log for the new file's: each use is refused, naming the program.
+void MaintenanceTest::aLogHeldForAReplacedFileIsNeverPlayedIn() {
+    QFETCH(QString, use);
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString sessionFile = league.sessionPath(SessionId::Summer);
+    const QString backup = media.filePath(QStringLiteral("backup.mdb"));
+    const QString replacement = league.filePath(QStringLiteral("replacement.mdb"));
+    QVERIFY(QFile::copy(sessionFile, replacement));
+    QVERIFY(QFile::copy(sessionFile, backup));
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"), {sessionFile});
+    QVERIFY(other.waitForStarted());
+    other.write("PRAGMA journal_mode=WAL;\nINSERT INTO Players VALUES ('Before the rename');\n"
+                "SELECT 'ready';\n");
+    QByteArray answers;
+    auto answered = [&](const char* text) {
+        answers += other.readAll();
+        return answers.contains(text);
+    };
+    QTRY_VERIFY(answered("ready"));
+    QCOMPARE(::rename(QFile::encodeName(replacement).constData(),
+                      QFile::encodeName(sessionFile).constData()),
+             0);
+    other.write("INSERT INTO Players VALUES ('Written for the earlier file');\nSELECT 'done';\n");
+    QTRY_VERIFY(answered("done"));
+    QVERIFY(QFileInfo(sessionFile + QStringLiteral("-wal")).size() > 0);
+    const QByteArray file = bytesOf(sessionFile);
+
+    QString said;
+    if (use == "backup") {
+        said = backupSessionFile(sessionFile, backup).error();
+        QVERIFY(!QFileInfo::exists(backup) ||
+                !valuesOn(backup, QStringLiteral("SELECT Players FROM Players"))
+                     .contains(QStringLiteral("Written for the earlier file")));
+    } else if (use == "open") {
+        Status s;
+        QVERIFY(!Engine::instance().openDatabase(sessionFile, &s));
+        said = s.error();
+    } else {
+        said = restoreSessionFile(backup, sessionFile).error();
+    }
+    QVERIFY2(said.contains(QStringLiteral("\"SummerSession.mdb\"")) && !said.contains("damaged") &&
+                 said.contains(
+                     QStringLiteral("the program \"sqlite3\" (process %1)").arg(other.processId())),
+             qPrintable(said));
+    QVERIFY(bytesOf(sessionFile) == file);
+    other.write(".quit\n");
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished());
+    QVERIFY(!valuesOn(sessionFile, QStringLiteral("SELECT Players FROM Players"))
+                 .contains(QStringLiteral("Written for the earlier file")));
 }
 
 void MaintenanceTest::newestRowsOfAWriteAheadLogAreCopied_data() {

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <sqlite3.h>
+
 #include <memory>
 
 using namespace tallowby;
@@ -139,6 +141,9 @@ private slots:
     void typingAnotherWeekAsksBeforeDroppingWhatWasTyped();
     void theRosterQuestionDecidesWhatIsWritten_data();
     void theRosterQuestionDecidesWhatIsWritten();
+    void aNameAddedElsewhereMeanwhileIsNotAddedTwice_data();
+    void aNameAddedElsewhereMeanwhileIsNotAddedTwice();
+    void aFileReplacedWhileTheSaveWaitsIsSavedInto();
     void closingAsksOnlyWhenSomethingWasTyped_data();
     void closingAsksOnlyWhenSomethingWasTyped();
     void fieldsAndColumnsAreNamedAndF1OpensTheFormsHelp();
@@ -627,6 +632,73 @@ void MatchNightTest::theRosterQuestionDecidesWhatIsWritten() {
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"), roster);
     QCOMPARE(league.rows(SessionId::Summer, kMatches).size(), matches + (matches ? 1 : 0));
     QCOMPARE(form->isVisible(), answer == Answer::Cancel);
+}
+
+void MatchNightTest::aNameAddedElsewhereMeanwhileIsNotAddedTwice_data() {
+    QTest::addColumn<QString>("addedElsewhere");
+    QTest::newRow("the same name") << "Zoë O'Hara";
+    QTest::newRow("the name with spaces around it") << "  Zoë O'Hara ";
+}
+
+// Another copy of the program puts the name on the roster while the form is open: the form's
+// Yes then finds it there and adds no second row.
+void MatchNightTest::aNameAddedElsewhereMeanwhileIsNotAddedTwice() {
+    QFETCH(QString, addedElsewhere);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    fillValidNight(form);
+    typeCell(form, 1, 1, "Zoë O'Hara");
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES (?)", {addedElsewhere});
+    prompts.expectMessage(Answer::Yes);
+    pressButton(form, "cmdSave");
+    QVERIFY(prompts.allAnswered());
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT trim(Players) FROM Players ORDER BY rowid"),
+             (QStringList{"Al", "Zoë O'Hara"}));
+    QCOMPARE(league.rows(SessionId::Summer, kMatches).size(), 2);
+}
+
+// Another program holds the file's write lock, renames another file over it and lets go while
+// the form's save waits for that lock: the save goes into the file now there, as the main
+// window's edits do, instead of failing as if the disk were read-only.
+void MatchNightTest::aFileReplacedWhileTheSaveWaitsIsSavedInto() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    const QString file = league.sessionPath(SessionId::Summer);
+    const QString replacement = league.filePath(QStringLiteral("replacement.mdb"));
+    QVERIFY(QFile::copy(file, replacement));
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(replacement).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "INSERT INTO Players VALUES ('Only in the new file')", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+    }
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    fillValidNight(form);
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"), {file});
+    QVERIFY(other.waitForStarted());
+    // The form's save begins while the lock is held; the rename comes while it waits.
+    other.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n.shell sleep 1\n.shell mv -f '" +
+                QFile::encodeName(replacement) + "' '" + QFile::encodeName(file) +
+                "'\nROLLBACK;\n.quit\n");
+    other.closeWriteChannel();
+    QVERIFY(other.waitForReadyRead());
+    pressButton(form, "cmdSave");
+    QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+    QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished());
+    QVERIFY(!QFileInfo::exists(replacement));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"),
+             (QStringList{"Al", "Only in the new file"}));
+    QCOMPARE(league.rows(SessionId::Summer, kWeekly), (QStringList{"4|Sharks|12"}));
 }
 
 void MatchNightTest::closingAsksOnlyWhenSomethingWasTyped_data() {

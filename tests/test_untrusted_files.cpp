@@ -157,13 +157,18 @@ void UntrustedFilesTest::changeOfAnotherFileIsKeptAndTold() {
                  notice.contains(QStringLiteral("SummerSession.mdb") + suffix),
              qPrintable(notice));
 
-    // Both are kept exactly as found, under names no session is looked for by.
+    // Both are kept exactly as found, under names no session is looked for by; beside a journal's
+    // pair, the file with that journal played back on a copy.
+    const bool journal = suffix == "-journal";
     QStringList kept = filesIn(league.path());
     for (const QString& f : filesBefore)
         kept.removeAll(f);
     kept.removeAll(QStringLiteral("SummerSession.mdb-shm"));
-    QCOMPARE(kept.size(), 2);
-    const QString keptFile = league.filePath(kept.filter(QStringLiteral(".mdb")).value(0));
+    QCOMPARE(kept.size(), journal ? 3 : 2);
+    const QString keptFile = league.filePath(
+        kept.filter(journal ? QStringLiteral(".as-found-") : QStringLiteral(".before-recovery-"))
+            .filter(QStringLiteral(".mdb"))
+            .value(0));
     const QString keptChange = league.filePath(
         kept.filter(suffix == "-wal" ? QStringLiteral(".wal") : QStringLiteral(".journal"))
             .value(0));
@@ -172,6 +177,19 @@ void UntrustedFilesTest::changeOfAnotherFileIsKeptAndTold() {
              qPrintable(notice));
     QVERIFY(bytesOf(keptFile) == fileAsFound);
     QVERIFY(bytesOf(keptChange) == changeAsFound);
+    if (journal) {
+        // The other file's journal played back over this one: the words say what each copy is.
+        const QString rolledBack = kept.filter(QStringLiteral(".before-recovery-"))
+                                       .filter(QStringLiteral(".mdb"))
+                                       .value(0);
+        QVERIFY2(
+            !rolledBack.isEmpty() && notice.contains(rolledBack) &&
+                notice.contains(QStringLiteral("exactly as it was found")) &&
+                notice.contains(QStringLiteral("should the change belong to another file, \"") +
+                                QFileInfo(keptFile).fileName() +
+                                QStringLiteral("\" is this file as it was")),
+            qPrintable(notice));
+    }
     for (const QString& name : kept)
         QVERIFY2(!name.endsWith(QLatin1String("-journal")) && !name.endsWith(QLatin1String("-wal")),
                  qPrintable(name));

@@ -1,6 +1,7 @@
 #include "data/sqlitehandle.h"
 
 #include "data/longpaths.h"
+#include "data/sharedlog.h"
 #include "data/statementcache.h"
 #include "data/storedtext.h"
 #include "data/unfinishedchange.h"
@@ -112,6 +113,10 @@ Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db)
             return kept;
         tellUnfinishedChange(notice);
     }
+    // A log another program holds for a file this one replaced is not this file's: the engine
+    // would play it in all the same.
+    if (Status s = checkLogBelongsToFile(path); !s)
+        return s;
     enableLongPaths();
     const QByteArray file = path.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), db, flags, nullptr);
@@ -122,6 +127,9 @@ Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db)
         return Status::failure(reason);
     }
     defend(*db);
+    // Before the wait for locks is set: a program that holds the log holds it for long.
+    if (mode != OpenMode::ReadOnly)
+        leaveWriteAheadLog(*db);
     sqlite3_busy_timeout(*db, busyTimeoutMs);
     // Every read is taken in full at once and the system keeps the file's pages cached anyway:
     // a small cache per connection keeps the program's memory close to the file's size.

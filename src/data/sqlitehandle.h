@@ -26,7 +26,10 @@ void setStatementTimeLimit(int milliseconds);
 // Opens a database file. ReadWrite and ReadOnly never create a missing file. Nothing stored in
 // the file runs (triggers, views) and no value may exceed kLongestValue. A change another
 // program left unfinished beside the file is kept as copies before it is played into the file
-// (the user is told through setUnfinishedChangeNotice); ReadOnly refuses such a file.
+// (the user is told through setUnfinishedChangeNotice); ReadOnly refuses such a file. A log
+// that another program holds for a file this one replaced is refused in every mode, and a
+// writable connection takes the file out of write-ahead-log mode where no other program holds
+// the log.
 Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db);
 void close(sqlite3* db);
 

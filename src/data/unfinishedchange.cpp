@@ -1,6 +1,7 @@
 #include "data/unfinishedchange.h"
 
 #include "data/sessionfile.h"
+#include "data/sharedlog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,10 +10,6 @@
 
 #include <sqlite3.h>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 namespace tallowby {
 
 namespace {
@@ -20,48 +17,6 @@ namespace {
 std::function<void(const QString&)>& noticeHandler() {
     static std::function<void(const QString&)> handler;
     return handler;
-}
-
-// The engine's lock bytes in the database file (from the pending byte on) and the byte of the
-// shared-memory file that every connection of a write-ahead log holds while it is open.
-constexpr qint64 kPendingByte = 0x40000000;
-constexpr qint64 kLastLockByte = kPendingByte + 2 + 510;
-constexpr qint64 kSharedMemoryLiveByte = 128;
-
-// Whether any process, this one included, holds a lock on a byte of [first, last] of the file.
-// The kernel's table is read instead of asking with a descriptor of our own, because closing
-// such a descriptor would drop every lock this process holds on the file. Only the inode is
-// compared: the device number the table gives differs from stat's on some file systems, and a
-// false "in use" merely leaves the engine to do what it always does.
-bool lockedByAnyone(const QString& path, qint64 first, qint64 last) {
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    QFile table(QStringLiteral("/proc/locks"));
-    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
-    const QList<QByteArray> lines = table.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        // "1: POSIX ADVISORY WRITE pid maj:min:inode start end"; a waiter's line has a "->".
-        if (f.size() < 8 || f.contains("->"))
-            continue;
-        if (!f.at(5).endsWith(inode))
-            continue;
-        const qint64 start = f.at(6).toLongLong();
-        const qint64 end =
-            f.at(7) == "EOF" ? std::numeric_limits<qint64>::max() : f.at(7).toLongLong();
-        if (start <= last && end >= first)
-            return true;
-    }
-#else
-    Q_UNUSED(path);
-    Q_UNUSED(first);
-    Q_UNUSED(last);
-#endif
-    return false;
 }
 
 // Whether the engine itself takes the journal for one to play back: asked of a read-only
@@ -80,11 +35,24 @@ bool engineFindsHotJournal(const QString& file) {
     return hot;
 }
 
-// A name beside the file that no session is looked for by and that the engine never pairs with
-// a database: "SummerSession.before-recovery-20260613-201500.mdb" and ".journal" or ".wal".
-QString keptName(const QFileInfo& file, const QString& stamp, const QString& suffix) {
-    return file.dir().filePath(
-        QStringLiteral("%1.before-recovery-%2%3").arg(file.completeBaseName(), stamp, suffix));
+// Makes before a copy of the file with the journal played back, as the engine plays it back
+// into the file itself at its next read. The journal goes beside the copy under the name the
+// engine looks for, and is gone once it was played back.
+bool rolledBackCopy(const QString& file, const QString& journal, const QString& before) {
+    const QString journalBeside = before + QStringLiteral("-journal");
+    if (!QFile::copy(file, before) || !QFile::copy(journal, journalBeside))
+        return false;
+    sqlite3* copy = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(before).constData(), &copy, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK;
+    if (ok) {
+        // Nothing the copy holds runs while it is read.
+        sqlite3_db_config(copy, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(copy, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        ok = sqlite3_exec(copy, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(copy);
+    return ok && !QFileInfo::exists(journalBeside);
 }
 
 } // namespace
@@ -102,9 +70,7 @@ QString unfinishedChangeBeside(const QString& path) {
     // it open, it holds the file and the shared memory beside it.
     const QString wal = file + QStringLiteral("-wal");
     if (QFileInfo(wal).isFile() && QFileInfo(wal).size() > 0 &&
-        !lockedByAnyone(file, kPendingByte, kLastLockByte) &&
-        !lockedByAnyone(file + QStringLiteral("-shm"), kSharedMemoryLiveByte,
-                        kSharedMemoryLiveByte))
+        databaseLockHolders(file).isEmpty() && writeAheadLogHolders(file).isEmpty())
         return wal;
     return {};
 }
@@ -117,20 +83,42 @@ Status keepUnfinishedChange(const QString& path, QString* notice) {
     const QFileInfo file(QFileInfo(finalTarget(path)).absoluteFilePath());
     const bool isLog = change.endsWith(QLatin1String("-wal"));
     const QString suffix = QLatin1Char('.') + file.suffix();
+    // A journal's file as found holds the change half made: the earlier state is that file with
+    // the journal played back, which is made on a copy. A log's file as found is the earlier
+    // state itself, the log holding only what came after.
+    const QString foundPart =
+        isLog ? QStringLiteral(".before-recovery-") : QStringLiteral(".as-found-");
+    auto kept = [&](const QString& part, const QString& stamp, const QString& end) {
+        return file.dir().filePath(file.completeBaseName() + part + stamp + end);
+    };
+    const QString changeSuffix = isLog ? QStringLiteral(".wal") : QStringLiteral(".journal");
     QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     // Two opens within a second each keep their own copies.
-    for (int n = 2; QFileInfo::exists(keptName(file, stamp, suffix)); ++n)
+    for (int n = 2; QFileInfo::exists(kept(foundPart, stamp, suffix)) ||
+                    QFileInfo::exists(kept(QStringLiteral(".before-recovery-"), stamp, suffix));
+         ++n)
         stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
                 QLatin1Char('-') + QString::number(n);
-    const QString keptFile = keptName(file, stamp, suffix);
-    const QString keptChange =
-        keptName(file, stamp, isLog ? QStringLiteral(".wal") : QStringLiteral(".journal"));
+    const QString keptFile = kept(foundPart, stamp, suffix);
+    const QString keptChange = kept(foundPart, stamp, changeSuffix);
+    const QString keptBefore =
+        isLog ? QString() : kept(QStringLiteral(".before-recovery-"), stamp, suffix);
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
-    if (!QFile::copy(file.absoluteFilePath(), keptFile) || !QFile::copy(change, keptChange) ||
-        QFileInfo(keptFile).size() != file.size() ||
-        QFileInfo(keptChange).size() != QFileInfo(change).size()) {
+    auto removeKept = [&] {
         QFile::remove(keptFile);
         QFile::remove(keptChange);
+        if (!keptBefore.isEmpty()) {
+            QFile::remove(keptBefore);
+            QFile::remove(keptBefore + QStringLiteral("-journal"));
+        }
+    };
+    const bool copied = QFile::copy(file.absoluteFilePath(), keptFile) &&
+                        QFile::copy(change, keptChange) &&
+                        QFileInfo(keptFile).size() == file.size() &&
+                        QFileInfo(keptChange).size() == QFileInfo(change).size() &&
+                        (isLog || rolledBackCopy(keptFile, keptChange, keptBefore));
+    if (!copied) {
+        removeKept();
         // Its program finished it while the copies were made: there is nothing to keep.
         if (unfinishedChangeBeside(path).isEmpty())
             return {};
@@ -143,16 +131,31 @@ Status keepUnfinishedChange(const QString& path, QString* notice) {
                 "The file was not opened; nothing in it was changed.")
                 .arg(file.fileName(), folder, QFileInfo(change).fileName()));
     }
+    const QString found =
+        QStringLiteral("The session file \"%1\" in the folder \"%2\" was left unfinished: "
+                       "beside it lies \"%3\", a change that a program did not finish. ")
+            .arg(file.fileName(), folder, QFileInfo(change).fileName());
+    if (isLog) {
+        *notice =
+            found + QStringLiteral("Opening the file now plays that change into it, which "
+                                   "may alter its records; the change may even belong to "
+                                   "another file.\n\nThe file as it was before, and that "
+                                   "change, are kept as \"%1\" and \"%2\" in the same "
+                                   "folder. To go back to the file as it was, restore "
+                                   "\"%1\".")
+                        .arg(QFileInfo(keptFile).fileName(), QFileInfo(keptChange).fileName());
+        return {};
+    }
     *notice =
-        QStringLiteral("The session file \"%1\" in the folder \"%2\" was left unfinished: beside "
-                       "it lies \"%3\", a change that a program did not finish. Opening the file "
-                       "now plays that change into it, which may alter its records; the change may "
-                       "even belong to another file.\n\nThe file as it was before, and that "
-                       "change, are kept as \"%4\" "
-                       "and \"%5\" in the same folder. To go back to the file as it was, restore "
-                       "\"%4\".")
-            .arg(file.fileName(), folder, QFileInfo(change).fileName(),
-                 QFileInfo(keptFile).fileName(), QFileInfo(keptChange).fileName());
+        found + QStringLiteral("Opening the file now undoes what was written of that change, "
+                               "which may alter its records; the change may even belong to "
+                               "another file.\n\nThe file as it was before that change is kept as "
+                               "\"%1\" in the same folder: to go back to it, restore \"%1\". The "
+                               "file exactly as it was found, with the change half written into "
+                               "it, is kept as \"%2\", and the journal as \"%3\": should the "
+                               "change belong to another file, \"%2\" is this file as it was.")
+                    .arg(QFileInfo(keptBefore).fileName(), QFileInfo(keptFile).fileName(),
+                         QFileInfo(keptChange).fileName());
     return {};
 }
 

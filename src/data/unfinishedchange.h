@@ -14,8 +14,10 @@ QString unfinishedChangeBeside(const QString& path);
 
 // When an unfinished change stands beside the file, copies the file and the change exactly as
 // found, under names no session is ever looked for by, and gives in notice what the user is
-// told; notice stays empty when there was nothing to keep. A failure means the copies could not
-// be made, and then the file must not be opened where it can be written.
+// told; notice stays empty when there was nothing to keep. A journal's file as found is half
+// written, so the file as it was before is kept besides: a copy with the journal played back.
+// A failure means the copies could not be made, and then the file must not be opened where it
+// can be written.
 Status keepUnfinishedChange(const QString& path, QString* notice);
 
 // Who tells the user about kept copies, before the engine goes on to undo the change: the

@@ -1,9 +1,11 @@
 #include "maintenance/backup.h"
 
 #include "catalogue/catalogue.h"
+#include "data/sharedlog.h"
 #include "data/sqlitehandle.h"
 #include "maintenance/safecopy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -47,6 +49,16 @@ Status engineFailureStatus(sqlite3* db, const QString& path, const QString& reas
     return Status::failure(engineFailure(db, path, reason).message);
 }
 
+// Opens the file for the copy or its lock. A log beside it that another program holds for a
+// file it replaced is told as what it is, not as damage of the file.
+Status openForCopy(const QString& path, sqlite::OpenMode mode, Connection& db) {
+    if (Status s = checkLogBelongsToFile(path); !s)
+        return Status::failure(sessionFileMessage(SessionFileProblem::CannotOpen, path, s.error()));
+    if (Status s = sqlite::open(path, mode, kBusyTimeoutMs, db.out()); !s)
+        return engineFailureStatus(db.get(), path, s.error());
+    return {};
+}
+
 // Copies one consistent state of the database at source, never a mixture of two commits of a
 // program writing it meanwhile. A file kept with a rollback journal is copied byte for byte
 // under a read lock, which holds off every writer's commit; one kept with a write-ahead log has
@@ -54,8 +66,8 @@ Status engineFailureStatus(sqlite3* db, const QString& path, const QString& reas
 // turned into a file complete by itself.
 Status snapshotCopy(const QString& source, const QString& destination) {
     Connection src;
-    if (Status s = sqlite::open(source, sqlite::OpenMode::ReadOnly, kBusyTimeoutMs, src.out()); !s)
-        return engineFailureStatus(src.get(), source, s.error());
+    if (Status s = openForCopy(source, sqlite::OpenMode::ReadOnly, src); !s)
+        return s;
     QString mode;
     if (Status s = sqlite::run(
             src.get(), QStringLiteral("PRAGMA journal_mode"), {},
@@ -126,17 +138,45 @@ Status snapshotCopy(const QString& source, const QString& destination) {
     return writeFileReplacing(destination, fill, check);
 }
 
+// The lock is taken out of write-ahead-log mode, where it holds off no reader, and under it no
+// program can have a log of this file open. A log still held beside it is another program's: it
+// keeps writing there after the rename, and the engine pairs that log with the restored file by
+// its name.
+Status refuseWhileLogIsHeld(sqlite3* lock, const QString& path) {
+    QString mode;
+    (void)sqlite::run(lock, QStringLiteral("PRAGMA journal_mode"), {},
+                      [&](sqlite3_stmt* st) { mode = sqlite::columnText(st, 0).toLower(); });
+    // In that mode the lock's own connection holds the log too.
+    const bool logged = mode == QLatin1String("wal");
+    QStringList who;
+    for (const qint64 pid : writeAheadLogHolders(path)) {
+        if (!logged || pid != QCoreApplication::applicationPid())
+            who << processInWords(pid);
+    }
+    if (who.isEmpty() && logged)
+        who << processInWords(0);
+    if (who.isEmpty())
+        return {};
+    const QFileInfo file(finalTarget(path));
+    return Status::failure(
+        QStringLiteral("The session file \"%1\" in the folder \"%2\" is in use by %3, which keeps "
+                       "its changes in a log beside it (\"%4\"): a file restored now would take "
+                       "that program's changes for its own. Close that program, then restore "
+                       "again. Nothing was replaced.")
+            .arg(file.fileName(), native(file.absolutePath()), who.join(QStringLiteral(", ")),
+                 file.fileName() + QStringLiteral("-wal")));
+}
+
 // Holds every other program's write off the session file while it is replaced, so that no
 // half-written change of theirs is left in a journal beside the new file.
 class WriteLock {
 public:
     Status take(const QString& path) {
-        if (Status s = sqlite::open(path, sqlite::OpenMode::ReadWrite, kBusyTimeoutMs, db_.out());
-            !s)
-            return engineFailureStatus(db_.get(), path, s.error());
+        if (Status s = openForCopy(path, sqlite::OpenMode::ReadWrite, db_); !s)
+            return s;
         if (Status s = sqlite::run(db_.get(), QStringLiteral("BEGIN EXCLUSIVE"), {}); !s)
             return engineFailureStatus(db_.get(), path, s.error());
-        return {};
+        return refuseWhileLogIsHeld(db_.get(), path);
     }
 
 private:

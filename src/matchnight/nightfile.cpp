@@ -6,6 +6,11 @@
 #include "data/sqlitehandle.h"
 #include "data/writefailure.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -268,42 +273,99 @@ Status latestRating(const QString& path, NightId night, const QString& player, Q
     return {};
 }
 
-Status saveNight(const QString& path, NightId night, const NightSheet& sheet,
-                 const WeekOnFile& loaded, const QStringList& newRosterNames) {
-    const std::optional<QString> week = weekNumber(sheet.week);
-    if (!week)
-        return Status::failure(QStringLiteral("The week is no whole number."));
+namespace {
+
+// The roster's names as the form offers them: trimmed, each once.
+Status readRoster(Database& db, QStringList* names) {
+    ResultSet rows;
+    if (Status s = db.select({QStringLiteral("SELECT Players FROM Players ORDER BY rowid"), {}, {}},
+                             &rows);
+        !s)
+        return s;
+    names->clear();
+    for (const QVariantList& row : rows.rows) {
+        const QString name = textOf(row.value(0)).trimmed();
+        if (!name.isEmpty() && !names->contains(name))
+            *names << name;
+    }
+    return {};
+}
+
+// One try at the save on a connection of its own. *again tells that the try met a file renamed
+// over the session file while it waited for the lock, or a connection that could not write.
+Status saveOnce(const QString& path, NightId night, const NightSheet& sheet,
+                const WeekOnFile& loaded, const QStringList& newRosterNames, const QString& week,
+                bool* again) {
+    *again = false;
     Connection c(path);
     if (!c.status())
         return c.status();
     Database& db = c.db();
     Transaction t(db);
-    if (!t.started())
+    if (!t.started()) {
+        *again = (db.lastErrorCode() & 0xff) == SQLITE_READONLY;
         return t.started();
+    }
+    // The lock was given while another file took the name: this connection holds the old one.
+    if (db.fileReplaced()) {
+        *again = true;
+        const QFileInfo file(path);
+        return Status::failure(
+            QStringLiteral("Another file took the place of the session file \"%1\" in the folder "
+                           "\"%2\" while the night was being saved, so nothing was saved.")
+                .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+    }
+    auto written = [&](const Status& s) {
+        *again = !s && (db.lastErrorCode() & 0xff) == SQLITE_READONLY;
+        return s;
+    };
     // Under the transaction's lock nobody else writes: what was read must still be there.
     WeekOnFile now;
-    if (Status s = readWeekOn(db, night, *week, &now); !s)
+    if (Status s = readWeekOn(db, night, week, &now); !s)
         return s;
     WeekOnFile expected = loaded;
-    expected.week = *week;
+    expected.week = week;
     if (now != expected)
         return Status::failure(changedMeanwhileMessage(
             QStringLiteral("The records of week %1 were changed, added or removed in the file "
                            "since the form read them, so nothing was saved.")
-                .arg(*week),
+                .arg(week),
             path));
+    // Another window or program may have put a name on the roster since the form read it.
+    QStringList roster;
+    if (Status s = readRoster(db, &roster); !s)
+        return s;
     const LeagueNight& n = tallowby::night(night);
-    if (Status s = writeWeekly(db, n.weeklyTable, sheet, loaded, *week); !s)
-        return s;
-    if (Status s = writeMatches(db, n.matchTable, sheet, loaded, *week); !s)
-        return s;
+    if (Status s = writeWeekly(db, n.weeklyTable, sheet, loaded, week); !s)
+        return written(s);
+    if (Status s = writeMatches(db, n.matchTable, sheet, loaded, week); !s)
+        return written(s);
     for (const QString& name : newRosterNames) {
+        if (roster.contains(name.trimmed()))
+            continue;
+        roster << name.trimmed();
         if (Status s =
                 db.execute(QStringLiteral("INSERT INTO Players (Players) VALUES (?)"), {name});
             !s)
-            return s;
+            return written(s);
     }
-    return t.commit();
+    return written(t.commit());
+}
+
+} // namespace
+
+Status saveNight(const QString& path, NightId night, const NightSheet& sheet,
+                 const WeekOnFile& loaded, const QStringList& newRosterNames) {
+    const std::optional<QString> week = weekNumber(sheet.week);
+    if (!week)
+        return Status::failure(QStringLiteral("The week is no whole number."));
+    // As the store does: a file renamed over the session file, or one that takes writes again,
+    // is opened anew and the save tried once more, checked against the file there now.
+    bool again = false;
+    Status s = saveOnce(path, night, sheet, loaded, newRosterNames, *week, &again);
+    if (!s && again)
+        s = saveOnce(path, night, sheet, loaded, newRosterNames, *week, &again);
+    return s;
 }
 
 } // namespace tallowby::matchnight
