@@ -22,7 +22,7 @@ enum class SessionFileProblem {
     MissingColumns, // a table lacks columns or row ids
     InUse,          // another program holds a lock on it
     Unfinished,     // a program stopped half-way through a change and left its journal
-    RunsCode,       // triggers, computed columns or CHECK constraints the engine would run
+    RunsCode,       // what the engine would run or compare by rules of the file's own
     TooLong,        // a value longer than any session file holds
     TooCostly,      // reading it asks for more work than the engine is given for one step
 };
