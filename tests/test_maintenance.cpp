@@ -678,6 +678,11 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile_data() {
                                   << "was not found";
     QTest::newRow("a folder") << "folder"
                               << "is a folder, not a file";
+    // A backup is never opened as a session, so the message cannot send the user there.
+    QTest::newRow("another file's journal beside it")
+        << "journal"
+        << "was left unfinished by a program that stopped while changing it, or a change of "
+           "another file lies beside it: \"backup.mdb-journal\"";
 }
 
 void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
@@ -718,7 +723,32 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
         db.close();
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(media.path()).mkdir(QStringLiteral("backup.mdb")));
+    } else if (kind == QLatin1String("journal")) {
+#ifdef Q_OS_UNIX
+        writeFile(backup, good);
+        const QString other = media.filePath(QStringLiteral("other.mdb"));
+        writeFile(other, good);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(QFile::encodeName(other).constData(), &db, SQLITE_OPEN_READWRITE,
+                            nullptr);
+            sqlite3_exec(db,
+                         "PRAGMA cache_size=10; BEGIN; DELETE FROM WeeklyMon; UPDATE Players SET "
+                         "Players = hex(randomblob(4000));",
+                         nullptr, nullptr, nullptr);
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        ::waitpid(child, nullptr, 0);
+        QVERIFY(
+            QFile::rename(other + QStringLiteral("-journal"), backup + QStringLiteral("-journal")));
+        QVERIFY(QFile::remove(other));
+#else
+        QSKIP("needs a process that stops half-way");
+#endif
     }
+    const QStringList mediaBefore = entries(media.path());
     QSqlDatabase::removeDatabase(kind);
     QVERIFY(QFileInfo::exists(backup) == (kind != QLatin1String("missing")));
 
@@ -738,8 +768,10 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
     QCOMPARE(answers.messages.size(), 2);
     verifyFailureBox(answers.messages[1], kRestoreFailed, QStringLiteral("Restore Failed"),
                      reasonPart);
-    QVERIFY2(answers.messages[1].text.contains(QStringLiteral("backup.mdb")),
+    QVERIFY2(answers.messages[1].text.contains(QStringLiteral("backup.mdb")) &&
+                 !answers.messages[1].text.contains(QStringLiteral("Open the session")),
              qPrintable(answers.messages[1].text));
+    QCOMPARE(entries(media.path()), mediaBefore);
     QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
     QCOMPARE(entries(league.path()), before);
     QVERIFY(!app.dialog());

@@ -12,6 +12,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -97,6 +100,24 @@ bool headerSaysCutShort(const QString& path) {
     };
     const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
     return number(24, 4) == number(92, 4) && file.size() < pageSize * number(28, 4);
+}
+
+// Why the system would not say whether a file is there, when the reason is not that it is
+// missing: a folder on the way that the account may not look into is no missing file.
+QString whyNotSeen(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 || errno == ENOENT ||
+        errno == ENOTDIR)
+        return {};
+    if (errno == EACCES)
+        return QStringLiteral("the system does not let this account look into its folder (or "
+                              "a folder above it), so whether the file is there cannot be told.");
+    return QString::fromLocal8Bit(std::strerror(errno));
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
 }
 
 } // namespace
@@ -235,8 +256,11 @@ SessionFileCheck checkSessionFileHeader(const QString& path) {
     if (const QString kind = notAFileKind(path); !kind.isEmpty())
         return fail(SessionFileProblem::NotAFile, kind);
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists()) {
+        if (const QString why = whyNotSeen(path); !why.isEmpty())
+            return fail(SessionFileProblem::CannotOpen, why);
         return fail(SessionFileProblem::NotFound);
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(SessionFileProblem::CannotOpen, file.errorString());
