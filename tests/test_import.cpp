@@ -17,10 +17,13 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QUuid>
+#include <QtEndian>
 
 #include <algorithm>
+#include <functional>
 
 #ifdef Q_OS_UNIX
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -107,6 +110,20 @@ QList<QList<Field>> parseCsv(const QString& csv) {
     if (!row.isEmpty() || !field.text.isEmpty())
         rows << (row << field);
     return rows;
+}
+
+// The old file with each data page of its tables changed by change(page, rows), where rows is
+// the count of rows the page claims and the page's list of row places starts at offset 14.
+// The pages of the file's own tables defined on its first pages (its list of tables among them)
+// and the pages of long values are left alone.
+QByteArray withDataPages(QByteArray bytes, const std::function<void(char*, int)>& change) {
+    for (qsizetype at = 0; at + 4096 <= bytes.size(); at += 4096) {
+        char* page = bytes.data() + at;
+        const quint32 table = qFromLittleEndian<quint32>(page + 4);
+        if (page[0] == 1 && page[1] == 1 && table > 2 && QByteArray(page + 4, 4) != "LVAL")
+            change(page, qFromLittleEndian<quint16>(page + 12));
+    }
+    return bytes;
 }
 
 QList<QList<Field>> mdbExport(const QString& file, const QString& table) {
@@ -282,6 +299,27 @@ void ImportTest::refusesWhatIsNotASessionFile_data() {
     QByteArray crashing = session;
     crashing[24 * 4096 + 55] = '\x7f';
     QTest::newRow("one byte that crashes the reader") << crashing << QStringLiteral("is damaged: ");
+    // The reading library takes a page's count of rows on trust and makes rows of missing
+    // values from whatever bytes lie where the rows would be.
+    QTest::newRow("every data page claims 65535 rows")
+        << withDataPages(session,
+                         [](char* page, int) { qToLittleEndian<quint16>(65535, page + 12); })
+        << QStringLiteral("is damaged: a page of the table Players claims 65535 rows, more than "
+                          "a page can hold.");
+    const QString misplaced = QStringLiteral("overlap, are out of order or lie outside the page.");
+    QTest::newRow("rows out of order") << withDataPages(session, [](char* page, int rows) {
+        if (rows >= 2) {
+            std::swap(page[14], page[16]);
+            std::swap(page[15], page[17]);
+        }
+    }) << misplaced;
+    QTest::newRow("a row past the end of the page") << withDataPages(session, [](char* page, int) {
+        qToLittleEndian<quint16>(0x1100, page + 14);
+    }) << misplaced;
+    QTest::newRow("a row over the page's list of rows") << withDataPages(session, [](char* page,
+                                                                                     int rows) {
+        qToLittleEndian<quint16>(14, page + 14 + 2 * (rows - 1));
+    }) << misplaced;
     // A property record of length 0, which the library reads for ever, complaining as it goes.
     QTest::newRow("cut short so that the reader loops")
         << bytesOf(oldFormat(QStringLiteral("OtherTables-Jet3.mdb"))).left(98304)
