@@ -187,6 +187,7 @@ private slots:
     void specialFilesAreRefused_data();
     void specialFilesAreRefused();
     void saysWhyTheNewFileCannotBeWritten();
+    void nextRunRemovesWhatAKilledImportLeft();
     void folderFormConvertsOnceAndKeepsOriginals();
     void commandInTheProgramsMessageConvertsTheFolder();
 
@@ -468,6 +469,56 @@ void ImportTest::saysWhyTheNewFileCannotBeWritten() {
              qPrintable(run.err));
     QVERIFY2(!run.err.contains(QStringLiteral("unable to open database")), qPrintable(run.err));
     QCOMPARE(run.err.trimmed().count(QLatin1Char('\n')), 0);
+#endif
+}
+
+// An import that is killed leaves its hidden temporary file and the engine's journal of it. The
+// next run removes them and says so; it leaves the file an import still running holds, and every
+// file of another name.
+void ImportTest::nextRunRemovesWhatAKilledImportLeft() {
+#ifndef Q_OS_UNIX
+    QSKIP("an import holds its temporary file by a lock of this system");
+#else
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("SummerSession.mdb")),
+                      bytesOf(oldFormat(QStringLiteral("SummerSession.mdb")))));
+    const QStringList leftOver{
+        ".SummerSession.mdb.0a1b2c3d.tmp", ".SummerSession.mdb.0a1b2c3d.tmp-journal",
+        ".FallSession.mdb.99aa00ff.tmp", ".SpringSession.mdb.12345678.tmp-journal"};
+    const QStringList others{".SummerSession.mdb.notes.tmp", "SummerSession.mdb.0a1b2c3d.tmp",
+                             ".SummerSession.mdb.0a1b2c3d.tmp-old", ".Summer.mdb.0a1b2c3d.tmp"};
+    const QStringList running{".SummerSession.mdb.4e5f6a7b.tmp",
+                              ".SummerSession.mdb.4e5f6a7b.tmp-journal"};
+    for (const QStringList& names : {leftOver, others, running}) {
+        for (const QString& name : names)
+            QVERIFY(writeFile(dir.filePath(name), "half written"));
+    }
+    QFile held(dir.filePath(running.first()));
+    QVERIFY(held.open(QIODevice::ReadOnly) && ::flock(held.handle(), LOCK_EX) == 0);
+
+    ToolRun run = runTool({"import", dir.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    for (const QString& name : leftOver)
+        QVERIFY2(run.out.contains(QStringLiteral("Removed \"%1\", left behind by an import "
+                                                 "that was stopped.")
+                                      .arg(QDir::toNativeSeparators(dir.filePath(name)))),
+                 qPrintable(run.out));
+    QCOMPARE(run.out.count(QStringLiteral("Removed")), leftOver.size());
+    QStringList expected = others + running;
+    expected << "SummerSession.access.mdb"
+             << "SummerSession.mdb";
+    expected.sort();
+    QCOMPARE(folderState(dir.path()).keys(), expected);
+
+    // The form with two files cleans up beside the new file it is asked for.
+    const QString target = dir.filePath(QStringLiteral("New.mdb"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral(".New.mdb.cafe0123.tmp")), "half written"));
+    run = runTool({"import", oldFormat(QStringLiteral("SummerSession.mdb")), target});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral(".New.mdb.cafe0123.tmp\", left behind")),
+             qPrintable(run.out));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral(".New.mdb.cafe0123.tmp"))));
+    QVERIFY(verifySessionFile(target).ok());
 #endif
 }
 
