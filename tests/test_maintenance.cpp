@@ -371,6 +371,7 @@ private slots:
     void failedBackupTellsWhyAndLeavesNoFile();
     void restoreRefusesWhatIsNoSessionFile_data();
     void restoreRefusesWhatIsNoSessionFile();
+    void backupInAFolderClosedToTheAccountIsNotCalledMissing();
     void restoreBringsBackTheBackup();
     void copiesAreConsistentWhileAnotherProgramWrites();
     void newestRowsOfAWriteAheadLogAreCopied_data();
@@ -783,6 +784,58 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
     // The restore itself refuses too, whoever calls it.
     QVERIFY(!restoreSessionFile(backup, league.sessionPath(SessionId::Summer)).ok());
     QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
+}
+
+// A folder the account may not look into hides whether the backup is there: saying it "was not
+// found" would send the user looking for a file that may well be there. Root looks into every
+// folder, so the check is asked by a child process of an account without special rights.
+void MaintenanceTest::backupInAFolderClosedToTheAccountIsNotCalledMissing() {
+#ifndef Q_OS_UNIX
+    QSKIP("uses the permissions of this system's folders");
+#else
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    QVERIFY(QFile::setPermissions(media.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::ExeOther));
+    const QString closed = media.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir(media.path()).mkdir(QStringLiteral("closed")));
+    const QString backup = closed + QStringLiteral("/backup.mdb");
+    QVERIFY(backupSessionFile(league.sessionPath(SessionId::Summer), backup).ok());
+    QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    int pipeEnds[2];
+    QCOMPARE(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        if (::geteuid() != 0)
+            (void)::chmod(QFile::encodeName(closed).constData(), 0);
+        const QByteArray said = checkBackupFile(backup).message.toUtf8();
+        const bool written = ::write(pipeEnds[1], said.constData(), said.size()) == said.size();
+        ::_exit(written ? 0 : 3);
+    }
+    QVERIFY(child > 0);
+    ::close(pipeEnds[1]);
+    QByteArray said;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, got);
+    ::close(pipeEnds[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    (void)::chmod(QFile::encodeName(closed).constData(), 0700);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the check could not be asked");
+    const QString message = QString::fromUtf8(said);
+    QVERIFY2(message.contains(QStringLiteral("\"backup.mdb\" in the folder \"%1\"")
+                                  .arg(QDir::toNativeSeparators(closed))) &&
+                 message.contains(QStringLiteral("cannot be opened: the system does not let "
+                                                 "this account look into its folder")) &&
+                 !message.contains(QStringLiteral("not found")),
+             qPrintable(message));
+#endif
 }
 
 void MaintenanceTest::restoreBringsBackTheBackup() {
