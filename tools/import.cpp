@@ -90,7 +90,12 @@ Status convertToTemporary(const QString& oldPath, const QString& destination, QS
                                               "reported \"%2\". Nothing was converted.")
                                    .arg(shown(destination), held->errorString()));
     }
+#ifdef Q_OS_UNIX
     (void)lockAlone(*held);
+#else
+    // Elsewhere an open file cannot be renamed, and there is no lock to hold.
+    held->close();
+#endif
     if (Status st = writeSessionFile(*temp, contents); !st) {
         QFile::remove(*temp);
         return Status::failure(QStringLiteral("\"%1\" could not be written: the system "
