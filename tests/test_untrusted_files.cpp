@@ -376,7 +376,9 @@ void UntrustedFilesTest::fileLongerThanItsPagesIsRefused_data() {
     QTest::addColumn<qint64>("tail");
     QTest::newRow("one byte") << qint64(1);
     QTest::newRow("a whole page") << qint64(4096);
-    QTest::newRow("a sparse gigabyte") << (qint64(1) << 30);
+    // The refusal reads no byte of the tail; the test itself compares whole files, so the tail
+    // is kept modest.
+    QTest::newRow("a sparse tail of 32 MiB") << (qint64(32) << 20);
 }
 
 void UntrustedFilesTest::fileLongerThanItsPagesIsRefused() {
