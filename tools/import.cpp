@@ -293,8 +293,10 @@ extern const Command kImportCommand{
     "which must not exist yet; OLD is left as it is.\n\n"
     "Every row of the roster and of the weekly and match tables of the five league nights is\n"
     "brought over as the old file holds it. The new file is written under a temporary name and\n"
-    "put in place only when complete. A file that is not a session file, lacks tables or\n"
-    "columns, or is damaged is reported and nothing is written for it; the exit code is then 1.",
+    "put in place only when complete; such a hidden temporary file that an import stopped\n"
+    "part-way left behind is removed by the next run, which says so. A file that is not a\n"
+    "session file, lacks tables or columns, or is damaged is reported and nothing is written\n"
+    "for it; the exit code is then 1.",
     runImport};
 
 } // namespace tallowby::tool
