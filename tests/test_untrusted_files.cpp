@@ -357,7 +357,7 @@ void UntrustedFilesTest::harmlessIndexesAndOtherTablesAreAccepted() {
     const QString summer = league.sessionPath(SessionId::Summer);
     execRaw(summer, QStringLiteral(
                         "CREATE INDEX byWeek ON Monday (Week, Player COLLATE BINARY); "
-                        "CREATE UNIQUE INDEX roster ON Players (Players); "
+                        "CREATE INDEX roster ON Players (Players DESC); "
                         "CREATE TABLE w2 (Week TEXT COLLATE BINARY, Opponent TEXT, Score NUMERIC); "
                         "INSERT INTO w2 SELECT * FROM WeeklySun; DROP TABLE WeeklySun; "
                         "ALTER TABLE w2 RENAME TO WeeklySun; "
