@@ -1606,16 +1606,20 @@ void MaintenanceTest::failedClearKeepsBothTables() {
     QFETCH(QString, guarded);
     LeagueFolder league(SessionContent::Demo);
     fillEveryNight(league, SessionId::Fall);
-    // The program runs no trigger of a file, so the refusal comes from an index whose keys are
-    // longer than the program's connections allow: deleting a row has to compute its key.
+    // The program runs nothing a file holds and refuses a file whose indexes compute, so the
+    // refusal comes from a value longer than the program's connections allow, which another
+    // program put into an indexed column once the session was open: deleting its row has to
+    // read it for the index's key.
     league.exec(SessionId::Fall,
-                QStringLiteral("CREATE INDEX guard ON \"%1\" (zeroblob(200000 + length(Week)))")
-                    .arg(guarded));
+                QStringLiteral("CREATE INDEX guard ON \"%1\" (Week)").arg(guarded));
     const QMap<QString, int> before = rowCounts(league, SessionId::Fall);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Fall);
     QVERIFY(w);
     AppDriver::click(w, "Option4"); // Thurs
+    league.exec(
+        SessionId::Fall,
+        QStringLiteral("UPDATE \"%1\" SET Week = printf('%.*c', 200000, '9')").arg(guarded));
     w->clearSession();
     ClearDialog* dialog = ClearDialog::of(w);
     QVERIFY(dialog);
@@ -1629,9 +1633,11 @@ void MaintenanceTest::failedClearKeepsBothTables() {
     const MessageBoxSpec& box = answers.messages[0];
     QCOMPARE(box.title, QStringLiteral("Clear Records"));
     QCOMPARE(box.icon, Icon::Critical);
-    QVERIFY2(box.text.contains(QStringLiteral("Thursday")) &&
-                 box.text.contains(QStringLiteral("\na value longer than any name")),
-             qPrintable(box.text));
+    QVERIFY2(
+        box.text.contains(QStringLiteral("Thursday")) &&
+            box.text.contains(
+                QStringLiteral("\nthe table %1 holds a value longer than any name").arg(guarded)),
+        qPrintable(box.text));
     QCOMPARE(rowCounts(league, SessionId::Fall), before);
     QVERIFY(!ClearDialog::of(w));
 }
