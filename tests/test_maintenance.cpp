@@ -371,7 +371,7 @@ private slots:
     void failedBackupTellsWhyAndLeavesNoFile();
     void restoreRefusesWhatIsNoSessionFile_data();
     void restoreRefusesWhatIsNoSessionFile();
-    void backupInAFolderClosedToTheAccountIsNotCalledMissing();
+    void folderClosedToTheAccountIsNotCalledMissing();
     void restoreBringsBackTheBackup();
     void copiesAreConsistentWhileAnotherProgramWrites();
     void newestRowsOfAWriteAheadLogAreCopied_data();
@@ -786,20 +786,22 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
     QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
 }
 
-// A folder the account may not look into hides whether the backup is there: saying it "was not
-// found" would send the user looking for a file that may well be there. Root looks into every
-// folder, so the check is asked by a child process of an account without special rights.
-void MaintenanceTest::backupInAFolderClosedToTheAccountIsNotCalledMissing() {
+// A folder the account may not look into hides whether a file is there: saying the backup "was
+// not found", or that a folder inside it "does not exist", would send the user looking for what
+// may well be there. Root looks into every folder, so the restore's check and a backup are asked
+// of a child process of an account without special rights.
+void MaintenanceTest::folderClosedToTheAccountIsNotCalledMissing() {
 #ifndef Q_OS_UNIX
     QSKIP("uses the permissions of this system's folders");
 #else
     LeagueFolder league(SessionContent::Demo);
+    const auto open =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(league.path(), open));
     QTemporaryDir media;
-    QVERIFY(QFile::setPermissions(media.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner | QFile::ReadOther |
-                                                    QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(media.path(), open));
     const QString closed = media.filePath(QStringLiteral("closed"));
-    QVERIFY(QDir(media.path()).mkdir(QStringLiteral("closed")));
+    QVERIFY(QDir(media.path()).mkpath(QStringLiteral("closed/inside")));
     const QString backup = closed + QStringLiteral("/backup.mdb");
     QVERIFY(backupSessionFile(league.sessionPath(SessionId::Summer), backup).ok());
     QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -813,7 +815,11 @@ void MaintenanceTest::backupInAFolderClosedToTheAccountIsNotCalledMissing() {
             ::_exit(2);
         if (::geteuid() != 0)
             (void)::chmod(QFile::encodeName(closed).constData(), 0);
-        const QByteArray said = checkBackupFile(backup).message.toUtf8();
+        const QByteArray said = checkBackupFile(backup).message.toUtf8() + '\0' +
+                                backupSessionFile(league.sessionPath(SessionId::Summer),
+                                                  closed + QStringLiteral("/inside/new.mdb"))
+                                    .error()
+                                    .toUtf8();
         const bool written = ::write(pipeEnds[1], said.constData(), said.size()) == said.size();
         ::_exit(written ? 0 : 3);
     }
@@ -828,13 +834,21 @@ void MaintenanceTest::backupInAFolderClosedToTheAccountIsNotCalledMissing() {
     ::waitpid(child, &status, 0);
     (void)::chmod(QFile::encodeName(closed).constData(), 0700);
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the check could not be asked");
-    const QString message = QString::fromUtf8(said);
-    QVERIFY2(message.contains(QStringLiteral("\"backup.mdb\" in the folder \"%1\"")
-                                  .arg(QDir::toNativeSeparators(closed))) &&
-                 message.contains(QStringLiteral("cannot be opened: the system does not let "
-                                                 "this account look into its folder")) &&
-                 !message.contains(QStringLiteral("not found")),
-             qPrintable(message));
+    const QString restoreSaid = QString::fromUtf8(said.left(said.indexOf('\0')));
+    const QString backupSaid = QString::fromUtf8(said.mid(said.indexOf('\0') + 1));
+    const QString closedToIt = QStringLiteral("the system does not let this account look into the "
+                                              "folder that holds it, or a folder above that one");
+    QVERIFY2(restoreSaid.contains(QStringLiteral("\"backup.mdb\" in the folder \"%1\" cannot be "
+                                                 "opened: ")
+                                      .arg(QDir::toNativeSeparators(closed)) +
+                                  closedToIt),
+             qPrintable(restoreSaid));
+    QVERIFY2(
+        backupSaid.contains(QStringLiteral("The folder \"%1\" cannot be reached: ")
+                                .arg(QDir::toNativeSeparators(closed + QStringLiteral("/inside"))) +
+                            closedToIt),
+        qPrintable(backupSaid));
+    QVERIFY(!QFileInfo::exists(closed + QStringLiteral("/inside/new.mdb")));
 #endif
 }
 

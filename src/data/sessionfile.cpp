@@ -102,24 +102,6 @@ bool headerSaysCutShort(const QString& path) {
     return number(24, 4) == number(92, 4) && file.size() < pageSize * number(28, 4);
 }
 
-// Why the system would not say whether a file is there, when the reason is not that it is
-// missing: a folder on the way that the account may not look into is no missing file.
-QString whyNotSeen(const QString& path) {
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 || errno == ENOENT ||
-        errno == ENOTDIR)
-        return {};
-    if (errno == EACCES)
-        return QStringLiteral("the system does not let this account look into its folder (or "
-                              "a folder above it), so whether the file is there cannot be told.");
-    return QString::fromLocal8Bit(std::strerror(errno));
-#else
-    Q_UNUSED(path);
-    return {};
-#endif
-}
-
 } // namespace
 
 QString notAFileKind(const QString& path) {
@@ -150,6 +132,23 @@ QString notAFileKind(const QString& path) {
     if (info.isDir())
         return QStringLiteral("a folder");
     return info.isFile() ? QString() : QStringLiteral("no regular file");
+#endif
+}
+
+QString whyNotSeen(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 || errno == ENOENT ||
+        errno == ENOTDIR)
+        return {};
+    if (errno == EACCES)
+        return QStringLiteral("the system does not let this account look into the folder that "
+                              "holds it, or a folder above that one, so whether it is there "
+                              "cannot be told.");
+    return QString::fromLocal8Bit(std::strerror(errno));
+#else
+    Q_UNUSED(path);
+    return {};
 #endif
 }
 

@@ -39,6 +39,11 @@ struct SessionFileCheck {
 // user names is checked with this first.
 QString notAFileKind(const QString& path);
 
+// Why the system does not tell whether anything is at path, when the reason is not that nothing
+// is there: a folder on the way that the account may not look into is no missing file. Empty
+// when something is there or nothing is.
+QString whyNotSeen(const QString& path);
+
 // Where path leads once every link is followed; path itself when it is no link. A link that
 // leads nowhere gives where its last link points.
 QString finalTarget(const QString& path);
