@@ -18,10 +18,13 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QUuid>
+#include <QtEndian>
 
 #include <algorithm>
+#include <functional>
 
 #ifdef Q_OS_UNIX
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -110,6 +113,20 @@ QList<QList<Field>> parseCsv(const QString& csv) {
     return rows;
 }
 
+// The old file with each data page of its tables changed by change(page, rows), where rows is
+// the count of rows the page claims and the page's list of row places starts at offset 14.
+// The pages of the file's own tables defined on its first pages (its list of tables among them)
+// and the pages of long values are left alone.
+QByteArray withDataPages(QByteArray bytes, const std::function<void(char*, int)>& change) {
+    for (qsizetype at = 0; at + 4096 <= bytes.size(); at += 4096) {
+        char* page = bytes.data() + at;
+        const quint32 table = qFromLittleEndian<quint32>(page + 4);
+        if (page[0] == 1 && page[1] == 1 && table > 2 && QByteArray(page + 4, 4) != "LVAL")
+            change(page, qFromLittleEndian<quint16>(page + 12));
+    }
+    return bytes;
+}
+
 QList<QList<Field>> mdbExport(const QString& file, const QString& table) {
     QProcess p;
     p.start(QStringLiteral("mdb-export"), {file, table});
@@ -171,6 +188,7 @@ private slots:
     void specialFilesAreRefused_data();
     void specialFilesAreRefused();
     void saysWhyTheNewFileCannotBeWritten();
+    void nextRunRemovesWhatAKilledImportLeft();
     void folderFormConvertsOnceAndKeepsOriginals();
     void commandInTheProgramsMessageConvertsTheFolder();
 
@@ -282,6 +300,27 @@ void ImportTest::refusesWhatIsNotASessionFile_data() {
     QByteArray crashing = session;
     crashing[24 * 4096 + 55] = '\x7f';
     QTest::newRow("one byte that crashes the reader") << crashing << QStringLiteral("is damaged: ");
+    // The reading library takes a page's count of rows on trust and makes rows of missing
+    // values from whatever bytes lie where the rows would be.
+    QTest::newRow("every data page claims 65535 rows")
+        << withDataPages(session,
+                         [](char* page, int) { qToLittleEndian<quint16>(65535, page + 12); })
+        << QStringLiteral("is damaged: a page of the table Players claims 65535 rows, more than "
+                          "a page can hold.");
+    const QString misplaced = QStringLiteral("overlap, are out of order or lie outside the page.");
+    QTest::newRow("rows out of order") << withDataPages(session, [](char* page, int rows) {
+        if (rows >= 2) {
+            std::swap(page[14], page[16]);
+            std::swap(page[15], page[17]);
+        }
+    }) << misplaced;
+    QTest::newRow("a row past the end of the page") << withDataPages(session, [](char* page, int) {
+        qToLittleEndian<quint16>(0x1100, page + 14);
+    }) << misplaced;
+    QTest::newRow("a row over the page's list of rows") << withDataPages(session, [](char* page,
+                                                                                     int rows) {
+        qToLittleEndian<quint16>(14, page + 14 + 2 * (rows - 1));
+    }) << misplaced;
     // A property record of length 0, which the library reads for ever, complaining as it goes.
     QTest::newRow("cut short so that the reader loops")
         << bytesOf(oldFormat(QStringLiteral("OtherTables-Jet3.mdb"))).left(98304)
@@ -430,6 +469,56 @@ void ImportTest::saysWhyTheNewFileCannotBeWritten() {
              qPrintable(run.err));
     QVERIFY2(!run.err.contains(QStringLiteral("unable to open database")), qPrintable(run.err));
     QCOMPARE(run.err.trimmed().count(QLatin1Char('\n')), 0);
+#endif
+}
+
+// An import that is killed leaves its hidden temporary file and the engine's journal of it. The
+// next run removes them and says so; it leaves the file an import still running holds, and every
+// file of another name.
+void ImportTest::nextRunRemovesWhatAKilledImportLeft() {
+#ifndef Q_OS_UNIX
+    QSKIP("an import holds its temporary file by a lock of this system");
+#else
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("SummerSession.mdb")),
+                      bytesOf(oldFormat(QStringLiteral("SummerSession.mdb")))));
+    const QStringList leftOver{
+        ".SummerSession.mdb.0a1b2c3d.tmp", ".SummerSession.mdb.0a1b2c3d.tmp-journal",
+        ".FallSession.mdb.99aa00ff.tmp", ".SpringSession.mdb.12345678.tmp-journal"};
+    const QStringList others{".SummerSession.mdb.notes.tmp", "SummerSession.mdb.0a1b2c3d.tmp",
+                             ".SummerSession.mdb.0a1b2c3d.tmp-old", ".Summer.mdb.0a1b2c3d.tmp"};
+    const QStringList running{".SummerSession.mdb.4e5f6a7b.tmp",
+                              ".SummerSession.mdb.4e5f6a7b.tmp-journal"};
+    for (const QStringList& names : {leftOver, others, running}) {
+        for (const QString& name : names)
+            QVERIFY(writeFile(dir.filePath(name), "half written"));
+    }
+    QFile held(dir.filePath(running.first()));
+    QVERIFY(held.open(QIODevice::ReadOnly) && ::flock(held.handle(), LOCK_EX) == 0);
+
+    ToolRun run = runTool({"import", dir.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    for (const QString& name : leftOver)
+        QVERIFY2(run.out.contains(QStringLiteral("Removed \"%1\", left behind by an import "
+                                                 "that was stopped.")
+                                      .arg(QDir::toNativeSeparators(dir.filePath(name)))),
+                 qPrintable(run.out));
+    QCOMPARE(run.out.count(QStringLiteral("Removed")), leftOver.size());
+    QStringList expected = others + running;
+    expected << "SummerSession.access.mdb"
+             << "SummerSession.mdb";
+    expected.sort();
+    QCOMPARE(folderState(dir.path()).keys(), expected);
+
+    // The form with two files cleans up beside the new file it is asked for.
+    const QString target = dir.filePath(QStringLiteral("New.mdb"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral(".New.mdb.cafe0123.tmp")), "half written"));
+    run = runTool({"import", oldFormat(QStringLiteral("SummerSession.mdb")), target});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QStringLiteral(".New.mdb.cafe0123.tmp\", left behind")),
+             qPrintable(run.out));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral(".New.mdb.cafe0123.tmp"))));
+    QVERIFY(verifySessionFile(target).ok());
 #endif
 }
 

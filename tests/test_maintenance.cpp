@@ -371,6 +371,7 @@ private slots:
     void failedBackupTellsWhyAndLeavesNoFile();
     void restoreRefusesWhatIsNoSessionFile_data();
     void restoreRefusesWhatIsNoSessionFile();
+    void folderClosedToTheAccountIsNotCalledMissing();
     void restoreBringsBackTheBackup();
     void copiesAreConsistentWhileAnotherProgramWrites();
     void newestRowsOfAWriteAheadLogAreCopied_data();
@@ -680,6 +681,11 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile_data() {
                                   << "was not found";
     QTest::newRow("a folder") << "folder"
                               << "is a folder, not a file";
+    // A backup is never opened as a session, so the message cannot send the user there.
+    QTest::newRow("another file's journal beside it")
+        << "journal"
+        << "was left unfinished by a program that stopped while changing it, or a change of "
+           "another file lies beside it: \"backup.mdb-journal\"";
 }
 
 void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
@@ -717,7 +723,32 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
         db.close();
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(media.path()).mkdir(QStringLiteral("backup.mdb")));
+    } else if (kind == QLatin1String("journal")) {
+#ifdef Q_OS_UNIX
+        writeFile(backup, good);
+        const QString other = media.filePath(QStringLiteral("other.mdb"));
+        writeFile(other, good);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(QFile::encodeName(other).constData(), &db, SQLITE_OPEN_READWRITE,
+                            nullptr);
+            sqlite3_exec(db,
+                         "PRAGMA cache_size=10; BEGIN; DELETE FROM WeeklyMon; UPDATE Players SET "
+                         "Players = hex(randomblob(4000));",
+                         nullptr, nullptr, nullptr);
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        ::waitpid(child, nullptr, 0);
+        QVERIFY(
+            QFile::rename(other + QStringLiteral("-journal"), backup + QStringLiteral("-journal")));
+        QVERIFY(QFile::remove(other));
+#else
+        QSKIP("needs a process that stops half-way");
+#endif
     }
+    const QStringList mediaBefore = entries(media.path());
     QSqlDatabase::removeDatabase(kind);
     QVERIFY(QFileInfo::exists(backup) == (kind != QLatin1String("missing")));
 
@@ -737,8 +768,10 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
     QCOMPARE(answers.messages.size(), 2);
     verifyFailureBox(answers.messages[1], kRestoreFailed, QStringLiteral("Restore Failed"),
                      reasonPart);
-    QVERIFY2(answers.messages[1].text.contains(QStringLiteral("backup.mdb")),
+    QVERIFY2(answers.messages[1].text.contains(QStringLiteral("backup.mdb")) &&
+                 !answers.messages[1].text.contains(QStringLiteral("Open the session")),
              qPrintable(answers.messages[1].text));
+    QCOMPARE(entries(media.path()), mediaBefore);
     QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
     QCOMPARE(entries(league.path()), before);
     QVERIFY(!app.dialog());
@@ -750,6 +783,72 @@ void MaintenanceTest::restoreRefusesWhatIsNoSessionFile() {
     // The restore itself refuses too, whoever calls it.
     QVERIFY(!restoreSessionFile(backup, league.sessionPath(SessionId::Summer)).ok());
     QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == session);
+}
+
+// A folder the account may not look into hides whether a file is there: saying the backup "was
+// not found", or that a folder inside it "does not exist", would send the user looking for what
+// may well be there. Root looks into every folder, so the restore's check and a backup are asked
+// of a child process of an account without special rights.
+void MaintenanceTest::folderClosedToTheAccountIsNotCalledMissing() {
+#ifndef Q_OS_UNIX
+    QSKIP("uses the permissions of this system's folders");
+#else
+    LeagueFolder league(SessionContent::Demo);
+    const auto open =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(league.path(), open));
+    QTemporaryDir media;
+    QVERIFY(QFile::setPermissions(media.path(), open));
+    const QString closed = media.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir(media.path()).mkpath(QStringLiteral("closed/inside")));
+    const QString backup = closed + QStringLiteral("/backup.mdb");
+    QVERIFY(backupSessionFile(league.sessionPath(SessionId::Summer), backup).ok());
+    QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    int pipeEnds[2];
+    QCOMPARE(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        if (::geteuid() != 0)
+            (void)::chmod(QFile::encodeName(closed).constData(), 0);
+        const QByteArray said = checkBackupFile(backup).message.toUtf8() + '\0' +
+                                backupSessionFile(league.sessionPath(SessionId::Summer),
+                                                  closed + QStringLiteral("/inside/new.mdb"))
+                                    .error()
+                                    .toUtf8();
+        const bool written = ::write(pipeEnds[1], said.constData(), said.size()) == said.size();
+        ::_exit(written ? 0 : 3);
+    }
+    QVERIFY(child > 0);
+    ::close(pipeEnds[1]);
+    QByteArray said;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, got);
+    ::close(pipeEnds[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    (void)::chmod(QFile::encodeName(closed).constData(), 0700);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the check could not be asked");
+    const QString restoreSaid = QString::fromUtf8(said.left(said.indexOf('\0')));
+    const QString backupSaid = QString::fromUtf8(said.mid(said.indexOf('\0') + 1));
+    const QString closedToIt = QStringLiteral("the system does not let this account look into the "
+                                              "folder that holds it, or a folder above that one");
+    QVERIFY2(restoreSaid.contains(QStringLiteral("\"backup.mdb\" in the folder \"%1\" cannot be "
+                                                 "opened: ")
+                                      .arg(QDir::toNativeSeparators(closed)) +
+                                  closedToIt),
+             qPrintable(restoreSaid));
+    QVERIFY2(
+        backupSaid.contains(QStringLiteral("The folder \"%1\" cannot be reached: ")
+                                .arg(QDir::toNativeSeparators(closed + QStringLiteral("/inside"))) +
+                            closedToIt),
+        qPrintable(backupSaid));
+    QVERIFY(!QFileInfo::exists(closed + QStringLiteral("/inside/new.mdb")));
+#endif
 }
 
 void MaintenanceTest::restoreBringsBackTheBackup() {
@@ -1583,16 +1682,20 @@ void MaintenanceTest::failedClearKeepsBothTables() {
     QFETCH(QString, guarded);
     LeagueFolder league(SessionContent::Demo);
     fillEveryNight(league, SessionId::Fall);
-    // The program runs no trigger of a file, so the refusal comes from an index whose keys are
-    // longer than the program's connections allow: deleting a row has to compute its key.
+    // The program runs nothing a file holds and refuses a file whose indexes compute, so the
+    // refusal comes from a value longer than the program's connections allow, which another
+    // program put into an indexed column once the session was open: deleting its row has to
+    // read it for the index's key.
     league.exec(SessionId::Fall,
-                QStringLiteral("CREATE INDEX guard ON \"%1\" (zeroblob(200000 + length(Week)))")
-                    .arg(guarded));
+                QStringLiteral("CREATE INDEX guard ON \"%1\" (Week)").arg(guarded));
     const QMap<QString, int> before = rowCounts(league, SessionId::Fall);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Fall);
     QVERIFY(w);
     AppDriver::click(w, "Option4"); // Thurs
+    league.exec(
+        SessionId::Fall,
+        QStringLiteral("UPDATE \"%1\" SET Week = printf('%.*c', 200000, '9')").arg(guarded));
     w->clearSession();
     ClearDialog* dialog = ClearDialog::of(w);
     QVERIFY(dialog);
@@ -1606,9 +1709,11 @@ void MaintenanceTest::failedClearKeepsBothTables() {
     const MessageBoxSpec& box = answers.messages[0];
     QCOMPARE(box.title, QStringLiteral("Clear Records"));
     QCOMPARE(box.icon, Icon::Critical);
-    QVERIFY2(box.text.contains(QStringLiteral("Thursday")) &&
-                 box.text.contains(QStringLiteral("\na value longer than any name")),
-             qPrintable(box.text));
+    QVERIFY2(
+        box.text.contains(QStringLiteral("Thursday")) &&
+            box.text.contains(
+                QStringLiteral("\nthe table %1 holds a value longer than any name").arg(guarded)),
+        qPrintable(box.text));
     QCOMPARE(rowCounts(league, SessionId::Fall), before);
     QVERIFY(!ClearDialog::of(w));
 }

@@ -3,6 +3,7 @@
 #include "dialogs/helpwindow.h"
 #include "mainwindow/datagrid.h"
 #include "matchnight/frmmatchnight.h"
+#include "matchnight/nightsheet.h"
 #include "support/appdriver.h"
 #include "support/disk.h"
 #include "support/keyboard.h"
@@ -132,6 +133,8 @@ private slots:
     void theFormWorksOnTheNightSelectedInTheMainWindow();
     void badValuesAreRefusedAtTheirPlaceAndNothingIsWritten_data();
     void badValuesAreRefusedAtTheirPlaceAndNothingIsWritten();
+    void aTextsLimitCountsTheBytesTheFileStores_data();
+    void aTextsLimitCountsTheBytesTheFileStores();
     void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled_data();
     void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled();
     void aPlayedWeekIsCorrectedWithoutADuplicate();
@@ -320,6 +323,14 @@ void MatchNightTest::badValuesAreRefusedAtTheirPlaceAndNothingIsWritten_data() {
     QTest::newRow("match number in words") << "0,0"
                                            << "one"
                                            << "Row 1, Match:";
+    // The file's limit counts bytes: "é" takes two of them, an emoji four.
+    QTest::newRow("opponent team of 25001 letters of two bytes")
+        << "txtOpponentTeam" << QString(25001, QChar(0xe9))
+        << "Opponent Team: the name is too long: it takes 50002 bytes in the file, and a text "
+           "may take at most 50000";
+    QTest::newRow("opponent team of 12501 emoji")
+        << "txtOpponentTeam" << QString::fromUtf8("\xf0\x9f\x8e\xb1").repeated(12501)
+        << "Opponent Team: the name is too long: it takes 50004 bytes";
     QTest::newRow("a row without a player") << "1,3"
                                             << "Yul"
                                             << "Row 2, Player: the row has";
@@ -379,6 +390,30 @@ void MatchNightTest::badValuesAreRefusedAtTheirPlaceAndNothingIsWritten() {
     pressButton(form, "cmdSave");
     QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
     QCOMPARE(league.rows(SessionId::Summer, kWeekly).size(), 1);
+}
+
+void MatchNightTest::aTextsLimitCountsTheBytesTheFileStores_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("fits");
+    const QString accented(QChar(0xe9));
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x8e\xb1");
+    QTest::newRow("50000 plain letters") << QString(50000, QLatin1Char('x')) << true;
+    QTest::newRow("50001 plain letters") << QString(50001, QLatin1Char('x')) << false;
+    QTest::newRow("25000 letters of two bytes") << accented.repeated(25000) << true;
+    QTest::newRow("25001 letters of two bytes") << accented.repeated(25001) << false;
+    QTest::newRow("12500 emoji") << emoji.repeated(12500) << true;
+    QTest::newRow("12500 emoji and a letter") << emoji.repeated(12500) + QLatin1Char('x') << false;
+}
+
+// Beyond its limit a text would fail only at Save, where the engine counts its bytes.
+void MatchNightTest::aTextsLimitCountsTheBytesTheFileStores() {
+    QFETCH(QString, typed);
+    QFETCH(bool, fits);
+    for (int column : {matchnight::Player, matchnight::Opponent})
+        QCOMPARE(matchnight::cellProblem(column, typed).isEmpty(), fits);
+    matchnight::NightSheet sheet = matchnight::blankSheet(QStringLiteral("4"));
+    sheet.opponentTeam = typed;
+    QCOMPARE(matchnight::checkSheet(sheet).empty(), fits);
 }
 
 void MatchNightTest::aFailedWriteLeavesTheFileAsItWasAndTheFormFilled_data() {

@@ -1,6 +1,7 @@
 // Session files from someone else: a journal or log of another file beside them, triggers,
-// computed columns, CHECK constraints, over-long values and damage. Nothing stored in a file
-// runs, no record changes without the user being told, and every step ends.
+// computed columns, CHECK constraints, indexes and collations, over-long values, a tail past
+// the last page and damage. Nothing stored in a file runs, no record changes without the user
+// being told, and every step ends.
 #include "data/sessionfile.h"
 #include "data/sqlitehandle.h"
 #include "data/unfinishedchange.h"
@@ -72,8 +73,9 @@ QStringList messagesAtOpen(SessionId id, bool* opened) {
     return texts;
 }
 
-// Opens the session in the window and exports the folder: both refuse, with the same words, which
-// name the file and say `says`; the file stays as it was and no CSV is written.
+// Opens the session in the window, exports the folder and restores from the file: all three
+// refuse, with the same words, which name the file and say `says`; the file stays as it was, no
+// CSV is written and the restored session file is left alone.
 void expectRefusedAlike(const LeagueFolder& league, const QString& says) {
     const QString summer = league.sessionPath(SessionId::Summer);
     const QByteArray file = bytesOf(summer);
@@ -92,6 +94,16 @@ void expectRefusedAlike(const LeagueFolder& league, const QString& says) {
     QCOMPARE(text, QStringLiteral("tallowby-sessions: ") + said.first());
     QVERIFY(filesIn(out.path()).isEmpty());
     QVERIFY(bytesOf(summer) == file);
+
+    QTemporaryDir elsewhere;
+    const QString restored = elsewhere.filePath(QStringLiteral("SpringSession.mdb"));
+    QVERIFY(QFile::copy(league.sessionPath(SessionId::Spring), restored));
+    const QByteArray before = bytesOf(restored);
+    const Status restore = restoreSessionFile(summer, restored);
+    QCOMPARE(restore.error(), said.first());
+    QCOMPARE(filesIn(elsewhere.path()), QStringList{QStringLiteral("SpringSession.mdb")});
+    QVERIFY(bytesOf(restored) == before);
+    QVERIFY(bytesOf(summer) == file);
 }
 
 } // namespace
@@ -106,6 +118,9 @@ private slots:
     void changeInProgressIsLeftToItsProgram();
     void filesItCannotUseAreRefused_data();
     void filesItCannotUseAreRefused();
+    void harmlessIndexesAndOtherTablesAreAccepted();
+    void fileLongerThanItsPagesIsRefused_data();
+    void fileLongerThanItsPagesIsRefused();
     void costlyStatementIsStopped();
     void exportRefusesWhatTheWindowRefuses();
 };
@@ -284,6 +299,34 @@ void UntrustedFilesTest::filesItCannotUseAreRefused_data() {
     QTest::newRow("virtual table")
         << "DROP TABLE WeeklySun; CREATE VIRTUAL TABLE WeeklySun USING fts5(Week, Opponent, Score)"
         << "the table WeeklySun is a virtual table";
+    // Every later save would compute a 120000-byte key and fail, blaming the user's value.
+    QTest::newRow("index on an expression")
+        << "CREATE INDEX heavy ON Players (Players, hex(zeroblob(60000)))"
+        << "the index heavy of the table Players is on an expression";
+    QTest::newRow("partial index")
+        << "CREATE INDEX won ON Monday (Player) WHERE WinLose = 'W'"
+        << "the index won of the table Monday covers only the rows a condition picks";
+    // "p1-0" and "P1-0" would count as one player.
+    QTest::newRow("name compared without regard to case")
+        << "CREATE TABLE m2 (Match NUMERIC, Player TEXT COLLATE NOCASE, Rating NUMERIC, "
+           "Opponent TEXT, OPRating NUMERIC, Race TEXT, Score NUMERIC, WinLose TEXT, Week "
+           "TEXT); INSERT INTO m2 SELECT * FROM Monday; DROP TABLE Monday; ALTER TABLE m2 "
+           "RENAME TO Monday"
+        << "the column Player of the table Monday compares its values by the collation NOCASE";
+    // The engine refuses to create it, but reads a schema that holds it and then fails every
+    // query that compares the column.
+    QTest::newRow("collation the engine does not know")
+        << "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = 'CREATE TABLE WeeklyTues "
+           "(Week TEXT COLLATE nowhere, Opponent TEXT, Score NUMERIC)' WHERE name = 'WeeklyTues'"
+        << "the column Week of the table WeeklyTues compares its values by the collation nowhere";
+    QTest::newRow("unique index without regard to case")
+        << "CREATE UNIQUE INDEX names ON Players (Players COLLATE NOCASE)"
+        << "the index names of the table Players compares by the collation NOCASE";
+    QTest::newRow("unique constraint trimming blanks")
+        << "CREATE TABLE w2 (Week TEXT, Opponent TEXT, Score NUMERIC, UNIQUE (Week COLLATE "
+           "RTRIM)); DROP TABLE WeeklyThur; ALTER TABLE w2 RENAME TO WeeklyThur"
+        << "a UNIQUE or PRIMARY KEY constraint of the table WeeklyThur compares by the "
+           "collation RTRIM";
     QTest::newRow("over-long name in the roster")
         << "UPDATE Players SET Players = printf('%.*c', 300000, 'x') WHERE rowid = 1"
         << "the table Players holds a value longer than any name";
@@ -323,6 +366,51 @@ void UntrustedFilesTest::filesItCannotUseAreRefused() {
     expected.update(QStringLiteral("WeeklyMon"), 1, {{QStringLiteral("Score"), "3"}});
     const SessionModel now = SessionModel::read(summer);
     QVERIFY2(now == expected, qPrintable(expected.differences(now).join('\n')));
+}
+
+// Indexes on plain columns compare exactly and compute nothing; tables of the file's own are
+// never read or written by the program. None of them is a reason to refuse the file.
+void UntrustedFilesTest::harmlessIndexesAndOtherTablesAreAccepted() {
+    LeagueFolder league(SessionContent::Demo);
+    const QString summer = league.sessionPath(SessionId::Summer);
+    execRaw(summer, QStringLiteral(
+                        "CREATE INDEX byWeek ON Monday (Week, Player COLLATE BINARY); "
+                        "CREATE INDEX roster ON Players (Players DESC); "
+                        "CREATE TABLE w2 (Week TEXT COLLATE BINARY, Opponent TEXT, Score NUMERIC); "
+                        "INSERT INTO w2 SELECT * FROM WeeklySun; DROP TABLE WeeklySun; "
+                        "ALTER TABLE w2 RENAME TO WeeklySun; "
+                        "CREATE TABLE Notes (Note TEXT COLLATE NOCASE); "
+                        "CREATE INDEX shout ON Notes (upper(Note)) WHERE Note <> ''"));
+    const SessionFileCheck check = verifySessionFile(summer);
+    QVERIFY2(check.ok(), qPrintable(check.message));
+    bool opened = false;
+    QVERIFY(messagesAtOpen(SessionId::Summer, &opened).isEmpty());
+    QVERIFY(opened);
+}
+
+// Bytes past the last page the header counts belong to no session; copied, a sparse tail would
+// become that much real disk in the session file and in every backup of it.
+void UntrustedFilesTest::fileLongerThanItsPagesIsRefused_data() {
+    QTest::addColumn<qint64>("tail");
+    QTest::newRow("one byte") << qint64(1);
+    QTest::newRow("a whole page") << qint64(4096);
+    // The refusal reads no byte of the tail; the test itself compares whole files, so the tail
+    // is kept modest.
+    QTest::newRow("a sparse tail of 32 MiB") << (qint64(32) << 20);
+}
+
+void UntrustedFilesTest::fileLongerThanItsPagesIsRefused() {
+    QFETCH(qint64, tail);
+    LeagueFolder league(SessionContent::Demo);
+    const QString summer = league.sessionPath(SessionId::Summer);
+    QFile file(summer);
+    const qint64 size = file.size();
+    QCOMPARE(size % 4096, 0);
+    QVERIFY(file.resize(size + tail));
+    expectRefusedAlike(league, QStringLiteral("is damaged: it is %1 bytes longer than the %2 "
+                                              "pages its header counts")
+                                   .arg(tail)
+                                   .arg(size / 4096));
 }
 
 void UntrustedFilesTest::costlyStatementIsStopped() {

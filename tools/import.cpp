@@ -9,7 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <sys/file.h>
+#endif
 
 namespace tallowby::tool {
 
@@ -23,21 +28,74 @@ QString temporaryBeside(const QString& destination) {
             .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
 }
 
-// Converts into a temporary file beside destination; its path is returned in temp.
+// Whether the open file could be locked for this process alone, which it then holds until the
+// file is closed. An import holds its temporary file so while it writes it.
+bool lockAlone(QFile& file) {
+#ifdef Q_OS_UNIX
+    return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
+// An import that was killed leaves its temporary file beside the destination, with the engine's
+// journal of it, hidden by the dot in front; nothing would ever remove them. Those of an import
+// still running stay: it holds its file locked.
+void removeLeftoverTemporaries(const QString& destination) {
+    const QFileInfo target(destination);
+    const QDir folder = target.absoluteDir();
+    const QRegularExpression ours(QStringLiteral("^\\.%1\\.[0-9a-f]{8}\\.tmp$")
+                                      .arg(QRegularExpression::escape(target.fileName())));
+    const QStringList hidden = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    auto removed = [&](const QString& name) {
+        printLine(QStringLiteral("Removed \"%1\", left behind by an import that was stopped.")
+                      .arg(shown(folder.filePath(name))));
+    };
+    for (const QString& name : hidden) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly) && lockAlone(file) &&
+            QFile::remove(folder.filePath(name)))
+            removed(name);
+    }
+    for (const QString& name : hidden) {
+        const qsizetype dash = name.lastIndexOf(QLatin1Char('-'));
+        const QString base = name.left(dash);
+        const QString side = name.mid(dash);
+        if (dash > 0 && ours.match(base).hasMatch() && !folder.exists(base) &&
+            (side == QLatin1String("-journal") || side == QLatin1String("-wal") ||
+             side == QLatin1String("-shm")) &&
+            QFile::remove(folder.filePath(name)))
+            removed(name);
+    }
+}
+
+// Converts into a temporary file beside destination; its path is returned in temp. held keeps
+// the file open, and locked, until the caller has put it in place.
 Status convertToTemporary(const QString& oldPath, const QString& destination, QString* temp,
-                          QStringList* leftBehind) {
+                          QStringList* leftBehind, QFile* held) {
     OldFileContents contents;
     if (Status st = readOldFileGuarded(oldPath, &contents); !st)
         return st;
     *leftBehind = contents.leftBehind;
     *temp = temporaryBeside(destination);
     // The engine words a refusal of the system vaguely ("unable to open database file"); a file
-    // made first tells the system's own reason.
-    if (QFile probe(*temp); !probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // made first tells the system's own reason. Held locked, it is not taken for a left-over
+    // one by another import.
+    held->setFileName(*temp);
+    if (!held->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         return Status::failure(QStringLiteral("\"%1\" could not be written: the system "
                                               "reported \"%2\". Nothing was converted.")
-                                   .arg(shown(destination), probe.errorString()));
+                                   .arg(shown(destination), held->errorString()));
     }
+#ifdef Q_OS_UNIX
+    (void)lockAlone(*held);
+#else
+    // Elsewhere an open file cannot be renamed, and there is no lock to hold.
+    held->close();
+#endif
     if (Status st = writeSessionFile(*temp, contents); !st) {
         QFile::remove(*temp);
         return Status::failure(QStringLiteral("\"%1\" could not be written: the system "
@@ -77,6 +135,7 @@ QString notAccessFormat(const QString& path) {
 }
 
 int importFile(const QString& oldPath, const QString& newPath) {
+    removeLeftoverTemporaries(newPath);
     if (const QString why = notAccessFormat(oldPath); !why.isEmpty()) {
         printError(why);
         return 1;
@@ -95,7 +154,8 @@ int importFile(const QString& oldPath, const QString& newPath) {
     }
     QString temp;
     QStringList leftBehind;
-    if (Status st = convertToTemporary(oldPath, newPath, &temp, &leftBehind); !st) {
+    QFile held;
+    if (Status st = convertToTemporary(oldPath, newPath, &temp, &leftBehind, &held); !st) {
         printError(st.error());
         return 1;
     }
@@ -140,7 +200,8 @@ bool importInPlace(const QString& path) {
     }
     QString temp;
     QStringList leftBehind;
-    if (Status st = convertToTemporary(path, path, &temp, &leftBehind); !st) {
+    QFile held;
+    if (Status st = convertToTemporary(path, path, &temp, &leftBehind, &held); !st) {
         printError(st.error());
         return false;
     }
@@ -172,6 +233,7 @@ int importFolder(const QString& dir) {
     int found = 0;
     for (const Session& s : kSessions) {
         const QString path = QDir(dir).filePath(QString::fromLatin1(s.fileName));
+        removeLeftoverTemporaries(path);
         if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
             continue;
         ++found;
@@ -231,8 +293,10 @@ extern const Command kImportCommand{
     "which must not exist yet; OLD is left as it is.\n\n"
     "Every row of the roster and of the weekly and match tables of the five league nights is\n"
     "brought over as the old file holds it. The new file is written under a temporary name and\n"
-    "put in place only when complete. A file that is not a session file, lacks tables or\n"
-    "columns, or is damaged is reported and nothing is written for it; the exit code is then 1.",
+    "put in place only when complete; such a hidden temporary file that an import stopped\n"
+    "part-way left behind is removed by the next run, which says so. A file that is not a\n"
+    "session file, lacks tables or columns, or is damaged is reported and nothing is written\n"
+    "for it; the exit code is then 1.",
     runImport};
 
 } // namespace tallowby::tool

@@ -160,6 +160,75 @@ bool mapPagePastEnd(const QString& path, MdbHandle* mdb, qint64 definitionPage, 
     return page >= pages;
 }
 
+// Why the data pages of a table do not hold the rows they claim; empty when they do. A page
+// lists the place of each of its rows, the first ending at the end of the page and each next
+// one ending where the one before begins. The library takes the count a page claims on trust
+// and reads whatever bytes lie at the places listed, which come out as rows of missing values
+// that were never stored.
+QString pageRowsProblem(const QString& path, const QString& name, MdbHandle* mdb,
+                        const MdbTableDef& table, qint64 definitionPage, qint64 pages) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 pageSize = mdb->fmt->pg_size;
+    const int countAt = mdb->fmt->row_count_offset;
+    constexpr int kPlaceMask = 0x1fff; // the two bits above mark a deleted and a moved row
+    constexpr int kDeleted = 0x8000;
+    auto number16 = [](const QByteArray& page, qint64 at) {
+        return static_cast<int>(static_cast<quint8>(page[at]) | static_cast<quint8>(page[at + 1])
+                                                                    << 8);
+    };
+    auto check = [&](qint64 pageNumber) -> QString {
+        if (!file.seek(pageNumber * pageSize))
+            return {};
+        const QByteArray page = file.read(pageSize);
+        // As the library does, only a data page of this very table counts.
+        if (page.size() != pageSize || page[0] != 0x01 ||
+            (static_cast<quint8>(page[4]) | static_cast<quint8>(page[5]) << 8 |
+             static_cast<qint64>(static_cast<quint8>(page[6])) << 16 |
+             static_cast<qint64>(static_cast<quint8>(page[7])) << 24) != definitionPage)
+            return {};
+        const int rows = number16(page, countAt);
+        const qint64 listEnd = countAt + 2 + 2 * static_cast<qint64>(rows);
+        if (listEnd > pageSize)
+            return QStringLiteral("a page of the table %1 claims %2 rows, more than a page can "
+                                  "hold.")
+                .arg(name)
+                .arg(rows);
+        qint64 end = pageSize;
+        for (int row = 0; row < rows; ++row) {
+            const int place = number16(page, countAt + 2 + 2 * row);
+            const qint64 start = place & kPlaceMask;
+            if (start < listEnd || start > end || (start == end && !(place & kDeleted)))
+                return QStringLiteral("the rows a page of the table %1 claims overlap, are out "
+                                      "of order or lie outside the page.")
+                    .arg(name);
+            end = start;
+        }
+        return {};
+    };
+    // The pages the library reads: those the table's map names, or every page where the map is
+    // of a kind it does not know.
+    const gint32 first =
+        mdb_map_find_next(mdb, table.usage_map, static_cast<unsigned>(table.map_sz), 0);
+    if (first < 0) {
+        for (qint64 p = 1; p < pages; ++p) {
+            if (QString why = check(p); !why.isEmpty())
+                return why;
+        }
+        return {};
+    }
+    // Each next page must lie past the one before, so the walk ends within the file.
+    for (gint32 p = first, previous = 0; p > previous && p < pages;) {
+        if (QString why = check(p); !why.isEmpty())
+            return why;
+        previous = p;
+        p = mdb_map_find_next(mdb, table.usage_map, static_cast<unsigned>(table.map_sz),
+                              static_cast<guint32>(p));
+    }
+    return {};
+}
+
 Status readTable(const QString& path, MdbCatalogEntry* entry, TableRows* out) {
     std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table(entry));
     if (!table || !mdb_read_columns(table.get()))
@@ -168,6 +237,10 @@ Status readTable(const QString& path, MdbCatalogEntry* entry, TableRows* out) {
     if (mapReachesPastEnd(*table, pages) ||
         mapPagePastEnd(path, entry->mdb, static_cast<qint64>(entry->table_pg), pages))
         return damaged(path, QStringLiteral("the file is cut short."));
+    if (const QString why = pageRowsProblem(path, out->name, entry->mdb, *table,
+                                            static_cast<qint64>(entry->table_pg), pages);
+        !why.isEmpty())
+        return damaged(path, why);
 
     struct Binding {
         int column = -1;

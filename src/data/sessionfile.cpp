@@ -12,6 +12,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -132,6 +135,23 @@ QString notAFileKind(const QString& path) {
 #endif
 }
 
+QString whyNotSeen(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 || errno == ENOENT ||
+        errno == ENOTDIR)
+        return {};
+    if (errno == EACCES)
+        return QStringLiteral("the system does not let this account look into the folder that "
+                              "holds it, or a folder above that one, so whether it is there "
+                              "cannot be told.");
+    return QString::fromLocal8Bit(std::strerror(errno));
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
+}
+
 QString finalTarget(const QString& path) {
     QString current = path;
     // Beyond this many links the system itself refuses to follow a chain.
@@ -235,8 +255,11 @@ SessionFileCheck checkSessionFileHeader(const QString& path) {
     if (const QString kind = notAFileKind(path); !kind.isEmpty())
         return fail(SessionFileProblem::NotAFile, kind);
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists()) {
+        if (const QString why = whyNotSeen(path); !why.isEmpty())
+            return fail(SessionFileProblem::CannotOpen, why);
         return fail(SessionFileProblem::NotFound);
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(SessionFileProblem::CannotOpen, file.errorString());
@@ -316,10 +339,11 @@ SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path) {
     QStringList problems;
     Status s = sqlite::run(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
     bool cutShort = false;
+    qint64 beyondPages = 0;
+    qint64 pages = 0;
     if (s) {
         // Asked of the engine, which holds the read lock: a file of ours opened and closed here
         // would drop every lock this process holds on the file.
-        qint64 pages = 0;
         qint64 pageSize = 0;
         QString mode;
         s = sqlite::run(db, QStringLiteral("PRAGMA page_count"), {},
@@ -331,18 +355,25 @@ SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path) {
             s = sqlite::run(db, QStringLiteral("PRAGMA journal_mode"), {}, [&](sqlite3_stmt* st) {
                 mode = sqlite::columnValue(st, 0).toString().toLower();
             });
-        // With a write-ahead log the newest pages may live in the log alone.
-        cutShort = s && mode != QLatin1String("wal") && QFileInfo(path).size() < pages * pageSize;
+        // With a write-ahead log the newest pages may live in the log alone, and the file may
+        // still hold pages the log has since given up: its size says nothing then.
+        const bool sizeCounts = s && mode != QLatin1String("wal");
+        const qint64 size = QFileInfo(path).size();
+        cutShort = sizeCounts && size < pages * pageSize;
+        // Bytes past the last page are no part of the session, yet a byte copy would carry them
+        // into every restore and backup: a sparse tail of gigabytes costs that much real disk.
+        if (sizeCounts && size > pages * pageSize)
+            beyondPages = size - pages * pageSize;
     } else {
         // A file the engine cannot even begin to read holds no lock to lose.
         cutShort = headerSaysCutShort(path);
     }
     // The quick check computes what a table declares: nothing of that kind may be there.
     SessionFileCheck schema;
-    if (s && !cutShort)
+    if (s && !cutShort && beyondPages == 0)
         schema = checkSessionSchema(db, path);
     // The first few findings say enough; the full list of a badly damaged file is endless.
-    if (s && !cutShort && schema.ok())
+    if (s && !cutShort && beyondPages == 0 && schema.ok())
         s = sqlite::run(db, QStringLiteral("PRAGMA quick_check(3)"), {}, [&](sqlite3_stmt* st) {
             problems << sqlite::columnValue(st, 0).toString();
         });
@@ -352,6 +383,11 @@ SessionFileCheck checkSessionStructure(sqlite3* db, const QString& path) {
     const SessionFileCheck failure = s ? SessionFileCheck{} : engineFailure(db, path, s.error());
     if (cutShort)
         return damaged(QStringLiteral("the file is cut short."));
+    if (failure.ok() && beyondPages > 0)
+        return damaged(QStringLiteral("it is %1 bytes longer than the %2 pages its header "
+                                      "counts, and those bytes belong to no session.")
+                           .arg(beyondPages)
+                           .arg(pages));
     if (!failure.ok())
         return failure;
     if (!schema.ok())

@@ -22,7 +22,7 @@ enum class SessionFileProblem {
     MissingColumns, // a table lacks columns or row ids
     InUse,          // another program holds a lock on it
     Unfinished,     // a program stopped half-way through a change and left its journal
-    RunsCode,       // triggers, computed columns or CHECK constraints the engine would run
+    RunsCode,       // what the engine would run or compare by rules of the file's own
     TooLong,        // a value longer than any session file holds
     TooCostly,      // reading it asks for more work than the engine is given for one step
 };
@@ -38,6 +38,11 @@ struct SessionFileCheck {
 // Opening a pipe waits for a writer, and writing over a device reaches the device: anything the
 // user names is checked with this first.
 QString notAFileKind(const QString& path);
+
+// Why the system does not tell whether anything is at path, when the reason is not that nothing
+// is there: a folder on the way that the account may not look into is no missing file. Empty
+// when something is there or nothing is.
+QString whyNotSeen(const QString& path);
 
 // Where path leads once every link is followed; path itself when it is no link. A link that
 // leads nowhere gives where its last link points.

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 #include "data/sharedlog.h"
 #include "data/sqlitehandle.h"
+#include "data/unfinishedchange.h"
 #include "maintenance/safecopy.h"
 
 #include <QCoreApplication>
@@ -192,6 +193,19 @@ SessionFileCheck checkBackupFile(const QString& path) {
         const QFileInfo info(path);
         check.message = QStringLiteral("The file \"%1\" was not found in the folder \"%2\".")
                             .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+    } else if (check.problem == SessionFileProblem::Unfinished) {
+        // The general message sends the user to open the session, which a backup file is not.
+        const QFileInfo info(path);
+        const QString change = QFileInfo(unfinishedChangeBeside(path)).fileName();
+        check.message =
+            QStringLiteral("The file \"%1\" in the folder \"%2\" was left unfinished by a "
+                           "program that stopped while changing it, or a change of another file "
+                           "lies beside it: \"%3\". Which state of the backup is meant cannot be "
+                           "told, so nothing was restored. If \"%3\" is no part of this backup, "
+                           "move it to another folder and restore again; otherwise restore "
+                           "another backup.")
+                .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()),
+                     change.isEmpty() ? QStringLiteral("its journal") : change);
     }
     return check;
 }

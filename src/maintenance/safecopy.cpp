@@ -137,9 +137,13 @@ Status writeFileReplacing(const QString& destination, const FillCopy& fill,
                                    .arg(native(target), kind));
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
-    if (!QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir()) {
+        if (const QString why = whyNotSeen(folder); !why.isEmpty())
+            return Status::failure(
+                QStringLiteral("The folder \"%1\" cannot be reached: %2").arg(native(folder), why));
         return Status::failure(
             QStringLiteral("The folder \"%1\" does not exist.").arg(native(folder)));
+    }
 
     removeLeftoverCopies(folder);
     TemporaryCopy temp(folder);

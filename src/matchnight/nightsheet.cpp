@@ -1,6 +1,7 @@
 #include "matchnight/nightsheet.h"
 
 #include "data/sqlitehandle.h"
+#include "data/storedtext.h"
 #include "stats/numbertext.h"
 
 #include <QRegularExpression>
@@ -50,11 +51,15 @@ QString scoreProblem(const QString& trimmed, const QString& what) {
         .arg(quoted(trimmed), QLatin1String(why), what);
 }
 
+// The file's limit counts the bytes a text is stored in, not its characters: "é" takes two and
+// an emoji four. Half the limit leaves room for the row's other values.
 QString textProblem(const QString& typed) {
-    if (typed.size() <= sqlite::kLongestValue / 2)
+    const qsizetype bytes = storedFromText(typed).size();
+    if (bytes <= sqlite::kLongestValue / 2)
         return {};
-    return QStringLiteral("is %1 characters long. Type at most %2.")
-        .arg(typed.size())
+    return QStringLiteral("is too long: it takes %1 bytes in the file, and a text may take at "
+                          "most %2 (a letter such as é takes two bytes, an emoji four).")
+        .arg(bytes)
         .arg(sqlite::kLongestValue / 2);
 }
 
