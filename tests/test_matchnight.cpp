@@ -6,6 +6,7 @@
 #include "support/appdriver.h"
 #include "support/disk.h"
 #include "support/keyboard.h"
+#include "support/matchnightform.h"
 #include "support/model.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -40,38 +41,13 @@ const QString kWeekly =
 const QString kMatches = QStringLiteral("SELECT Match, Player, Rating, Opponent, OPRating, Race, "
                                         "Score, WinLose, Week FROM Monday ORDER BY rowid");
 
-frmMatchNight* openForm(frmQuillmoor* w) {
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-    QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
-    auto* form = w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight"));
-    if (!form || !form->isVisible())
-        return nullptr;
-    // The window system brings a new window to the front; the offscreen one is told to.
-    form->activateWindow();
-    return QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }) ? form
-                                                                                    : nullptr;
-}
-
-QLineEdit* field(QWidget* form, const char* name) {
-    return form->findChild<QLineEdit*>(QLatin1String(name));
-}
-
-QTableView* table(QWidget* form) {
-    return form->findChild<QTableView*>(QStringLiteral("tblMatches"));
-}
-
-QString cell(QWidget* form, int row, int column) {
-    return table(form)->model()->index(row, column).data().toString();
-}
-
-void clickCell(QWidget* form, int row, int column) {
-    QTableView* t = table(form);
-    const QRect r = t->visualRect(t->model()->index(row, column));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
-}
+// The form's parts, by their short names here.
+const auto openForm = openMatchNight;
+const auto field = formField;
+const auto table = matchTable;
+const auto cell = matchCell;
+const auto clickCell = clickMatchCell;
+const auto typeCell = typeMatchCell;
 
 // Types into whatever has the focus, key by key, as a person does.
 void typeKeys(const QString& text) {
@@ -82,14 +58,6 @@ void typeKeys(const QString& text) {
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-// Clicks the cell, types over it and leaves it with Enter.
-void typeCell(QWidget* form, int row, int column, const QString& text) {
-    clickCell(form, row, column);
-    press(Qt::Key_F2);
-    typeInto(QApplication::focusWidget(), text);
-    press(Qt::Key_Return);
 }
 
 // Match, Player, Rating, Opponent, OP Rating, Race, Score, Win/Lose.
@@ -282,9 +250,9 @@ void MatchNightTest::badValuesAreRefusedAtTheirPlaceAndNothingIsWritten_data() {
     QTest::newRow("team score too big") << "txtTeamScore"
                                         << "40000"
                                         << "outside the range";
-    QTest::newRow("rating with a fraction") << "0,2"
-                                            << "5.5"
-                                            << "Row 1, Rating: \"5.5\"";
+    QTest::newRow("rating with a decimal comma") << "0,2"
+                                                 << "5,5"
+                                                 << "Row 1, Rating: \"5,5\"";
     QTest::newRow("rating above 99") << "0,2"
                                      << "100"
                                      << "from 0 to 99";

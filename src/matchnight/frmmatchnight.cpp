@@ -385,7 +385,7 @@ bool frmMatchNight::save() {
     if (!settleWeek())
         return false;
     const NightSheet s = sheet();
-    const std::vector<Problem> problems = checkSheet(s);
+    const std::vector<Problem> problems = checkSheet(s, loaded_.weekly);
     showProblems(problems);
     if (!problems.empty())
         return false;
