@@ -107,6 +107,8 @@ private slots:
     void typingAnotherWeekAsksBeforeDroppingWhatWasTyped();
     void theRosterQuestionDecidesWhatIsWritten_data();
     void theRosterQuestionDecidesWhatIsWritten();
+    void aNameCloseToTheRosterAsksWhetherItWasMeant_data();
+    void aNameCloseToTheRosterAsksWhetherItWasMeant();
     void closingAsksOnlyWhenSomethingWasTyped_data();
     void closingAsksOnlyWhenSomethingWasTyped();
     void fieldsAndColumnsAreNamedAndF1OpensTheFormsHelp();
@@ -595,6 +597,77 @@ void MatchNightTest::theRosterQuestionDecidesWhatIsWritten() {
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"), roster);
     QCOMPARE(league.rows(SessionId::Summer, kMatches).size(), matches + (matches ? 1 : 0));
     QCOMPARE(form->isVisible(), answer == Answer::Cancel);
+}
+
+void MatchNightTest::aNameCloseToTheRosterAsksWhetherItWasMeant_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("meant");
+    QTest::addColumn<QList<Answer>>("answers"); // to "Did you mean", then to "Add"
+    QTest::addColumn<QString>("player");        // in the form's line afterwards
+    QTest::addColumn<QStringList>("written");   // the night's players in the file
+    QTest::addColumn<QStringList>("roster");
+    const QStringList roster{"Al", "Dave Brennan", "Zoë O'Hara"};
+    QTest::newRow("a letter dropped, Yes puts the name in")
+        << "Dave Brenan"
+        << "Dave Brennan" << QList<Answer>{Answer::Yes} << "Dave Brennan" << QStringList{}
+        << roster;
+    QTest::newRow("letter case, Yes") << "dave brennan"
+                                      << "Dave Brennan" << QList<Answer>{Answer::Yes}
+                                      << "Dave Brennan" << QStringList{} << roster;
+    QTest::newRow("an accent left off, Cancel")
+        << "Zoe O'Hara"
+        << "Zoë O'Hara" << QList<Answer>{Answer::Cancel} << "Zoe O'Hara" << QStringList{} << roster;
+    QTest::newRow("No: a new player after all, added")
+        << "Dave Brenan"
+        << "Dave Brennan" << QList<Answer>{Answer::No, Answer::Yes} << "Dave Brenan"
+        << QStringList{"Al", "Dave Brenan"} << roster + QStringList{"Dave Brenan"};
+}
+
+// A slip of the keyboard does not join the roster by Enter: the question names the roster's name,
+// and its default, Yes, puts that name in and keeps the form open to look over.
+void MatchNightTest::aNameCloseToTheRosterAsksWhetherItWasMeant() {
+    QFETCH(QString, typed);
+    QFETCH(QString, meant);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QString, player);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, roster);
+    LeagueFolder league;
+    league.exec(SessionId::Summer,
+                "INSERT INTO Players VALUES ('Al'), ('Dave Brennan'), ('Zoë O''Hara')");
+    const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    fillValidNight(form);
+    typeRow(form, 1, {{}, typed, "4", "Yul", "4", "4/4", "1", "L"});
+    for (const Answer a : answers)
+        prompts.expectMessage(a);
+    pressButton(form, "cmdSave");
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.messages[0],
+             (MessageBoxSpec{QStringLiteral("%1 is not on the roster. Did you mean %2?\n\nYes "
+                                            "puts %2 in the form, to be saved after a look; No "
+                                            "goes on with %1 as typed; Cancel goes back to the "
+                                            "form.")
+                                 .arg(typed, meant),
+                             "Match Night", Buttons::YesNoCancel, Icon::Question,
+                             DefaultButton::First}));
+    QCOMPARE(cell(form, 1, 1), player);
+    if (written.isEmpty()) {
+        QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
+        QVERIFY(form->isVisible());
+        // Saved again, the name put in is on the roster: nothing more is asked.
+        if (player == meant) {
+            pressButton(form, "cmdSave");
+            QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+            written = QStringList{"Al", meant};
+        }
+    }
+    if (!written.isEmpty())
+        QCOMPARE(league.rows(SessionId::Summer, "SELECT Player FROM Monday ORDER BY rowid"),
+                 written);
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"), roster);
 }
 
 void MatchNightTest::closingAsksOnlyWhenSomethingWasTyped_data() {
