@@ -101,6 +101,7 @@ private slots:
     void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled_data();
     void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled();
     void aPlayedWeekIsCorrectedWithoutADuplicate();
+    void valuesAPlayedWeekHoldsAreKeptAsTheyAre();
     void theRatingIsOfferedFromThePlayersLatestMatch();
     void recordsChangedMeanwhileAreNotOverwritten_data();
     void recordsChangedMeanwhileAreNotOverwritten();
@@ -475,6 +476,39 @@ void MatchNightTest::aPlayedWeekIsCorrectedWithoutADuplicate() {
     QCOMPARE(league.rows(SessionId::Summer, kMatches),
              (QStringList{"1|Al|5|Opp|5|5/5|2|W|3", "2|Bo|5|Opp|5|5/5|3|W|3",
                           "1|Al|5|Opp|5|5/5|2|W|4", "4|Di|6|Opp|5|5/5|2|W|3"}));
+}
+
+// A week entered elsewhere may hold what the form would not take typed (a score in words, a
+// result in lower case) or writes otherwise (the sheet's race 5-4): shown unchanged, it is saved
+// as it is; typed anew, it is checked like any value.
+void MatchNightTest::valuesAPlayedWeekHoldsAreKeptAsTheyAre() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo')");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('3', 'Jets', 'forfeit')");
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday VALUES (1, 'Al', 5, 'Opp', 5, '5-4', 'two', 'won', '3'), "
+                "(2, 'Bo', 4, 'Opp', 5, '4/5', 1, 'L', '3')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    typeInto(field(form, "txtWeek"), "3");
+    press(Qt::Key_Tab);
+    QCOMPARE(cell(form, 0, 5), QStringLiteral("5-4"));
+    typeCell(form, 1, 6, "2");
+    // The held score in words, typed again, is a typed value like any other.
+    typeCell(form, 0, 6, "two ");
+    pressButton(form, "cmdSave");
+    const QString shown = form->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+    QVERIFY2(shown.contains("Row 1, Score: \"two \" is not a number") && !shown.contains("Race") &&
+                 !shown.contains("Win/Lose") && !shown.contains("Team Score"),
+             qPrintable(shown));
+    typeCell(form, 0, 6, "two");
+    pressButton(form, "cmdSave");
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+    QVERIFY(prompts.messages.isEmpty());
+    QCOMPARE(league.rows(SessionId::Summer, kWeekly), QStringList{"3|Jets|forfeit"});
+    QCOMPARE(league.rows(SessionId::Summer, kMatches),
+             (QStringList{"1|Al|5|Opp|5|5-4|two|won|3", "2|Bo|4|Opp|5|4/5|2|L|3"}));
 }
 
 void MatchNightTest::theRatingIsOfferedFromThePlayersLatestMatch() {
