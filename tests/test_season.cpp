@@ -486,6 +486,8 @@ void SeasonTest::aWeekWithoutResultIsNamedInTheOverviewAndSummary() {
     const QString note = QStringLiteral("No score as a number in week 3. Week 4: no result "
                                         "entered; the players' figures count its matches.");
     QCOMPARE(overview->findChild<QLabel*>(QStringLiteral("lblGaps"))->text(), note);
+    if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty())
+        overview->grab().save(look + "/overview-no-result.png");
     RecordingPrinter printer;
     setPrintSetup(&printer);
     AppDriver::click(overview, "cmdPrint");
