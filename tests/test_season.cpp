@@ -493,7 +493,8 @@ void SeasonTest::aWeekWithoutResultIsNamedInTheOverviewAndSummary() {
     AppDriver::click(overview, "cmdPrint");
     setPrintSetup(nullptr);
     QCOMPARE(printer.documents.size(), size_t(1));
-    QVERIFY(printer.documents.front()->lines().contains(note));
+    // The note takes as many lines as the paper's width asks for.
+    QVERIFY(printer.documents.front()->lines().join(' ').contains(note));
 }
 
 // A player's figures so far at the end of each week the player played, in week order.
