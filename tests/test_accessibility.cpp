@@ -149,9 +149,13 @@ void AccessibilityTest::keyboardAloneWorksEachPanel() {
     QVERIFY(control(w, panel.toLatin1())->isVisible());
 
     QVERIFY(tabTo(w, panelButton(w, toolbar, "Delete")));
+    const qsizetype asked = prompts.messages.size();
     prompts.expectMessage(Answer::Ok);
+    // Week 1 has matches: a second question offers them too; No keeps them.
+    if (toolbar == QLatin1String("Toolbar2"))
+        prompts.expectMessage(Answer::No);
     press(w, Qt::Key_Return);
-    QCOMPARE(prompts.messages.last().text, deleteQuestion);
+    QCOMPARE(prompts.messages.value(asked).text, deleteQuestion);
     QCOMPARE(league.rows(SessionId::Summer, query), afterDelete);
 
     if (addBy == QLatin1String("Ctrl+Shift+N")) {

@@ -72,6 +72,8 @@ private slots:
     void writeBackOnlyOnTheRecordRead();
     void storedFormIsWhatTheNextEditIsCheckedAgainst();
     void writesOfOneSourceAreKnownToTheOthers();
+    void recordsDeletedTogetherGoAllOrNone_data();
+    void recordsDeletedTogetherGoAllOrNone();
     void fileProblemsGiveTheirMessageAndCreateNothing_data();
     void fileProblemsGiveTheirMessageAndCreateNothing();
     void closeAllFreesTheFile();
@@ -490,6 +492,53 @@ void DataTest::writesOfOneSourceAreKnownToTheOthers() {
     QVERIFY(!week.writePending().ok());
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Match, Player, Score, Week FROM Monday"),
              QStringList{"|Bo||1"});
+}
+
+void DataTest::recordsDeletedTogetherGoAllOrNone_data() {
+    QTest::addColumn<QString>("meanwhile"); // run by another connection before the delete
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("nothing changed") << QString() << true;
+    QTest::newRow("a match already gone") << "DELETE FROM Monday WHERE Player = 'Bo'" << true;
+    // The week's result goes first: a match that is no longer the one read undoes it.
+    QTest::newRow("a match changed") << "UPDATE Monday SET Score = 9 WHERE Player = 'Bo'" << false;
+    QTest::newRow("the result changed") << "UPDATE WeeklyMon SET Score = 1" << false;
+}
+
+// A week's result and its matches leave the file in one step: all of them, or none.
+void DataTest::recordsDeletedTogetherGoAllOrNone() {
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, deleted);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('3', 'Jets', 10)");
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday (Match, Player, Score, Week) VALUES (1, 'Al', 2, '3'), "
+                "(2, 'Bo', 1, '3'), (1, 'Cy', 2, '4')");
+    BoundSource weekly(QStringLiteral("Data1"));
+    weekly.setDatabaseName(league.sessionPath(SessionId::Summer));
+    weekly.setRecordSource(buildQuery(QueryId::WeeklyAll, NightId::Monday));
+    QVERIFY(weekly.refresh().ok());
+    std::vector<SessionStore::Removal> matches;
+    QVERIFY(weekly.removalsOf(buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"3"}), &matches)
+                .ok());
+    QCOMPARE(matches.size(), size_t(2));
+    if (!meanwhile.isEmpty())
+        league.exec(SessionId::Summer, meanwhile);
+    const QStringList before = league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon") +
+                               league.rows(SessionId::Summer, "SELECT * FROM Monday");
+
+    const Status s = weekly.deleteCurrentWith(matches);
+    QCOMPARE(s.ok(), deleted);
+    if (deleted) {
+        QVERIFY(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon").isEmpty());
+        QCOMPARE(league.rows(SessionId::Summer, "SELECT Player FROM Monday"), QStringList{"Cy"});
+        QCOMPARE(weekly.recordCount(), 0);
+    } else {
+        QVERIFY2(s.error().contains(QLatin1String("meanwhile")), qPrintable(s.error()));
+        QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon") +
+                     league.rows(SessionId::Summer, "SELECT * FROM Monday"),
+                 before);
+        QCOMPARE(weekly.recordCount(), 1);
+    }
 }
 
 void DataTest::fileProblemsGiveTheirMessageAndCreateNothing_data() {

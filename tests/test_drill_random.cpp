@@ -92,6 +92,15 @@ public:
         return std::nullopt;
     }
 
+    // The answer to the first box since the command began whose text holds the words.
+    std::optional<Answer> answerToText(const QString& words) const {
+        for (const Shown& s : shown) {
+            if (s.spec.text.contains(words))
+                return s.answer;
+        }
+        return std::nullopt;
+    }
+
     // The answers, in order, to the boxes that ask whether to go on without an edit that could
     // not be written.
     std::vector<Answer> answersToLosingAnEdit() const {
@@ -205,6 +214,8 @@ private:
     // refused asks whether to go on without it, and No stops there. True when it went on.
     bool commitAllOrAsk();
     void discard(int i) { pending_[i].reset(); }
+    // The match records of the night of that weekly table whose week is that very text.
+    void removeMatchesOfWeek(const QString& weeklyTable, const QString& week);
     // The current row of a source as it was read (what an edit or a delete is checked against).
     std::map<QString, QString> readValues(int i) const;
     bool edit(int i, const QString& column, const QString& text,
@@ -349,6 +360,23 @@ bool Sequence::commitAllOrAsk() {
         discard(i); // a refused value is given up with the edit
     }
     return true;
+}
+
+void Sequence::removeMatchesOfWeek(const QString& weeklyTable, const QString& week) {
+    for (const LeagueNight& n : kNights) {
+        if (weeklyTable.compare(QLatin1String(n.weeklyTable), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString matches = QLatin1String(n.matchTable);
+        const TableModel& t = file().table(matches);
+        const qsizetype c = t.columns.indexOf(QStringLiteral("Week"));
+        std::vector<qint64> gone;
+        for (const auto& [rowid, row] : t.rows) {
+            if (row.value(c) == week)
+                gone.push_back(rowid);
+        }
+        for (const qint64 rowid : gone)
+            file().remove(matches, rowid);
+    }
 }
 
 std::map<QString, QString> Sequence::readValues(int i) const {
@@ -567,12 +595,20 @@ QString Sequence::panelButton() {
     const int i = p.source;
     BoundSource* s = source(i);
 
+    // Edit Weekly asks before it writes a week the night already has a result for; No keeps the
+    // edit unwritten, and the panel where it was.
+    const auto weekKept = [&] {
+        if (i != 0)
+            return true;
+        expectedTitles_ << QStringLiteral("Save");
+        return prompts_.answerToText(QStringLiteral("already has a result for week")) != Answer::No;
+    };
     if (k == QLatin1String("Add")) {
         const bool open = s->isOpen();
         const QString table = s->table();
         pressPanel(p.toolbar, key);
         // An edit that cannot be written keeps the panel where it was: no new row is begun.
-        if (commit(i) && open)
+        if (weekKept() && commit(i) && open)
             pending_[i] = Pending{table, -1, true, {}, {}};
     } else if (k == QLatin1String("Save")) {
         if (i == 0 && lineEdit(w(), "Text1")->text().isEmpty()) {
@@ -590,7 +626,8 @@ QString Sequence::panelButton() {
                 commit(1);
         } else {
             pressPanel(p.toolbar, key);
-            commit(i);
+            if (weekKept())
+                commit(i);
         }
     } else if (k == QLatin1String("Delete")) {
         const bool hasRecord = s->hasCurrentRecord();
@@ -602,17 +639,23 @@ QString Sequence::panelButton() {
         expectedTitles_ << QStringLiteral("Delete");
         pressPanel(p.toolbar, key);
         if (hasRecord && prompts_.answerTo(QStringLiteral("Delete")) == Answer::Ok) {
-            if (rowid >= 0 && file().holds(table, rowid, read))
+            if (rowid >= 0 && file().holds(table, rowid, read)) {
                 file().remove(table, rowid);
-            else if (rowid >= 0 && file().has(table, rowid))
+                // A week's result may take the week's matches with it, when the user says so.
+                if (prompts_.answerToText(QStringLiteral("Delete them too?")) == Answer::Yes)
+                    removeMatchesOfWeek(table, read.count(QStringLiteral("Week"))
+                                                   ? read.at(QStringLiteral("Week"))
+                                                   : QString());
+            } else if (rowid >= 0 && file().has(table, rowid)) {
                 ++refusals_;
+            }
             discard(i);
         }
     } else {
         // Hide: Edit Weekly writes its edit and shows the weekly view; Edit Games shows the weekly
         // view, which writes Data1's edit; the players panel only refills the roster list.
         pressPanel(p.toolbar, key);
-        if (i != 2)
+        if (i != 2 && weekKept())
             (void)commit(0);
     }
     return QStringLiteral("%1 %2").arg(QLatin1String(p.toolbar), k);

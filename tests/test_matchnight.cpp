@@ -7,6 +7,7 @@
 #include "support/appdriver.h"
 #include "support/disk.h"
 #include "support/keyboard.h"
+#include "support/matchnightform.h"
 #include "support/model.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -43,38 +44,13 @@ const QString kWeekly =
 const QString kMatches = QStringLiteral("SELECT Match, Player, Rating, Opponent, OPRating, Race, "
                                         "Score, WinLose, Week FROM Monday ORDER BY rowid");
 
-frmMatchNight* openForm(frmQuillmoor* w) {
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w))
-        return nullptr;
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-    QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
-    auto* form = w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight"));
-    if (!form || !form->isVisible())
-        return nullptr;
-    // The window system brings a new window to the front; the offscreen one is told to.
-    form->activateWindow();
-    return QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }) ? form
-                                                                                    : nullptr;
-}
-
-QLineEdit* field(QWidget* form, const char* name) {
-    return form->findChild<QLineEdit*>(QLatin1String(name));
-}
-
-QTableView* table(QWidget* form) {
-    return form->findChild<QTableView*>(QStringLiteral("tblMatches"));
-}
-
-QString cell(QWidget* form, int row, int column) {
-    return table(form)->model()->index(row, column).data().toString();
-}
-
-void clickCell(QWidget* form, int row, int column) {
-    QTableView* t = table(form);
-    const QRect r = t->visualRect(t->model()->index(row, column));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
-}
+// The form's parts, by their short names here.
+const auto openForm = openMatchNight;
+const auto field = formField;
+const auto table = matchTable;
+const auto cell = matchCell;
+const auto clickCell = clickMatchCell;
+const auto typeCell = typeMatchCell;
 
 // Types into whatever has the focus, key by key, as a person does.
 void typeKeys(const QString& text) {
@@ -85,14 +61,6 @@ void typeKeys(const QString& text) {
 
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-// Clicks the cell, types over it and leaves it with Enter.
-void typeCell(QWidget* form, int row, int column, const QString& text) {
-    clickCell(form, row, column);
-    press(Qt::Key_F2);
-    typeInto(QApplication::focusWidget(), text);
-    press(Qt::Key_Return);
 }
 
 // Match, Player, Rating, Opponent, OP Rating, Race, Score, Win/Lose.
@@ -138,6 +106,7 @@ private slots:
     void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled_data();
     void aFailedWriteLeavesTheFileAsItWasAndTheFormFilled();
     void aPlayedWeekIsCorrectedWithoutADuplicate();
+    void valuesAPlayedWeekHoldsAreKeptAsTheyAre();
     void theRatingIsOfferedFromThePlayersLatestMatch();
     void recordsChangedMeanwhileAreNotOverwritten_data();
     void recordsChangedMeanwhileAreNotOverwritten();
@@ -147,6 +116,8 @@ private slots:
     void aNameAddedElsewhereMeanwhileIsNotAddedTwice_data();
     void aNameAddedElsewhereMeanwhileIsNotAddedTwice();
     void aFileReplacedWhileTheSaveWaitsIsSavedInto();
+    void aNameCloseToTheRosterAsksWhetherItWasMeant_data();
+    void aNameCloseToTheRosterAsksWhetherItWasMeant();
     void closingAsksOnlyWhenSomethingWasTyped_data();
     void closingAsksOnlyWhenSomethingWasTyped();
     void fieldsAndColumnsAreNamedAndF1OpensTheFormsHelp();
@@ -290,9 +261,9 @@ void MatchNightTest::badValuesAreRefusedAtTheirPlaceAndNothingIsWritten_data() {
     QTest::newRow("team score too big") << "txtTeamScore"
                                         << "40000"
                                         << "outside the range";
-    QTest::newRow("rating with a fraction") << "0,2"
-                                            << "5.5"
-                                            << "Row 1, Rating: \"5.5\"";
+    QTest::newRow("rating with a decimal comma") << "0,2"
+                                                 << "5,5"
+                                                 << "Row 1, Rating: \"5,5\"";
     QTest::newRow("rating above 99") << "0,2"
                                      << "100"
                                      << "from 0 to 99";
@@ -547,6 +518,39 @@ void MatchNightTest::aPlayedWeekIsCorrectedWithoutADuplicate() {
                           "1|Al|5|Opp|5|5/5|2|W|4", "4|Di|6|Opp|5|5/5|2|W|3"}));
 }
 
+// A week entered elsewhere may hold what the form would not take typed (a score in words, a
+// result in lower case) or writes otherwise (the sheet's race 5-4): shown unchanged, it is saved
+// as it is; typed anew, it is checked like any value.
+void MatchNightTest::valuesAPlayedWeekHoldsAreKeptAsTheyAre() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo')");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('3', 'Jets', 'forfeit')");
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday VALUES (1, 'Al', 5, 'Opp', 5, '5-4', 'two', 'won', '3'), "
+                "(2, 'Bo', 4, 'Opp', 5, '4/5', 1, 'L', '3')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    typeInto(field(form, "txtWeek"), "3");
+    press(Qt::Key_Tab);
+    QCOMPARE(cell(form, 0, 5), QStringLiteral("5-4"));
+    typeCell(form, 1, 6, "2");
+    // The held score in words, typed again, is a typed value like any other.
+    typeCell(form, 0, 6, "two ");
+    pressButton(form, "cmdSave");
+    const QString shown = form->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+    QVERIFY2(shown.contains("Row 1, Score: \"two \" is not a number") && !shown.contains("Race") &&
+                 !shown.contains("Win/Lose") && !shown.contains("Team Score"),
+             qPrintable(shown));
+    typeCell(form, 0, 6, "two");
+    pressButton(form, "cmdSave");
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+    QVERIFY(prompts.messages.isEmpty());
+    QCOMPARE(league.rows(SessionId::Summer, kWeekly), QStringList{"3|Jets|forfeit"});
+    QCOMPARE(league.rows(SessionId::Summer, kMatches),
+             (QStringList{"1|Al|5|Opp|5|5-4|two|won|3", "2|Bo|4|Opp|5|4/5|2|L|3"}));
+}
+
 void MatchNightTest::theRatingIsOfferedFromThePlayersLatestMatch() {
     LeagueFolder league;
     league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo')");
@@ -734,6 +738,77 @@ void MatchNightTest::aFileReplacedWhileTheSaveWaitsIsSavedInto() {
     QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"),
              (QStringList{"Al", "Only in the new file"}));
     QCOMPARE(league.rows(SessionId::Summer, kWeekly), (QStringList{"4|Sharks|12"}));
+}
+
+void MatchNightTest::aNameCloseToTheRosterAsksWhetherItWasMeant_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("meant");
+    QTest::addColumn<QList<Answer>>("answers"); // to "Did you mean", then to "Add"
+    QTest::addColumn<QString>("player");        // in the form's line afterwards
+    QTest::addColumn<QStringList>("written");   // the night's players in the file
+    QTest::addColumn<QStringList>("roster");
+    const QStringList roster{"Al", "Dave Brennan", "Zoë O'Hara"};
+    QTest::newRow("a letter dropped, Yes puts the name in")
+        << "Dave Brenan"
+        << "Dave Brennan" << QList<Answer>{Answer::Yes} << "Dave Brennan" << QStringList{}
+        << roster;
+    QTest::newRow("letter case, Yes") << "dave brennan"
+                                      << "Dave Brennan" << QList<Answer>{Answer::Yes}
+                                      << "Dave Brennan" << QStringList{} << roster;
+    QTest::newRow("an accent left off, Cancel")
+        << "Zoe O'Hara"
+        << "Zoë O'Hara" << QList<Answer>{Answer::Cancel} << "Zoe O'Hara" << QStringList{} << roster;
+    QTest::newRow("No: a new player after all, added")
+        << "Dave Brenan"
+        << "Dave Brennan" << QList<Answer>{Answer::No, Answer::Yes} << "Dave Brenan"
+        << QStringList{"Al", "Dave Brenan"} << roster + QStringList{"Dave Brenan"};
+}
+
+// A slip of the keyboard does not join the roster by Enter: the question names the roster's name,
+// and its default, Yes, puts that name in and keeps the form open to look over.
+void MatchNightTest::aNameCloseToTheRosterAsksWhetherItWasMeant() {
+    QFETCH(QString, typed);
+    QFETCH(QString, meant);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QString, player);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, roster);
+    LeagueFolder league;
+    league.exec(SessionId::Summer,
+                "INSERT INTO Players VALUES ('Al'), ('Dave Brennan'), ('Zoë O''Hara')");
+    const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    fillValidNight(form);
+    typeRow(form, 1, {{}, typed, "4", "Yul", "4", "4/4", "1", "L"});
+    for (const Answer a : answers)
+        prompts.expectMessage(a);
+    pressButton(form, "cmdSave");
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.messages[0],
+             (MessageBoxSpec{QStringLiteral("%1 is not on the roster. Did you mean %2?\n\nYes "
+                                            "puts %2 in the form, to be saved after a look; No "
+                                            "goes on with %1 as typed; Cancel goes back to the "
+                                            "form.")
+                                 .arg(typed, meant),
+                             "Match Night", Buttons::YesNoCancel, Icon::Question,
+                             DefaultButton::First}));
+    QCOMPARE(cell(form, 1, 1), player);
+    if (written.isEmpty()) {
+        QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
+        QVERIFY(form->isVisible());
+        // Saved again, the name put in is on the roster: nothing more is asked.
+        if (player == meant) {
+            pressButton(form, "cmdSave");
+            QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+            written = QStringList{"Al", meant};
+        }
+    }
+    if (!written.isEmpty())
+        QCOMPARE(league.rows(SessionId::Summer, "SELECT Player FROM Monday ORDER BY rowid"),
+                 written);
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Players FROM Players ORDER BY rowid"), roster);
 }
 
 void MatchNightTest::closingAsksOnlyWhenSomethingWasTyped_data() {

@@ -52,6 +52,10 @@ private slots:
     void deleteAskedAndAnswered_data();
     void deleteAskedAndAnswered();
     void deleteWithoutARecordAsksNothing();
+    void deletingAWeekOffersToDeleteItsMatches_data();
+    void deletingAWeekOffersToDeleteItsMatches();
+    void aSecondResultForAWeekIsSavedOnlyWhenConfirmed_data();
+    void aSecondResultForAWeekIsSavedOnlyWhenConfirmed();
     void gamesSaveAnsweredNoWritesNothing();
     void rosterBrowsingWrapsAround();
     void copyAndRosterRefill();
@@ -343,6 +347,124 @@ void PanelsTest::deleteWithoutARecordAsksNothing() {
     QCOMPARE(prompts.messages.size(), 0);
 }
 
+void PanelsTest::deletingAWeekOffersToDeleteItsMatches_data() {
+    QTest::addColumn<int>("row"); // of the grid: week 1 has two matches, week 2 none
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QStringList>("weeks");   // left afterwards
+    QTest::addColumn<QStringList>("matches"); // left afterwards, by player
+    QTest::newRow("the week only") << 0 << QList<Answer>{Answer::Ok, Answer::No} << QStringList{"2"}
+                                   << QStringList{"Al", "Bo", "Cy"};
+    QTest::newRow("the week and its matches")
+        << 0 << QList<Answer>{Answer::Ok, Answer::Yes} << QStringList{"2"} << QStringList{"Cy"};
+    QTest::newRow("Cancel") << 0 << QList<Answer>{Answer::Cancel} << QStringList{"1", "2"}
+                            << QStringList{"Al", "Bo", "Cy"};
+    QTest::newRow("a week without matches")
+        << 1 << QList<Answer>{Answer::Ok} << QStringList{"1"} << QStringList{"Al", "Bo", "Cy"};
+}
+
+// The design's question comes first; a week with matches then asks about them, No the default.
+// The matches of another week written "01" are not the grid's matches of week 1 and stay.
+void PanelsTest::deletingAWeekOffersToDeleteItsMatches() {
+    QFETCH(int, row);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, weeks);
+    QFETCH(QStringList, matches);
+    LeagueFolder league;
+    league.exec(SessionId::Summer,
+                "INSERT INTO WeeklyMon VALUES ('1','Sharks',10), ('2','Jets',9)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday (Match, Player, Week) VALUES (1,'Al','1'), "
+                                   "(2,'Bo','1'), (1,'Cy','01')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    app.clickCell(row, 0);
+    for (const Answer a : answers)
+        prompts.expectMessage(a);
+    press(w, "Toolbar2", "Delete");
+    QVERIFY(prompts.allAnswered());
+    QCOMPARE(prompts.messages.size(), answers.size());
+    if (answers.size() == 2) {
+        QCOMPARE(prompts.messages[1],
+                 (MessageBoxSpec{"Week 1 has 2 match records on Monday. Delete them too? No "
+                                 "deletes only the week's result.",
+                                 "Delete", Buttons::YesNo, Icon::Critical, DefaultButton::Second}));
+    }
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Week FROM WeeklyMon ORDER BY rowid"), weeks);
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Player FROM Monday ORDER BY rowid"), matches);
+}
+
+void PanelsTest::aSecondResultForAWeekIsSavedOnlyWhenConfirmed_data() {
+    QTest::addColumn<int>("row");      // the week edited; -1 for a new result begun with Add
+    QTest::addColumn<QString>("week"); // typed
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question"); // empty: none
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QStringList>("weeks"); // afterwards: week and opponent
+    const QString two = "Monday already has a result for week 2, against Jets. Save a second "
+                        "result for week 2?";
+    QTest::newRow("new week 2, No")
+        << -1 << "2"
+        << "Save" << two << Answer::No << QStringList{"1|Sharks", "2|Jets"};
+    QTest::newRow("new week 2, Yes")
+        << -1 << "2"
+        << "Save" << two << Answer::Yes << QStringList{"1|Sharks", "2|Jets", "2|Owls"};
+    QTest::newRow("new week 02, No")
+        << -1 << "02"
+        << "Save" << two << Answer::No << QStringList{"1|Sharks", "2|Jets"};
+    QTest::newRow("new week 2 hidden, No")
+        << -1 << "2"
+        << "Hide" << two << Answer::No << QStringList{"1|Sharks", "2|Jets"};
+    QTest::newRow("new week 3") << -1 << "3"
+                                << "Save" << QString() << Answer::No
+                                << QStringList{"1|Sharks", "2|Jets", "3|Owls"};
+    QTest::newRow("week 1 made week 2, No")
+        << 0 << "2"
+        << "Save" << two << Answer::No << QStringList{"1|Sharks", "2|Jets"};
+    QTest::newRow("week 2 saved as it is")
+        << 1 << "2"
+        << "Save" << QString() << Answer::No << QStringList{"1|Sharks", "2|Jets"};
+}
+
+void PanelsTest::aSecondResultForAWeekIsSavedOnlyWhenConfirmed() {
+    QFETCH(int, row);
+    QFETCH(QString, week);
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, weeks);
+    LeagueFolder league;
+    league.exec(SessionId::Summer,
+                "INSERT INTO WeeklyMon VALUES ('1','Sharks',10), ('2','Jets',9)");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    if (row < 0) {
+        w->editWeekly();
+        press(w, "Toolbar2", "Add");
+        type(lineEdit(w, "Text2"), "Owls");
+    } else {
+        app.clickCell(row, 0);
+    }
+    type(lineEdit(w, "Text1"), week);
+    if (!question.isEmpty())
+        prompts.expectMessage(answer);
+    press(w, "Toolbar2", button.toLatin1());
+    QVERIFY(prompts.allAnswered());
+    if (!question.isEmpty()) {
+        QCOMPARE(prompts.messages.last(), (MessageBoxSpec{question, "Save", Buttons::YesNo,
+                                                          Icon::Question, DefaultButton::Second}));
+    }
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Week, Opponent FROM WeeklyMon ORDER BY rowid"),
+             weeks);
+    if (!question.isEmpty() && answer == Answer::No) {
+        // Nothing is lost: the panel stays open with the week typed, to be put right.
+        QVERIFY(control(w, "fmWeekly")->isVisible());
+        QCOMPARE(lineEdit(w, "Text1")->text(), week);
+    }
+}
+
 void PanelsTest::gamesSaveAnsweredNoWritesNothing() {
     LeagueFolder league;
     league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
@@ -615,6 +737,8 @@ void PanelsTest::theGridShowsWhatAPanelWrote() {
             press(w, bar, "Hide"); // the blank row begun last is not worth a record
     } else {
         prompts.expectMessage(Answer::Ok);
+        if (!games)
+            prompts.expectMessage(Answer::No); // the week's matches stay
         press(w, bar, "Delete");
     }
     QVERIFY(prompts.allAnswered());

@@ -374,11 +374,11 @@ void RecordSafetyTest::failedWritesSayWhatHappened_data() {
         << ""
         << "needs a value in Opponent";
     QTest::newRow("a column of whole numbers")
-        << "CREATE TABLE t (Week INTEGER PRIMARY KEY, Opponent TEXT, Score INTEGER);"
+        << "CREATE TABLE t (Week TEXT, Opponent TEXT, Score INTEGER PRIMARY KEY);"
            "INSERT INTO t SELECT * FROM WeeklyMon; DROP TABLE WeeklyMon;"
            "ALTER TABLE t RENAME TO WeeklyMon"
-        << "Text1"
-        << "1.5" // a number the figures count, which this file's key column cannot hold
+        << "Text3"
+        << "1.5" // a score the figures count, which this file's key column cannot hold
         << "keeps only whole numbers";
 }
 

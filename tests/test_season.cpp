@@ -255,6 +255,9 @@ private slots:
     void standingsSortByTheirValues();
     void teamChartWeekOrder_data();
     void teamChartWeekOrder();
+    void weeksWithoutResult_data();
+    void weeksWithoutResult();
+    void aWeekWithoutResultIsNamedInTheOverviewAndSummary();
     void playerProgressWeekByWeek_data();
     void playerProgressWeekByWeek();
     void ctrlGOpensTheOverview();
@@ -436,6 +439,62 @@ void SeasonTest::teamChartWeekOrder() {
     for (const QString& w : weeks)
         results.push_back({w.section(':', 0, 0), QStringLiteral("Opp"), w.section(':', 1)});
     QCOMPARE(pointTexts(season::teamScores(results)), points);
+}
+
+// The weeks whose matches have no result to go with them, found as the grid finds a week's
+// matches: by the very text of the week.
+void SeasonTest::weeksWithoutResult_data() {
+    QTest::addColumn<QStringList>("results");    // weeks of the weekly results
+    QTest::addColumn<QStringList>("matchWeeks"); // weeks of the match records, in their order
+    QTest::addColumn<QStringList>("withoutResult");
+    QTest::newRow("every week has its result")
+        << QStringList{"1", "2"} << QStringList{"1", "2", "2"} << QStringList{};
+    QTest::newRow("a week of matches only")
+        << QStringList{"1"} << QStringList{"1", "4", "4"} << QStringList{"4"};
+    QTest::newRow("03 is not 3") << QStringList{"3"} << QStringList{"03"} << QStringList{"03"};
+    QTest::newRow("in week order")
+        << QStringList{"1"} << QStringList{"10", "4", "1"} << QStringList{"4", "10"};
+    QTest::newRow("a result without matches")
+        << QStringList{"1", "2"} << QStringList{"1"} << QStringList{};
+}
+
+void SeasonTest::weeksWithoutResult() {
+    QFETCH(QStringList, results);
+    QFETCH(QStringList, matchWeeks);
+    QFETCH(QStringList, withoutResult);
+    QStringList rows;
+    for (const QString& week : matchWeeks)
+        rows << QStringLiteral("Al|W|1|%1|=").arg(week);
+    season::NightRecords night = nightOf(rows);
+    for (const QString& week : results)
+        night.weeks.push_back({week, QStringLiteral("Opp"), QStringLiteral("5")});
+    QCOMPARE(season::weeksWithoutResult(night), withoutResult);
+}
+
+// Matches left of a week whose result is gone count for the players: the overview and the
+// summary say which week that is rather than mix them in without a word.
+void SeasonTest::aWeekWithoutResultIsNamedInTheOverviewAndSummary() {
+    LeagueFolder league;
+    fillSeason(league);
+    league.exec(SessionId::Summer, "INSERT INTO Monday (Match, Player, Score, WinLose, Week) "
+                                   "VALUES (1, 'Al', 2, 'W', '4')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+    const QString note = QStringLiteral("No score as a number in week 3. Week 4: no result "
+                                        "entered; the players' figures count its matches.");
+    QCOMPARE(overview->findChild<QLabel*>(QStringLiteral("lblGaps"))->text(), note);
+    if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty())
+        overview->grab().save(look + "/overview-no-result.png");
+    RecordingPrinter printer;
+    setPrintSetup(&printer);
+    AppDriver::click(overview, "cmdPrint");
+    setPrintSetup(nullptr);
+    QCOMPARE(printer.documents.size(), size_t(1));
+    // The note takes as many lines as the paper's width asks for.
+    QVERIFY(printer.documents.front()->lines().join(' ').contains(note));
 }
 
 // A player's figures so far at the end of each week the player played, in week order.

@@ -96,6 +96,8 @@ private slots:
     void statisticsModeIgnoresTheGridUntilWeeklyView();
     void pointsAndStatisticsLabelsTogether();
     void commandsEndWhenEveryEngineObjectIsClosed();
+    void aNameWithoutRecordsIsToldBesideTheFigures_data();
+    void aNameWithoutRecordsIsToldBesideTheFigures();
 };
 
 void StatsCommandsTest::teamPointsOverWeeklyScores_data() {
@@ -451,6 +453,56 @@ void StatsCommandsTest::commandsEndWhenEveryEngineObjectIsClosed() {
     AppDriver::click(w, "cmdPoints");
     QCOMPARE(captions(w, {"Label33", "Label31"}), (QStringList{"0", "0"}));
     QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::aNameWithoutRecordsIsToldBesideTheFigures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("note"); // empty: none shown
+    QTest::newRow("a slip, Player Stats")
+        << "Dave Brenan"
+        << "Command1"
+        << "No match records of Dave Brenan on Monday. Did you mean Dave Brennan?";
+    QTest::newRow("a slip, Player Points")
+        << "dave brennan"
+        << "cmdPoints"
+        << "No match records of dave brennan on Monday. Did you mean Dave Brennan?";
+    QTest::newRow("no one close") << "Cy"
+                                  << "Command1"
+                                  << "No match records of Cy on Monday.";
+    QTest::newRow("Tuesday's player") << "Ann"
+                                      << "Command1"
+                                      << "No match records of Ann on Monday.";
+    QTest::newRow("a player with records") << "Dave Brennan"
+                                           << "Command1" << QString();
+    QTest::newRow("no name") << ""
+                             << "cmdPoints" << QString();
+}
+
+// Zeros for a name the night has no records of say nothing: the note beside the figures does,
+// without a box to dismiss, and Weekly View puts it away with the figures.
+void StatsCommandsTest::aNameWithoutRecordsIsToldBesideTheFigures() {
+    QFETCH(QString, name);
+    QFETCH(QString, command);
+    QFETCH(QString, note);
+    LeagueFolder league;
+    addMatch(league, {"Dave Brennan", 5, 5, 3, "W"});
+    addMatch(league, {"Ann", 5, 5, 3, "W", "1", "Tuesday"});
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Ann'), ('Dave Brennan')");
+    ScriptedPrompts prompts; // any box would fail the test
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    choosePlayer(w, name);
+    AppDriver::click(w, command.toLatin1());
+    QLabel* shown = label(w, "lblPlayerNote");
+    QCOMPARE(shown->isVisibleTo(w), !note.isEmpty());
+    if (!note.isEmpty())
+        QCOMPARE(shown->text(), note);
+    if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty())
+        w->grab().save(look + "/player-note-" + QTest::currentDataTag() + ".png");
+    QVERIFY(w->weeklyView().ok());
+    QVERIFY(!shown->isVisibleTo(w));
 }
 
 QTEST_MAIN(StatsCommandsTest)

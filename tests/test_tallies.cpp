@@ -1,4 +1,5 @@
 // The tallies behind Team Points, Player Stats and Player Points, over plain lists of field texts.
+#include "stats/closenames.h"
 #include "stats/playerstats.h"
 #include "stats/teampoints.h"
 
@@ -15,6 +16,8 @@ private slots:
     void winLoss();
     void playerPoints_data();
     void playerPoints();
+    void closeNames_data();
+    void closeNames();
 };
 
 void TalliesTest::teamPoints_data() {
@@ -108,6 +111,34 @@ void TalliesTest::playerPoints() {
     const PlayerPointsTexts t = playerPointsTexts(playerPointsOf(scores));
     QCOMPARE(t.total, total);
     QCOMPARE(t.perMatch, perMatch);
+}
+
+void TalliesTest::closeNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("roster");
+    QTest::addColumn<QString>("meant"); // empty: none
+    const QStringList roster{"Al", "Dave Brennan", "Zoë O'Hara", "Pat Kerr"};
+    QTest::newRow("a letter dropped") << "Dave Brenan" << roster << "Dave Brennan";
+    QTest::newRow("two letters off in a long name") << "Dave Brenon" << roster << "Dave Brennan";
+    QTest::newRow("letters swapped") << "Dave Bernnan" << roster << "Dave Brennan";
+    QTest::newRow("letter case") << "dave brennan" << roster << "Dave Brennan";
+    QTest::newRow("an accent left off") << "Zoe O'Hara" << roster << "Zoë O'Hara";
+    QTest::newRow("a blank too many") << "Pat  Kerr" << roster << "Pat Kerr";
+    QTest::newRow("one letter off") << "Pat Karr" << roster << "Pat Kerr";
+    QTest::newRow("on the roster as typed") << "Pat Kerr" << roster << QString();
+    QTest::newRow("a two-letter name is another name") << "Ed" << roster << QString();
+    QTest::newRow("three letters off") << "Dane Brannen" << roster << QString();
+    QTest::newRow("another name altogether") << "Cy Young" << roster << QString();
+    QTest::newRow("the closest wins")
+        << "Pat Kera" << QStringList{"Pat Kean", "Pat Kerr"} << "Pat Kerr";
+    QTest::newRow("blank") << "  " << roster << QString();
+}
+
+void TalliesTest::closeNames() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, roster);
+    QFETCH(QString, meant);
+    QCOMPARE(closeName(typed, roster).value_or(QString()), meant);
 }
 
 QTEST_GUILESS_MAIN(TalliesTest)

@@ -204,20 +204,32 @@ Status BoundSource::addNew() {
 }
 
 Status BoundSource::deleteCurrent() {
+    return deleteCurrentWith({});
+}
+
+Status BoundSource::deleteCurrentWith(const std::vector<SessionStore::Removal>& others) {
     if (!hasCurrentRecord())
         return Status::failure(QStringLiteral("No current record."));
     // A row that never reached the file only has to be forgotten.
     const bool wasNew = pending_ && pending_->isNew;
-    if (!wasNew) {
-        const SessionStore::ReadRow read = readRow();
+    std::vector<SessionStore::Removal> removals;
+    if (!wasNew)
+        removals.push_back({table_, currentRowid(), readRow()});
+    removals.insert(removals.end(), others.begin(), others.end());
+    if (!removals.empty()) {
         pending_.reset();
-        bool removed = false;
+        int count = 0;
         busy_ = true;
-        const Status s = store_->remove(table_, currentRowid(), read, &removed);
+        // One record alone goes the plain way; with others, all in one transaction.
+        bool removedOwn = false;
+        const Status s =
+            removals.size() == 1 && !wasNew
+                ? store_->remove(table_, currentRowid(), removals.front().read, &removedOwn)
+                : store_->removeTogether(removals, &count);
         busy_ = false;
         if (!s)
             return s;
-        if (removed)
+        if (removedOwn || count > 0)
             emit written();
     }
     pending_.reset();
@@ -226,6 +238,13 @@ Status BoundSource::deleteCurrent() {
     emit rowsReset();
     emit currentChanged();
     return {};
+}
+
+Status BoundSource::removalsOf(const Query& query, std::vector<SessionStore::Removal>* out) {
+    if (Status s = ensureStore(); !s)
+        return s;
+    // Not busy: should the table be read anew, the rows shown here stay as they were read.
+    return store_->removalsOf(query, out);
 }
 
 int BoundSource::columnIndex(const QString& column) const {
@@ -287,6 +306,13 @@ bool BoundSource::setFieldText(const QString& column, const QString& text) {
     pending_->values[c] = text;
     emit currentChanged();
     return true;
+}
+
+QString BoundSource::readFieldText(const QString& column) const {
+    const int c = columnIndex(column);
+    if (!hasCurrentRecord() || c < 0)
+        return {};
+    return shownRow(pos_).value(c);
 }
 
 void BoundSource::revertPending() {

@@ -61,6 +61,12 @@ public:
     Status moveToRowid(qint64 rowid);
     Status addNew();
     Status deleteCurrent();
+    // Deletes the current record and, in the same step, the other records given: all of them or
+    // none.
+    Status deleteCurrentWith(const std::vector<SessionStore::Removal>& others);
+    // The records another record source selects, as the file's store holds them, for a delete
+    // together with the current one.
+    Status removalsOf(const Query& query, std::vector<SessionStore::Removal>* out);
 
     // Leaves the cursor past the last row without writing; for walks that have already written.
     void setPastEnd();
@@ -74,6 +80,8 @@ public:
 
     // The current row's value of a column as text; empty without a current row or column.
     QString fieldText(const QString& column) const;
+    // The same as it was read, without what is typed.
+    QString readFieldText(const QString& column) const;
 
     // An edit through a bound field; false when there is no current row or no such column.
     bool setFieldText(const QString& column, const QString& text);

@@ -249,10 +249,92 @@ Status SessionStore::remove(const QString& table, qint64 rowid, const ReadRow& r
             QStringLiteral("The record was changed or replaced meanwhile, so it was not deleted."),
             path_));
     *removed = changed > 0;
+    forget(table, rowid);
+    return {};
+}
+
+void SessionStore::forget(const QString& table, qint64 rowid) {
+    const auto it = tables_.find(table.toLower());
+    if (it == tables_.end())
+        return;
+    RowTable& rows = it->second->rows;
     if (const int row = rows.find(rowid); row >= 0) {
         const QStringList before = rows.texts(row);
         rows.remove(rowid);
         emit rowRemoved(table, rowid, before);
+    }
+}
+
+Status SessionStore::removalsOf(const Query& query, std::vector<Removal>* out) {
+    Selection selection;
+    if (Status s = select(query, &selection); !s)
+        return s;
+    std::vector<int> all(static_cast<size_t>(selection.rows->columns.size()));
+    for (size_t c = 0; c < all.size(); ++c)
+        all[c] = static_cast<int>(c);
+    out->clear();
+    for (const qint64 rowid : selection.rowids) {
+        const int row = selection.rows->find(rowid);
+        if (row >= 0)
+            out->push_back({query.table, rowid, {all, selection.rows->texts(row)}});
+    }
+    return {};
+}
+
+// The deletes of removeTogether(), inside its transaction; the held rows are left as they are
+// until the transaction has been committed.
+Status SessionStore::removeEach(const std::vector<Removal>& removals, std::vector<bool>* removed) {
+    removed->assign(removals.size(), false);
+    for (size_t i = 0; i < removals.size(); ++i) {
+        const Removal& r = removals[i];
+        const auto it = tables_.find(r.table.toLower());
+        if (it == tables_.end())
+            return Status::failure(QStringLiteral("The session file is closed."));
+        QVariantList binds;
+        const QString condition = sameRecordCondition(it->second->rows, r.rowid, r.read, &binds);
+        RowTable deleted;
+        int changed = 0;
+        if (Status s =
+                db_->executeReturning(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING rowid")
+                                          .arg(sqlite::quoteIdentifier(r.table), condition),
+                                      binds, &deleted, &changed);
+            !s)
+            return s;
+        if (changed == 0 && holds(r.table, r.rowid))
+            return Status::failure(changedMeanwhileMessage(
+                QStringLiteral("A record was changed or replaced meanwhile, so none of them was "
+                               "deleted."),
+                path_));
+        (*removed)[i] = changed > 0;
+    }
+    return {};
+}
+
+Status SessionStore::removeTogether(const std::vector<Removal>& removals, int* removed) {
+    *removed = 0;
+    if (!isOpen())
+        return Status::failure(QStringLiteral("The session file is closed."));
+    std::vector<bool> done;
+    Status s;
+    // A connection made while the file could not be written is made anew once, as write() does.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            Transaction t(*db_);
+            s = t.started();
+            if (s)
+                s = removeEach(removals, &done);
+            if (s)
+                s = t.commit();
+        } // rolled back here unless committed
+        if (s || attempt > 0 || (db_->lastErrorCode() & 0xff) != SQLITE_READONLY ||
+            !db_->reopen().ok())
+            break;
+    }
+    if (!s)
+        return s;
+    for (size_t i = 0; i < removals.size(); ++i) {
+        *removed += done[i] ? 1 : 0;
+        forget(removals[i].table, removals[i].rowid);
     }
     return {};
 }

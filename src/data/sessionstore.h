@@ -58,6 +58,19 @@ public:
     // A record that is already gone is what was asked for: *removed is false then.
     Status remove(const QString& table, qint64 rowid, const ReadRow& read, bool* removed);
 
+    // A record to remove together with others, as it was read.
+    struct Removal {
+        QString table;
+        qint64 rowid = -1;
+        ReadRow read;
+    };
+    // The records a query selects as they are held now, each read in all its table's columns.
+    Status removalsOf(const Query& query, std::vector<Removal>* out);
+    // Removes the records in one transaction: every one of them, or none when any is no longer
+    // the record read or the file refuses the change. One already gone counts as removed, as
+    // remove() takes it; *removed counts those the file still held.
+    Status removeTogether(const std::vector<Removal>& removals, int* removed);
+
     // The checks of the file's whole structure and values, on the store's connection.
     Status checkStructure() {
         return isOpen() ? db_->checkStructure()
@@ -88,6 +101,8 @@ private:
     Status current(const QString& table, Held** held);
     bool upToDate(const Held& held);
     Status write(const QString& sql, const QVariantList& values, RowTable* stored, int* changed);
+    Status removeEach(const std::vector<Removal>& removals, std::vector<bool>* removed);
+    void forget(const QString& table, qint64 rowid);
     void keep(const QString& table, const RowTable& stored);
 
     QString path_;

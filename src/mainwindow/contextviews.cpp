@@ -116,6 +116,9 @@ void ContextViews::showFigures() {
         if (l.shown)
             label->setVisible(f.*l.shown);
     }
+    auto* note = control<QLabel>("lblPlayerNote");
+    note->setText(f.playerNote);
+    note->setVisible((f.playerStatsShown || f.playerPointsShown) && !f.playerNote.isEmpty());
 }
 
 } // namespace tallowby

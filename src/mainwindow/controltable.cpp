@@ -49,6 +49,8 @@ const QList<ControlDesign>& mainWindowDesign() {
         {"Label33", K::Label, none, " ", 4800, 5280, 495, 255, Hidden, none},
         {"Label30", K::Label, none, "per/Match", 5520, 5280, 1095, 255, Hidden, none},
         {"Label31", K::Label, none, "", 6720, 5280, 495, 255, Hidden, none},
+        // Not of the first layout: tells, below the player figures, of a name without records.
+        {"lblPlayerNote", K::Label, none, "", 120, 5535, 8655, 240, Hidden, none},
         {"Label6", K::Label, none, "", 7320, 720, 255, 135, Hidden | Red, none},
         {"Text11", K::Text, none, "", 0, 0, 0, 0, Hidden, none},
         {"Text13", K::Text, none, "", 0, 0, 0, 0, Hidden, none},

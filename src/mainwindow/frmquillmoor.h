@@ -138,6 +138,8 @@ private:
     void buildMenus();
     void buildToolbar();
     void fillRoster(const QString& path);
+    // The names of the roster list, as it was last filled.
+    QStringList rosterNames() const;
     // The context follows the user's choices and the sources' writes; the views follow it.
     void followContext();
     // After a panel changed the file: the grid (and an open Edit Games) show it as it now is.

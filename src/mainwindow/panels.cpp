@@ -1,8 +1,11 @@
 #include "mainwindow/panels.h"
 
+#include "catalogue/catalogue.h"
 #include "data/boundsource.h"
+#include "data/querycatalogue.h"
 #include "mainwindow/failures.h"
 #include "platform/prompts.h"
+#include "stats/recordvalues.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,6 +23,22 @@ MessageBoxSpec deleteQuestion(const QString& text) {
             DefaultButton::Second};
 }
 
+// The night whose weekly table it is; none for a match table (Edit Weekly then edits a match).
+const LeagueNight* nightOfWeeklyTable(const QString& table) {
+    for (const LeagueNight& n : kNights) {
+        if (table.compare(QLatin1String(n.weeklyTable), Qt::CaseInsensitive) == 0)
+            return &n;
+    }
+    return nullptr;
+}
+
+// The same week, whichever way it is written ("3", "03", " 3").
+bool sameWeek(const QString& a, const QString& b) {
+    const std::optional<QString> x = storedWeek(a);
+    const std::optional<QString> y = storedWeek(b);
+    return x && y ? *x == *y : a.trimmed() == b.trimmed();
+}
+
 } // namespace
 
 WeeklyPanel::WeeklyPanel(QWidget* window, BoundSource* weekly)
@@ -35,7 +54,7 @@ WeeklyPanel::WeeklyPanel(QWidget* window, BoundSource* weekly)
 
 void WeeklyPanel::buttonClicked(const QString& key) {
     if (key == QLatin1String("Add")) {
-        if (writePendingEdit(source_)) {
+        if (weekMayBeSaved() && writePendingEdit(source_)) {
             emit wroteFile();
             goOnPast(source_->addNew());
         }
@@ -51,6 +70,8 @@ void WeeklyPanel::buttonClicked(const QString& key) {
             text("Text3")->setText(QString());
             return;
         }
+        if (!weekMayBeSaved())
+            return;
         // The panel stays on the record just saved, so that what is typed next edits it.
         if (writePendingEdit(source_))
             emit wroteFile();
@@ -62,14 +83,71 @@ void WeeklyPanel::buttonClicked(const QString& key) {
                 deleteQuestion(QStringLiteral("Are you sure you want to delete week ") + week +
                                QStringLiteral(" ?"))) != Answer::Ok)
             return;
-        showFailure(source_->deleteCurrent());
+        showFailure(source_->deleteCurrentWith(matchesToDeleteToo()));
         emit wroteFile();
     } else if (key == QLatin1String("Hide")) {
-        if (!writePendingEdit(source_))
+        if (!weekMayBeSaved() || !writePendingEdit(source_))
             return;
         frame_->hide();
         emit hidden();
     }
+}
+
+bool WeeklyPanel::weekMayBeSaved() {
+    const LeagueNight* night = nightOfWeeklyTable(source_->table());
+    const QString typed = source_->fieldText(QStringLiteral("Week"));
+    // Only a week being typed can make a second result of a week: one read stays as it is.
+    if (!night || !source_->hasPendingEdit() || typed.trimmed().isEmpty() ||
+        typed == source_->readFieldText(QStringLiteral("Week")))
+        return true;
+    ResultSet results;
+    if (!readRows(source_->databaseName(), buildQuery(QueryId::WeeklyAll, night->id), &results))
+        return true; // the write that follows tells what is wrong with the file
+    RowTable& rows = results.rows.table();
+    const int week = rows.columnIndex(QStringLiteral("Week"));
+    const int opponentColumn = rows.columnIndex(QStringLiteral("Opponent"));
+    if (week < 0)
+        return true;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (rows.rowid(r) == source_->currentRowid() || !sameWeek(rows.cell(r, week), typed))
+            continue;
+        const QString opponent = opponentColumn < 0 ? QString() : rows.cell(r, opponentColumn);
+        const Answer a = prompts().message(
+            {QStringLiteral("%1 already has a result for week %2%3. Save a second result for "
+                            "week %2?")
+                 .arg(QLatin1String(night->dayName), rows.cell(r, week),
+                      opponent.isEmpty() ? QString() : QStringLiteral(", against ") + opponent),
+             QStringLiteral("Save"), Buttons::YesNo, Icon::Question, DefaultButton::Second});
+        if (a == Answer::Yes)
+            return true;
+        text("Text1")->setFocus();
+        text("Text1")->selectAll();
+        return false;
+    }
+    return true;
+}
+
+std::vector<SessionStore::Removal> WeeklyPanel::matchesToDeleteToo() {
+    const LeagueNight* night = nightOfWeeklyTable(source_->table());
+    std::vector<SessionStore::Removal> matches;
+    if (!night || source_->currentRowid() < 0)
+        return matches;
+    // The week's matches as the grid lists them: by the very text of the result's week.
+    const QString week = source_->readFieldText(QStringLiteral("Week"));
+    if (!source_->removalsOf(buildQuery(QueryId::MatchesOfWeek, night->id, {week}), &matches) ||
+        matches.empty())
+        return {};
+    const Answer a = prompts().message(
+        {QStringLiteral("Week %1 has %2 on %3. Delete them too? No deletes only the week's "
+                        "result.")
+             .arg(week,
+                  matches.size() == 1 ? QStringLiteral("1 match record")
+                                      : QStringLiteral("%1 match records").arg(matches.size()),
+                  QLatin1String(night->dayName)),
+         QStringLiteral("Delete"), Buttons::YesNo, Icon::Critical, DefaultButton::Second});
+    if (a != Answer::Yes)
+        matches.clear();
+    return matches;
 }
 
 GamesPanel::GamesPanel(QWidget* window, BoundSource* games, QComboBox* roster)

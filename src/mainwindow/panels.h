@@ -1,7 +1,10 @@
 // The three edit panels: a week's result, a player's match, and the roster.
 #pragma once
 
+#include "data/sessionstore.h"
 #include "mainwindow/editpanel.h"
+
+#include <vector>
 
 class QComboBox;
 
@@ -15,6 +18,12 @@ public:
 
 protected:
     void buttonClicked(const QString& key) override;
+
+private:
+    // A week typed that the night already has a result for is saved only when the user says so.
+    bool weekMayBeSaved();
+    // The matches of the current week, when the user wants them deleted with its result.
+    std::vector<SessionStore::Removal> matchesToDeleteToo();
 };
 
 // Edit Games (Frame2): the games source's current record, with Copy from the roster list.

@@ -4,8 +4,11 @@
 
 #include "data/querycatalogue.h"
 #include "mainwindow/failures.h"
+
+#include "stats/closenames.h"
 #include "stats/playerstats.h"
 #include "stats/teampoints.h"
+#include <QComboBox>
 
 namespace tallowby {
 
@@ -43,11 +46,33 @@ Query playerQuery(std::optional<NightId> night, QueryId id, const QString& playe
     return night ? buildQuery(id, *night, {player}) : Query();
 }
 
+// Figures of a name without a single record of the night are zeros of nobody: the note says so,
+// and names the roster's player the name is close to.
+QString noRecordsNote(std::optional<NightId> night, const QString& player, int records,
+                      const QStringList& roster) {
+    // A count of -1: the records could not be read, which says nothing of the name.
+    if (records != 0 || !night || player.trimmed().isEmpty())
+        return {};
+    QString note = QStringLiteral("No match records of %1 on %2.")
+                       .arg(player, QLatin1String(tallowby::night(*night).dayName));
+    if (const std::optional<QString> meant = closeName(player, roster))
+        note += QStringLiteral(" Did you mean %1?").arg(*meant);
+    return note;
+}
+
 } // namespace
 
 // These commands go on past every failing step, the figures being only a read-out. An edit that
 // cannot be written is the exception: it is told once up front rather than passed over by each
 // move that tries it again.
+
+QStringList frmQuillmoor::rosterNames() const {
+    QStringList names;
+    const auto* list = control<QComboBox>("Combo1");
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    return names;
+}
 
 void frmQuillmoor::teamPoints() {
     goOnPast(saveEdits(data1_));
@@ -76,17 +101,22 @@ void frmQuillmoor::playerStats() {
         {QueryId::PlayerGamesHigher, &Figures::percentageHigher},
         {QueryId::PlayerGames, &Figures::percentage}};
     // Only the games source is walked: the grid is given the player's matches once, at the end.
+    int records = 0;
     for (const auto& [id, percentage] : passes) {
         const bool fresh =
             readPlayerQuery(data2_, playerQuery(context_->selectedNight(), id, context_->player()));
-        const WinLossTexts f = winLossTexts(
-            winLossOf(fresh ? walkColumn(data2_, QStringLiteral("WinLose")) : QStringList()));
+        const QStringList results =
+            fresh ? walkColumn(data2_, QStringLiteral("WinLose")) : QStringList();
+        const WinLossTexts f = winLossTexts(winLossOf(results));
         if (id == QueryId::PlayerGames) {
             figures.losses = f.losses;
             figures.wins = f.wins;
+            records = fresh ? static_cast<int>(results.size()) : -1;
         }
         figures.*percentage = f.percentage;
     }
+    figures.playerNote =
+        noRecordsNote(context_->selectedNight(), context_->player(), records, rosterNames());
     context_->setView(RecordView::PlayerMatches);
     context_->setFigures(figures);
     if (const Query all =
@@ -111,10 +141,12 @@ void frmQuillmoor::playerPoints() {
         goOnPast(data1_->refresh());
     }
     const bool fresh = readPlayerQuery(data2_, query);
-    const PlayerPointsTexts f = playerPointsTexts(
-        playerPointsOf(fresh ? walkColumn(data2_, QStringLiteral("Score")) : QStringList()));
+    const QStringList scores = fresh ? walkColumn(data2_, QStringLiteral("Score")) : QStringList();
+    const PlayerPointsTexts f = playerPointsTexts(playerPointsOf(scores));
     figures.pointsPerMatch = f.perMatch;
     figures.pointsTotal = f.total;
+    figures.playerNote = noRecordsNote(context_->selectedNight(), context_->player(),
+                                       fresh ? static_cast<int>(scores.size()) : -1, rosterNames());
     context_->setView(RecordView::PlayerMatches);
     context_->setFigures(figures);
 }

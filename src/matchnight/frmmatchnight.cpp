@@ -4,6 +4,7 @@
 #include "matchnight/matchtablemodel.h"
 #include "platform/prompts.h"
 #include "session/sessioncontext.h"
+#include "stats/closenames.h"
 
 #include <QAccessible>
 #include <QGridLayout>
@@ -351,6 +352,20 @@ bool frmMatchNight::askAboutNewPlayers(QStringList* added) {
         if (!line.hasValue() || name.isEmpty() || roster_.contains(name) || asked.contains(name))
             continue;
         asked << name;
+        // A slip of the keyboard must not join the roster by a press of Enter: the question
+        // about a name close to one of the roster answers Yes by putting that one in.
+        if (const std::optional<QString> meant = closeName(name, roster_)) {
+            const Answer a = prompts().message(
+                {QStringLiteral("%1 is not on the roster. Did you mean %2?\n\nYes puts %2 in "
+                                "the form, to be saved after a look; No goes on with %1 as "
+                                "typed; Cancel goes back to the form.")
+                     .arg(name, *meant),
+                 kTitle, Buttons::YesNoCancel, Icon::Question, DefaultButton::First});
+            if (a == Answer::Yes)
+                putMeantName(name, *meant);
+            if (a != Answer::No)
+                return false;
+        }
         const Answer a = prompts().message(
             {QStringLiteral("%1 is not on the roster. Add %1 to the roster?").arg(name), kTitle,
              Buttons::YesNoCancel, Icon::Question, DefaultButton::First});
@@ -360,6 +375,23 @@ bool frmMatchNight::askAboutNewPlayers(QStringList* added) {
             *added << name;
     }
     return true;
+}
+
+void frmMatchNight::putMeantName(const QString& typed, const QString& meant) {
+    int first = -1;
+    const std::vector<MatchLine> lines = model_->lines();
+    for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
+        if (lines[r].cells[Player].trimmed() != typed)
+            continue;
+        model_->setData(model_->index(r, Player), meant, Qt::EditRole);
+        if (first < 0)
+            first = r;
+    }
+    message_->setText(QStringLiteral("%1 was put in for %2. Nothing is saved yet: look the night "
+                                     "over and save it.")
+                          .arg(meant, typed));
+    table_->setCurrentIndex(model_->index(first, Player));
+    table_->setFocus();
 }
 
 void frmMatchNight::prefillRating(int row) {
@@ -385,7 +417,7 @@ bool frmMatchNight::save() {
     if (!settleWeek())
         return false;
     const NightSheet s = sheet();
-    const std::vector<Problem> problems = checkSheet(s);
+    const std::vector<Problem> problems = checkSheet(s, loaded_.weekly);
     showProblems(problems);
     if (!problems.empty())
         return false;

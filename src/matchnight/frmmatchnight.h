@@ -53,6 +53,8 @@ private:
     void showProblems(const std::vector<matchnight::Problem>& problems);
     void markField(QLineEdit* field, const QString& reason);
     bool askAboutNewPlayers(QStringList* added);
+    // Puts the roster's name in every line that has the typed one; nothing is saved.
+    void putMeantName(const QString& typed, const QString& meant);
     void prefillRating(int row);
     void failed(const QString& what, const Status& status);
 

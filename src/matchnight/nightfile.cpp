@@ -107,7 +107,7 @@ Status readWeekOn(Database& db, NightId night, const QString& week, WeekOnFile* 
 QVariantList matchValues(const MatchLine& line, const QString& week) {
     QVariantList values;
     for (int c = 0; c < ColumnCount; ++c)
-        values << storedValue(storedText(c, line.cells[c]));
+        values << valueToWrite(c, line.cells[c], line.stored);
     values << storedValue(week);
     return values;
 }
@@ -138,8 +138,10 @@ QString assignments(const QStringList& columns) {
 
 Status writeWeekly(Database& db, const char* weeklyTable, const NightSheet& sheet,
                    const WeekOnFile& loaded, const QString& week) {
-    const QVariantList values{storedValue(week), storedValue(sheet.opponentTeam.trimmed()),
-                              storedValue(sheet.teamScore.trimmed())};
+    // The result's Opponent and Score have the places 1 and 2 of its record.
+    const QVariantList values{storedValue(week),
+                              valueToWrite(Opponent, sheet.opponentTeam, loaded.weekly, 1),
+                              valueToWrite(Score, sheet.teamScore, loaded.weekly, 2)};
     if (!loaded.weekly)
         return db.execute(QStringLiteral("INSERT INTO %1 (Week, Opponent, Score) VALUES (?,?,?)")
                               .arg(table(weeklyTable)),

@@ -1,10 +1,6 @@
 #include "matchnight/nightsheet.h"
 
-#include "data/sqlitehandle.h"
-#include "data/storedtext.h"
-#include "stats/numbertext.h"
-
-#include <QRegularExpression>
+#include "stats/recordvalues.h"
 
 namespace tallowby::matchnight {
 
@@ -20,47 +16,14 @@ const ColumnDesign kColumns[ColumnCount] = {
     {"OP Rating", "OPRating"}, {"Race", "Race"},     {"Score", "Score"},   {"Win/Lose", "WinLose"},
 };
 
-bool isWholeNumber(const QString& trimmed) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    return digits.match(trimmed).hasMatch();
+QString textOf(const QVariant& value) {
+    return value.isNull() ? QString() : value.toString();
 }
 
-QString withoutLeadingZeros(const QString& digits) {
-    const QString s = QString::number(digits.toLongLong());
-    return s;
-}
-
-const QRegularExpression& racePattern() {
-    static const QRegularExpression race(QStringLiteral("^([0-9]{1,4})\\s*/\\s*([0-9]{1,4})$"));
-    return race;
-}
-
-QString quoted(const QString& typed) {
-    return QStringLiteral("\"%1\"").arg(typed.size() > 40 ? typed.left(40) + QStringLiteral("...")
-                                                          : typed);
-}
-
-// A number the team points can count: they round a score to a 16-bit whole number.
-QString scoreProblem(const QString& trimmed, const QString& what) {
-    if (numeralToInt16(trimmed))
-        return {};
-    const char* why = numeralValue(trimmed) ? "is outside the range the team points can count"
-                                            : "is not a number";
-    return QStringLiteral("%1 %2. Type %3 from -32768 to 32767, such as 12 or 5.5, or leave it "
-                          "empty.")
-        .arg(quoted(trimmed), QLatin1String(why), what);
-}
-
-// The file's limit counts the bytes a text is stored in, not its characters: "é" takes two and
-// an emoji four. Half the limit leaves room for the row's other values.
-QString textProblem(const QString& typed) {
-    const qsizetype bytes = storedFromText(typed).size();
-    if (bytes <= sqlite::kLongestValue / 2)
-        return {};
-    return QStringLiteral("is too long: it takes %1 bytes in the file, and a text may take at "
-                          "most %2 (a letter such as é takes two bytes, an emoji four).")
-        .arg(bytes)
-        .arg(sqlite::kLongestValue / 2);
+// A value the file already holds and the form shows unchanged is not the form's to refuse: the
+// panels, too, check only what is typed.
+bool unchanged(const QString& shown, const std::optional<StoredRecord>& stored, int column) {
+    return stored && column < stored->values.size() && shown == textOf(stored->values.at(column));
 }
 
 } // namespace
@@ -93,91 +56,52 @@ NightSheet blankSheet(const QString& week) {
 }
 
 std::optional<QString> weekNumber(const QString& typed) {
-    const QString trimmed = typed.trimmed();
-    if (!isWholeNumber(trimmed))
-        return std::nullopt;
-    return withoutLeadingZeros(trimmed);
+    return storedWeek(typed);
 }
 
 QString storedText(int column, const QString& typed) {
+    // A cell's stray blanks go, names' included: the roster is compared without them.
     const QString trimmed = typed.trimmed();
-    switch (column) {
-    case Match:
-    case Rating:
-    case OPRating:
-        return isWholeNumber(trimmed) ? withoutLeadingZeros(trimmed) : trimmed;
-    case Race: {
-        const QRegularExpressionMatch m = racePattern().match(trimmed);
-        return m.hasMatch() ? withoutLeadingZeros(m.captured(1)) + QLatin1Char('/') +
-                                  withoutLeadingZeros(m.captured(2))
-                            : trimmed;
-    }
-    case WinLose:
-        return trimmed.toUpper();
-    default:
-        return trimmed;
-    }
+    const RecordValue checked = checkRecordValue(columnField(column), trimmed);
+    return checked.ok ? checked.stored : trimmed;
 }
 
 QString cellProblem(int column, const QString& typed) {
-    const QString trimmed = typed.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    switch (column) {
-    case Match:
-        if (isWholeNumber(trimmed))
-            return {};
-        return QStringLiteral("%1 is not a whole number. Type the match's number, such as 3, or "
-                              "leave it empty.")
-            .arg(quoted(typed));
-    case Rating:
-    case OPRating:
-        if (isWholeNumber(trimmed) && trimmed.toLongLong() <= 99)
-            return {};
-        return QStringLiteral("%1 is not a whole number from 0 to 99. Type %2 rating, such as "
-                              "5, or leave it empty.")
-            .arg(quoted(typed), column == Rating ? QStringLiteral("the player's")
-                                                 : QStringLiteral("the opponent's"));
-    case Race:
-        if (racePattern().match(trimmed).hasMatch())
-            return {};
-        return QStringLiteral("%1 is not a race. Type the games each player needs as two whole "
-                              "numbers, such as 5/4, or leave it empty.")
-            .arg(quoted(typed));
-    case Score:
-        return scoreProblem(trimmed, QStringLiteral("the player's points as a number"));
-    case WinLose: {
-        const QString upper = trimmed.toUpper();
-        if (upper == QLatin1String("W") || upper == QLatin1String("L"))
-            return {};
-        return QStringLiteral("%1 is neither W nor L. Type W for a win or L for a loss, or "
-                              "leave it empty.")
-            .arg(quoted(typed));
-    }
-    default:
-        return textProblem(typed);
-    }
+    return recordValueReason(columnField(column), typed);
 }
 
-std::vector<Problem> checkSheet(const NightSheet& sheet) {
+QVariant valueToWrite(int column, const QString& shown, const std::optional<StoredRecord>& stored,
+                      int place) {
+    if (place < 0)
+        place = column;
+    if (unchanged(shown, stored, place))
+        return stored->values.at(place);
+    const QString text = storedText(column, shown);
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+std::vector<Problem> checkSheet(const NightSheet& sheet,
+                                const std::optional<StoredRecord>& result) {
     std::vector<Problem> problems;
     if (sheet.week.trimmed().isEmpty())
         problems.push_back({Field::Week, -1, -1,
                             QStringLiteral("Week: the week's number is missing. Type it, such as "
                                            "9.")});
-    else if (!weekNumber(sheet.week))
-        problems.push_back(
-            {Field::Week, -1, -1,
-             QStringLiteral("Week: %1 is not a whole number. Type the week's number, such as 9.")
-                 .arg(quoted(sheet.week))});
-    if (const QString why = textProblem(sheet.opponentTeam); !why.isEmpty())
-        problems.push_back(
-            {Field::OpponentTeam, -1, -1, QStringLiteral("Opponent Team: the name %1").arg(why)});
-    if (const QString score = sheet.teamScore.trimmed(); !score.isEmpty()) {
-        if (const QString why = scoreProblem(score, QStringLiteral("the team's points as a "
-                                                                   "number"));
+    else if (const QString why = recordValueReason(QStringLiteral("Week"), sheet.week);
+             !why.isEmpty())
+        problems.push_back({Field::Week, -1, -1, QStringLiteral("Week: ") + why});
+    // The weekly result's columns: Week, Opponent, Score.
+    const std::pair<Field, const char*> weekly[] = {{Field::OpponentTeam, "Opponent Team"},
+                                                    {Field::TeamScore, "Team Score"}};
+    const QString* typed[] = {&sheet.opponentTeam, &sheet.teamScore};
+    const char* columns[] = {"Opponent", "Score"};
+    for (int i = 0; i < 2; ++i) {
+        if (unchanged(*typed[i], result, i + 1))
+            continue;
+        if (const QString why = recordValueReason(QLatin1String(columns[i]), *typed[i]);
             !why.isEmpty())
-            problems.push_back({Field::TeamScore, -1, -1, QStringLiteral("Team Score: ") + why});
+            problems.push_back({weekly[i].first, -1, -1,
+                                QLatin1String(weekly[i].second) + QStringLiteral(": ") + why});
     }
     for (int i = 0; i < static_cast<int>(sheet.lines.size()); ++i) {
         const MatchLine& line = sheet.lines[i];
@@ -191,6 +115,8 @@ std::vector<Problem> checkSheet(const NightSheet& sheet) {
                                                "row.")
                                     .arg(i + 1)});
         for (int c = 0; c < ColumnCount; ++c) {
+            if (unchanged(line.cells[c], line.stored, c))
+                continue;
             const QString why = cellProblem(c, line.cells[c]);
             if (!why.isEmpty())
                 problems.push_back({Field::Cell, i, c, where.arg(columnHeading(c)) + why});

@@ -58,15 +58,25 @@ struct Problem {
     bool operator==(const Problem&) const = default;
 };
 
-// Every check the sheet must pass before anything is written, in the order of the sheet.
-std::vector<Problem> checkSheet(const NightSheet& sheet);
+// Every check the sheet must pass before anything is written, in the order of the sheet. The
+// values are checked as the edit panels check them; one the file holds (the week's result read
+// for correction, a line's record) and the form shows unchanged passes, as it does there.
+std::vector<Problem> checkSheet(const NightSheet& sheet,
+                                const std::optional<StoredRecord>& result = std::nullopt);
 
 // The week as it is written (digits without leading zeros), or nothing when it is no whole
 // number.
 std::optional<QString> weekNumber(const QString& typed);
 
-// A cell's value as it is written: trimmed; W and L in upper case; a race "5 / 4" as "5/4".
+// A cell's value as it is written: trimmed, then in the one stored form of its column (W and L
+// in upper case, a race "5 - 4" as "5/4").
 QString storedText(int column, const QString& typed);
+
+// What a line writes for a column: the value the file holds when the cell shows it unchanged,
+// else the cell's stored text (nothing for an empty one). The record holds the value at place,
+// when that is not the column's own (a weekly result's record).
+QVariant valueToWrite(int column, const QString& shown, const std::optional<StoredRecord>& stored,
+                      int place = -1);
 
 // Whether the typed value is acceptable as it stands (empty passes; a line's player is checked
 // apart); the reason when not.

@@ -57,6 +57,24 @@ double drawScaled(PrintSurface& s, const QImage& image, double maxWidth, double 
     return height;
 }
 
+// The text's words in lines no wider than width; a word wider than that has a line of its own.
+QStringList wrapped(PrintSurface& s, const QString& text, double width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && s.textWidth(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
 } // namespace
 
 void printSeasonSummary(PrintSurface& s, const SeasonSummary& summary) {
@@ -81,7 +99,10 @@ void printSeasonSummary(PrintSurface& s, const SeasonSummary& summary) {
     // The charts keep at least this share of the page; the rows fill the rest.
     const double chartsHeight = std::min(0.5 * s.scaleHeight(), width * 0.7);
     const double lineHeight = s.lineHeight();
-    const double noteHeight = summary.note.isEmpty() ? 0 : lineHeight * 1.5;
+    // The note may name many weeks: it takes as many lines as it needs.
+    const QStringList noteLines = wrapped(s, summary.note, width);
+    const double noteHeight =
+        noteLines.isEmpty() ? 0 : lineHeight * (static_cast<double>(noteLines.size()) + 0.5);
     const double rowsRoom = bottom - s.currentY() - chartsHeight - noteHeight - 2 * lineHeight;
     qsizetype fit = static_cast<qsizetype>(std::max(0.0, rowsRoom / lineHeight));
     if (fit < summary.rows.size())
@@ -97,10 +118,12 @@ void printSeasonSummary(PrintSurface& s, const SeasonSummary& summary) {
     s.setCurrentY(s.currentY() + lineHeight);
     const double room = bottom - s.currentY() - noteHeight;
     drawScaled(s, summary.teamChart, width, room / 2 - lineHeight / 2);
-    if (!summary.note.isEmpty()) {
-        printAt(s, 0, summary.note);
-        s.setCurrentY(s.currentY() + noteHeight);
+    for (const QString& line : noteLines) {
+        printAt(s, 0, line);
+        s.setCurrentY(s.currentY() + lineHeight);
     }
+    if (!noteLines.isEmpty())
+        s.setCurrentY(s.currentY() + lineHeight / 2);
     s.setCurrentY(s.currentY() + lineHeight / 2);
     drawScaled(s, summary.playerChart, width, bottom - s.currentY());
 }

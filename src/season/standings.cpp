@@ -151,6 +151,26 @@ std::vector<WeekPoint> teamScores(const std::vector<WeekResult>& weeks) {
     return points;
 }
 
+QStringList weeksWithoutResult(const NightRecords& night) {
+    std::vector<bool> seen(night.texts.size(), false);
+    QStringList weeks;
+    for (const MatchRecord& m : night.matches) {
+        if (seen[m.week])
+            continue;
+        seen[m.week] = true;
+        weeks << night.text(m.week);
+    }
+    QStringList without;
+    for (const QString& week : weeks) {
+        const bool hasResult = std::any_of(night.weeks.begin(), night.weeks.end(),
+                                           [&week](const WeekResult& w) { return w.week == week; });
+        if (!hasResult)
+            without << week;
+    }
+    std::stable_sort(without.begin(), without.end(), weekBefore);
+    return without;
+}
+
 namespace {
 TeamPointsFigures teamFigures(const std::vector<WeekResult>& weeks) {
     QStringList scores;

@@ -45,6 +45,11 @@ bool weekBefore(const QString& a, const QString& b);
 // A week stands at its number; weeks that are no number follow the last one, one apart.
 std::vector<WeekPoint> teamScores(const std::vector<WeekResult>& weeks);
 
+// The weeks of the night's match records that have no weekly result (none written with the very
+// same text, as the grid finds a week's matches), in week order: their matches count in the
+// players' figures but in no week of the team's.
+QStringList weeksWithoutResult(const NightRecords& night);
+
 // The figures of the night's Team Points.
 QString teamAverageText(const std::vector<WeekResult>& weeks);
 double teamAverage(const std::vector<WeekResult>& weeks);

@@ -366,10 +366,20 @@ void frmOverview::drawTeamChart() {
         line = {{first, average}, {last, average}};
     if (average_->points() != line)
         average_->replace(line);
-    gaps_->setText(gaps.isEmpty() ? QString()
-                                  : QStringLiteral("No score as a number in week %1.")
-                                        .arg(gaps.join(QStringLiteral(", "))));
-    gaps_->setVisible(!gaps.isEmpty());
+    QStringList notes;
+    if (!gaps.isEmpty())
+        notes << QStringLiteral("No score as a number in week %1.")
+                     .arg(gaps.join(QStringLiteral(", ")));
+    // Matches of a week without a result count for the players but in no week of the team's.
+    if (const QStringList unresulted = season::weeksWithoutResult(records_); !unresulted.isEmpty())
+        notes << (unresulted.size() == 1
+                      ? QStringLiteral("Week %1: no result entered; the players' figures count "
+                                       "its matches.")
+                      : QStringLiteral("Weeks %1: no result entered; the players' figures count "
+                                       "their matches."))
+                     .arg(unresulted.join(QStringLiteral(", ")));
+    gaps_->setText(notes.join(QLatin1Char(' ')));
+    gaps_->setVisible(!notes.isEmpty());
 }
 
 void frmOverview::drawPlayerChart() {

@@ -36,6 +36,10 @@ struct Figures {
     QString pointsPerMatch;
     QString pointsTotal;
 
+    // Beside the player's figures while they show: why they are all zero (the name has no match
+    // records on the night), or empty.
+    QString playerNote;
+
     bool operator==(const Figures&) const = default;
 };
 
