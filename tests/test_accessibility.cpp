@@ -250,10 +250,10 @@ void AccessibilityTest::fieldsButtonsAndFiguresReadAsTheirCaptions() {
     };
     AppDriver::click(control(w, "Toolbar1"), "Weekly");
     QCOMPARE(figures().first(), QStringLiteral("Team Points")); // blank until counted
-    AppDriver::click(control(w, "Toolbar1"), "Points");
     AppDriver::click(w, "Command1");
     AppDriver::click(w, "cmdPoints");
-    QCOMPARE(figures(), (QStringList{"Team Points 32", "Avg 10.667", "Win 3", "Lose 6",
+    AppDriver::click(control(w, "Toolbar1"), "Points"); // over the player's matches
+    QCOMPARE(figures(), (QStringList{"Team Points 24", "Avg 2.667", "Win 3", "Lose 6",
                                      "Percent 33.333", "% Equal 33.333", "% Higher 33.333",
                                      "% Lower 33.333", "Total Points 24", "per/Match 2.6667"}));
     // Each figure is reached by Tab like a field.

@@ -481,11 +481,12 @@ void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     control<QComboBox>(w, "Combo1")->setCurrentIndex(0);
-    AppDriver::click(control(w, "Toolbar1"), "Points");
     app.doubleClickCell(0, 0);
     AppDriver::click(w, "Command1");
+    // Counted over what the grid lists: the player's matches.
+    AppDriver::click(control(w, "Toolbar1"), "Points");
     QCOMPARE(label(w, "Label5")->text() + ' ' + label(w, "Label29")->text(),
-             QStringLiteral("32 10.667"));
+             QStringLiteral("24 2.667"));
     QVERIFY(w->state().playerStats && w->state().weekMatches);
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(label(w, "Label5")->text(), QString());
@@ -517,12 +518,13 @@ void MainWindowTest::figuresAndResultsShowWhole() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     control<QComboBox>(w, "Combo1")->setCurrentIndex(0);
-    AppDriver::click(control(w, "Toolbar1"), "Points");
     AppDriver::click(w, "Command1");
     AppDriver::click(w, "cmdPoints");
+    // Team Points last, over the player's matches the grid now lists.
+    AppDriver::click(control(w, "Toolbar1"), "Points");
 
     const std::pair<const char*, const char*> figures[] = {
-        {"Label5", "32"},      {"Label29", "10.667"}, {"Label23", "3"},      {"Label24", "6"},
+        {"Label5", "24"},      {"Label29", "2.667"},  {"Label23", "3"},      {"Label24", "6"},
         {"Label25", "33.333"}, {"Label26", "33.333"}, {"Label27", "33.333"}, {"Label28", "33.333"},
         {"Label33", "24"},     {"Label31", "2.6667"}};
     for (const auto& [name, figure] : figures) {

@@ -142,6 +142,8 @@ private:
     void followContext();
     // After a panel changed the file: the grid (and an open Edit Games) show it as it now is.
     void showFileAsItIs();
+    // The grid has read its rows: a figure shown of other rows than it now lists is blanked.
+    void blankFiguresOfOtherRows();
 
     SessionContext* context_ = nullptr;
     ContextViews* views_ = nullptr;
@@ -154,6 +156,10 @@ private:
     PlayersPanel* playersPanel_ = nullptr;
     Commands* commands_ = nullptr;
     QString lastClickedWeek_; // the week of the row clicked just before a double-click
+    // The rows each group of figures was counted over, as the grid's record source.
+    Query teamPointsRows_;
+    Query playerStatsRows_;
+    Query playerPointsRows_;
 };
 
 } // namespace tallowby
