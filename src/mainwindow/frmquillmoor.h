@@ -57,6 +57,10 @@ public:
 
     // Views.
     Status weeklyView();
+    // The Weekly View command (menu, F5, toolbar): Edit Games stands on a match of the view it
+    // leaves and closes with it, its edit written first; an edit that cannot be written keeps
+    // the panel open and the view as it was.
+    Status weeklyViewCommand();
     // A click on a row of the grid, by its place (-1 when no cell was hit).
     Status gridClick(int row, int column);
     Status gridDoubleClick();

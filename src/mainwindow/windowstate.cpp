@@ -122,6 +122,14 @@ Status frmQuillmoor::weeklyView() {
     return {};
 }
 
+Status frmQuillmoor::weeklyViewCommand() {
+    if (Status s = saveEdits(data2_); !s)
+        return s;
+    control("Frame2")->hide();
+    control("Command2")->hide();
+    return weeklyView();
+}
+
 // A click anywhere on a row stands for that row's record: its week and its player are read from
 // the row, not from the cell that happened to be under the mouse.
 Status frmQuillmoor::gridClick(int row, int column) {
