@@ -23,6 +23,7 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QProcess>
@@ -30,6 +31,7 @@
 #include <QScatterSeries>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -371,19 +373,18 @@ void SeasonTest::standingsSortByTheirValues() {
 void SeasonTest::standingsShowNoFigureWhereNothingCounts() {
     LeagueFolder league;
     const QList<Match> matches{
-        {"Monday", "Al", 5, 6, 1, "W", "1"},
-        {"Monday", "Bo", 5, 4, 1, "L", "1"},
+        {"Monday", "Al", 5, 6, 1, "W", "1"},          {"Monday", "Bo", 5, 4, 1, "L", "1"},
         {"Monday", "Cy", QVariant(), 6, 1, "W", "1"}, // no rating of his own
         {"Monday", "Cy", 5, " ", 1, "L", "2"},        // an opponent's rating of one blank
         {"Monday", "Di", 5, 5, 1, "w", "1"},          // neither won nor lost
     };
     int number = 0;
     for (const Match& m : matches)
-        league.exec(SessionId::Summer,
-                    "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
-                    "WinLose, Week) VALUES (?,?,?,?,?,?,?,?,?)",
-                    {++number, m.player, m.rating, "Opp", m.opRating, "4/5", m.score, m.winLose,
-                     m.week});
+        league.exec(
+            SessionId::Summer,
+            "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
+            "WinLose, Week) VALUES (?,?,?,?,?,?,?,?,?)",
+            {++number, m.player, m.rating, "Opp", m.opRating, "4/5", m.score, m.winLose, m.week});
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     frmOverview* overview = openOverview(w);
@@ -634,6 +635,21 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
             }
         }
     }
+    // The player's lines often meet (Al's two percentages in week 1): each has marks of a shape
+    // of its own, which the legend shows, and a line of dashes of its own.
+    QSet<int> shapes;
+    QSet<int> dashes;
+    for (QAbstractSeries* s : player->chart()->series()) {
+        if (auto* marks = qobject_cast<QScatterSeries*>(s))
+            shapes << marks->markerShape();
+        else if (auto* line = qobject_cast<QLineSeries*>(s); line && !line->points().isEmpty())
+            dashes << line->pen().style();
+    }
+    QCOMPARE(shapes.size(), 3);
+    QCOMPARE(dashes.size(), 3);
+    QCOMPARE(player->chart()->legend()->markerShape(), QLegend::MarkerShapeFromSeries);
+    if (const QByteArray shot = qgetenv("TALLOWBY_SCREENSHOT"); !shot.isEmpty())
+        overview->grab().save(QString::fromLocal8Bit(shot) + QLatin1String("overview.png"));
 
     QTableView* table = standingsTable(overview);
     int oneilRow = -1;

@@ -8,6 +8,7 @@
 #include "seasonwindow/frmweekcharts.h"
 #include "seasonwindow/weekaxis.h"
 #include "session/sessioncontext.h"
+#include "stats/playerstats.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -204,12 +205,18 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
     percentAxis_ = season::valueAxis(player, QStringLiteral("Percent"), Qt::AlignLeft);
     season::setValueRange(percentAxis_, 0, 100);
     pointsAxis_ = season::valueAxis(player, QStringLiteral("Points per match"), Qt::AlignRight);
-    percentage_ = std::make_unique<season::BrokenLine>(player, QStringLiteral("Winning percentage"),
-                                                       playerWeeks_->axis(), percentAxis_);
+    // The three lines often meet (a player who wins every match): each keeps a look of its own.
+    using Look = season::BrokenLine::Look;
+    percentage_ =
+        std::make_unique<season::BrokenLine>(player, QStringLiteral("Winning percentage"),
+                                             playerWeeks_->axis(), percentAxis_, Look::Circles);
     percentHigher_ = std::make_unique<season::BrokenLine>(
-        player, QStringLiteral("Against higher rated"), playerWeeks_->axis(), percentAxis_);
+        player, QStringLiteral("Against higher rated"), playerWeeks_->axis(), percentAxis_,
+        Look::SquaresDashed);
     pointsPerMatch_ = std::make_unique<season::BrokenLine>(
-        player, QStringLiteral("Points per match"), playerWeeks_->axis(), pointsAxis_);
+        player, QStringLiteral("Points per match"), playerWeeks_->axis(), pointsAxis_,
+        Look::TrianglesDotted);
+    player->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     // Qt Charts cuts a side axis's title to the height of the plot: the charts stay tall enough
     // for the longest one, whatever the font, above their own title, labels and legend.
     const QFontMetrics titles(pointsAxis_->titleFont());
@@ -258,9 +265,11 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
     bringTabbedChartsIntoView(chartsArea);
 
     auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("splOverview"));
     split->setChildrenCollapsible(false);
     split->addWidget(table_);
     split->addWidget(chartsArea);
+    split->handle(1)->setObjectName(QStringLiteral("splOverviewHandle"));
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
 
@@ -435,8 +444,11 @@ void frmOverview::drawTeamChart() {
 void frmOverview::drawPlayerChart() {
     const QString title = player_.isEmpty() ? QStringLiteral("No player chosen")
                                             : QStringLiteral("%1 week by week").arg(player_);
-    if (playerChart_->chart()->title() != title)
+    if (playerChart_->chart()->title() != title) {
         playerChart_->chart()->setTitle(title);
+        // A screen reader names the chart as the eye reads its title: after the player.
+        playerChart_->setAccessibleName(QStringLiteral("Player chart: ") + title);
+    }
     const season::PlayerProgress progress = season::playerProgress(records_, player_);
     double most = 1;
     for (const season::WeekPoint& p : progress.pointsPerMatch)
