@@ -877,6 +877,7 @@ void MainWindowTest::everyColumnInReachWithEditGamesOpen() {
     if (!shot.isEmpty()) {
         const QString name = QString::fromLocal8Bit(shot) + QLatin1String(QTest::currentDataTag());
         w->grab().save(name + QLatin1String(".png"));
+        QTest::qWait(300); // the display draws what the window now shows
         const QPixmap screen = w->screen()->grabWindow(0);
         if (!screen.isNull())
             screen.save(name + QLatin1String(".screen.png"));
