@@ -14,7 +14,7 @@ const QList<ControlDesign>& mainWindowDesign() {
         // figure of three decimals shows whole: Label29 375 -> 465 (to the window's edge),
         // Label26 and Label27 435 -> 555 (as wide as Label28). Edit Weekly is 1800 wider, all of
         // it given to the opponent's name (Text2 735 -> 2535, Label3 and Text3 moved right by as
-        // much), which a field of 735 cut short after a few letters.
+        // much, Toolbar2 centred again), which a field of 735 cut short after a few letters.
         {"Toolbar1", K::Toolbar, none, "", 0, 0, 8865, 660, 0, none},
         {"Option1", K::Option, none, "Mon", 120, 720, 615, 255, Checked, none},
         {"Option2", K::Option, none, "Tues", 840, 720, 735, 255, 0, none},
@@ -72,7 +72,7 @@ const QList<ControlDesign>& mainWindowDesign() {
         {"Text1", K::Text, "fmWeekly", " ", 120, 480, 735, 285, 0, none},
         {"Text2", K::Text, "fmWeekly", " ", 1080, 480, 2535, 285, 0, none},
         {"Text3", K::Text, "fmWeekly", " ", 3960, 480, 735, 285, 0, none},
-        {"Toolbar2", K::Toolbar, "fmWeekly", "", 600, 960, 2055, 390, 0, none},
+        {"Toolbar2", K::Toolbar, "fmWeekly", "", 1440, 960, 2055, 390, 0, none},
 
         // Edit Games
         {"Frame2", K::Frame, none, "Edit Games", 120, 2760, 8655, 1815, Hidden, none},
