@@ -1,4 +1,5 @@
 // The program by keyboard alone, and as a screen reader reads it.
+#include "dialogs/frmsplash.h"
 #include "dialogs/helpwindow.h"
 #include "mainwindow/datagrid.h"
 #include "support/appdriver.h"
@@ -10,9 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -69,6 +74,7 @@ private slots:
     void fieldsButtonsAndFiguresReadAsTheirCaptions();
     void selectSessionTakesAScreenReadersToggle();
     void windowsAndChartsSayWhatTheyAre();
+    void everyPartIsNamed();
 };
 
 void AccessibilityTest::keyboardAloneWorksEachPanel_data() {
@@ -254,15 +260,18 @@ void AccessibilityTest::fieldsButtonsAndFiguresReadAsTheirCaptions() {
     };
     AppDriver::click(control(w, "Toolbar1"), "Weekly");
     QCOMPARE(figures().first(), QStringLiteral("Team Points")); // blank until counted
-    AppDriver::click(control(w, "Toolbar1"), "Points");
     AppDriver::click(w, "Command1");
     AppDriver::click(w, "cmdPoints");
-    QCOMPARE(figures(), (QStringList{"Team Points 32", "Avg 10.667", "Win 3", "Lose 6",
+    AppDriver::click(control(w, "Toolbar1"), "Points"); // over the player's matches
+    QCOMPARE(figures(), (QStringList{"Team Points 24", "Avg 2.667", "Win 3", "Lose 6",
                                      "Percent 33.333", "% Equal 33.333", "% Higher 33.333",
                                      "% Lower 33.333", "Total Points 24", "per/Match 2.6667"}));
-    // Each figure is reached by Tab like a field.
-    for (const char* name : figureNames)
+    // Each figure is reached by Tab like a field, and, being read rather than typed, shows no
+    // text caret when it has the focus.
+    for (const char* name : figureNames) {
         QVERIFY2(control(w, name)->focusPolicy() & Qt::TabFocus, name);
+        QVERIFY2(!(label(w, name)->textInteractionFlags() & Qt::TextSelectableByKeyboard), name);
+    }
 }
 
 // Voice control and switch access set an option by the reader's toggle, not by a click: that is
@@ -345,6 +354,49 @@ void AccessibilityTest::windowsAndChartsSayWhatTheyAre() {
                  name);
     }
     overview->close();
+}
+
+// The parts a screen reader meets besides the tab stops: the grid's row headers, the overview's
+// divider and scroll bars, its player chart (after the player it shows), and every part of the
+// About window, which has a title though it shows none.
+void AccessibilityTest::everyPartIsNamed() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(gridOf(w));
+    QStringList rowHeaders;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface* part = grid->child(i);
+        if (part && part->role() == QAccessible::RowHeader)
+            rowHeaders << part->text(QAccessible::Name);
+    }
+    QCOMPARE(rowHeaders.size(), static_cast<qsizetype>(app.gridRows().size()));
+    QCOMPARE(rowHeaders.first(), QStringLiteral("Row 1"));
+    QCOMPARE(readAs(gridOf(w)->verticalHeader()), QStringLiteral("Row headers"));
+
+    auto* roster = control<QComboBox>(w, "Combo1");
+    roster->setCurrentIndex(1);
+    w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+    auto* overview = w->findChild<QWidget*>(QStringLiteral("frmOverview"));
+    QVERIFY(overview && overview->isVisible());
+    auto* split = overview->findChild<QSplitter*>();
+    QVERIFY(split);
+    auto* charts = overview->findChild<QScrollArea*>(QStringLiteral("scrCharts"));
+    for (QWidget* part : {static_cast<QWidget*>(split), static_cast<QWidget*>(split->handle(1)),
+                          static_cast<QWidget*>(charts->verticalScrollBar())})
+        QVERIFY2(!readAs(part).isEmpty(), part->metaObject()->className());
+    QVERIFY2(readAs(overview->findChild<QWidget*>(QStringLiteral("chartPlayer")))
+                 .contains(roster->currentText()),
+             qPrintable(readAs(overview->findChild<QWidget*>(QStringLiteral("chartPlayer")))));
+    overview->close();
+
+    frmSplash* about = frmSplash::showWindow();
+    QVERIFY(!about->windowTitle().isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(about)->text(QAccessible::Name),
+             about->windowTitle());
+    for (QWidget* part : about->findChildren<QWidget*>())
+        QVERIFY2(!readAs(part).isEmpty(), qPrintable(part->objectName()));
+    about->hide();
 }
 
 QTEST_MAIN(AccessibilityTest)

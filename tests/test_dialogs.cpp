@@ -147,6 +147,13 @@ void DialogsTest::formDialogIsLaidOutAsDesigned_data() {
                              << "Microsoft Works" << twipsRect(120, 1440, 1575, 375);
     QTest::newRow("Option3") << "Option3"
                              << "HTML" << twipsRect(120, 1920, 1215, 375);
+    // Beside each option, the format it opens, whatever program the system has for it.
+    QTest::newRow("format of Option1") << "lblFormat1"
+                                       << "document (.doc)" << twipsRect(1740, 960, 1800, 375);
+    QTest::newRow("format of Option2") << "lblFormat2"
+                                       << "spreadsheet (.wks)" << twipsRect(1740, 1440, 1800, 375);
+    QTest::newRow("format of Option3") << "lblFormat3"
+                                       << "web page (.html)" << twipsRect(1740, 1920, 1800, 375);
     QTest::newRow("OKButton") << "OKButton"
                               << "OK" << twipsRect(3600, 120, 1215, 375);
     QTest::newRow("CancelButton") << "CancelButton"

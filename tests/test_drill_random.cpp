@@ -497,7 +497,10 @@ QString Sequence::nightClick() {
 
 QString Sequence::weeklyView() {
     runMenu("mnuWeeklyView", "Weekly");
-    commit(0);
+    // Edit Games closes with the view it stood on: its edit is written first, and one that
+    // cannot be written keeps the view as it was.
+    if (commit(1))
+        (void)commit(0);
     return QStringLiteral("Weekly View");
 }
 

@@ -373,6 +373,7 @@ private slots:
     void restoreRefusesWhatIsNoSessionFile();
     void folderClosedToTheAccountIsNotCalledMissing();
     void restoreBringsBackTheBackup();
+    void restoreOffersTheBackupJustMade();
     void copiesAreConsistentWhileAnotherProgramWrites();
     void newestRowsOfAWriteAheadLogAreCopied_data();
     void newestRowsOfAWriteAheadLogAreCopied();
@@ -894,6 +895,44 @@ void MaintenanceTest::restoreBringsBackTheBackup() {
     QVERIFY(app.dialog() && app.dialog()->isVisible());
     QVERIFY(app.openSession(SessionId::Summer));
     QCOMPARE(app.gridRows().size(), 16);
+}
+
+// After a backup, Restore offers the file just written, also once the session is chosen again,
+// and taking the offer restores it; another session still offers the example.
+void MaintenanceTest::restoreOffersTheBackupJustMade() {
+    LeagueFolder league(SessionContent::Demo);
+    QTemporaryDir media;
+    const QString backup = QDir::toNativeSeparators(media.filePath(QStringLiteral("Mon 1.mdb")));
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    ScriptedPrompts answers;
+    answers.expectMessage(Answer::Ok);
+    answers.expectInput(backup);
+    answers.expectMessage(Answer::Ok);
+    w->backupSession();
+    QVERIFY(answers.allAnswered());
+    const QByteArray saved = bytesOf(backup);
+    QVERIFY(!saved.isEmpty());
+    league.exec(SessionId::Summer, QStringLiteral("DELETE FROM WeeklyMon"));
+
+    w = app.openSession(SessionId::Summer);
+    QVERIFY(w);
+    QCOMPARE(app.gridRows().size(), 0);
+    answers.expectMessage(Answer::Ok);
+    answers.expectInput(backup); // OK on the path offered
+    answers.expectMessage(Answer::Ok);
+    w->restoreSession();
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.inputs.last().defaultText, backup);
+    QCOMPARE(answers.messages.last().title, QStringLiteral("Restore"));
+    QVERIFY(bytesOf(league.sessionPath(SessionId::Summer)) == saved);
+
+    QVERIFY(app.openSession(SessionId::Fall));
+    answers.expectMessage(Answer::Ok);
+    answers.expectInput(QString()); // Cancel
+    app.window()->restoreSession();
+    QCOMPARE(answers.inputs.last().defaultText, QStringLiteral("/home/keeper/FallSession.mdb"));
 }
 
 void MaintenanceTest::copiesAreConsistentWhileAnotherProgramWrites() {

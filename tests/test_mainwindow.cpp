@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tallowby;
@@ -59,6 +61,10 @@ private slots:
     void enterPressesOnlyAFocusedButton();
     void exitInTheDialogWritesTheTypedEdit_data();
     void exitInTheDialogWritesTheTypedEdit();
+    void everyColumnInReachWithEditGamesOpen_data();
+    void everyColumnInReachWithEditGamesOpen();
+    void weeklyViewCommandClosesEditGames_data();
+    void weeklyViewCommandClosesEditGames();
 };
 
 void MainWindowTest::openingTheDemoSessionShowsMondaysWeeks() {
@@ -481,11 +487,12 @@ void MainWindowTest::weeklyViewBlanksTeamPointsAndClearsFlags() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     control<QComboBox>(w, "Combo1")->setCurrentIndex(0);
-    AppDriver::click(control(w, "Toolbar1"), "Points");
     app.doubleClickCell(0, 0);
     AppDriver::click(w, "Command1");
+    // Counted over what the grid lists: the player's matches.
+    AppDriver::click(control(w, "Toolbar1"), "Points");
     QCOMPARE(label(w, "Label5")->text() + ' ' + label(w, "Label29")->text(),
-             QStringLiteral("32 10.667"));
+             QStringLiteral("24 2.667"));
     QVERIFY(w->state().playerStats && w->state().weekMatches);
     QVERIFY(w->weeklyView().ok());
     QCOMPARE(label(w, "Label5")->text(), QString());
@@ -517,12 +524,13 @@ void MainWindowTest::figuresAndResultsShowWhole() {
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     control<QComboBox>(w, "Combo1")->setCurrentIndex(0);
-    AppDriver::click(control(w, "Toolbar1"), "Points");
     AppDriver::click(w, "Command1");
     AppDriver::click(w, "cmdPoints");
+    // Team Points last, over the player's matches the grid now lists.
+    AppDriver::click(control(w, "Toolbar1"), "Points");
 
     const std::pair<const char*, const char*> figures[] = {
-        {"Label5", "32"},      {"Label29", "10.667"}, {"Label23", "3"},      {"Label24", "6"},
+        {"Label5", "24"},      {"Label29", "2.667"},  {"Label23", "3"},      {"Label24", "6"},
         {"Label25", "33.333"}, {"Label26", "33.333"}, {"Label27", "33.333"}, {"Label28", "33.333"},
         {"Label33", "24"},     {"Label31", "2.6667"}};
     for (const auto& [name, figure] : figures) {
@@ -805,6 +813,136 @@ void MainWindowTest::exitInTheDialogWritesTheTypedEdit() {
         if (fromDialog)
             QVERIFY(app.dialog() && app.dialog()->isVisible());
     }
+}
+
+void MainWindowTest::everyColumnInReachWithEditGamesOpen_data() {
+    QTest::addColumn<double>("scale"); // of the window's design size
+    QTest::addColumn<QString>("longName");
+    QTest::newRow("design size") << 1.0 << "";
+    QTest::newRow("a larger window") << 1.3 << "";
+    QTest::newRow("a long player's name") << 1.0 << "Maximilian Bartholomew Featherstonehaugh";
+}
+
+// With a week's matches in the grid and Edit Games open over its lower part, every column can be
+// seen and reached: the columns are as wide as their contents, and the grid ends where the panel
+// begins, its last row and its scroll bar in sight.
+void MainWindowTest::everyColumnInReachWithEditGamesOpen() {
+    QFETCH(double, scale);
+    QFETCH(QString, longName);
+    LeagueFolder league(SessionContent::Demo);
+    if (!longName.isEmpty())
+        league.exec(SessionId::Summer,
+                    "UPDATE Monday SET Player = ? WHERE Match = 1 AND Week = '1'", {longName});
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->resize((QSizeF(w->size()) * scale).toSize());
+    QCoreApplication::processEvents();
+    app.doubleClickCell(0, 0);
+    QVERIFY(w->state().weekMatches);
+    app.clickCell(0, app.gridHeadings().indexOf(QStringLiteral("Player")));
+    QWidget* panel = control(w, "Frame2");
+    QVERIFY(panel->isVisible());
+    (void)w->grab(); // lays out the grid's scroll bars as they are drawn
+
+    DataGrid* grid = gridOf(w);
+    QVERIFY2(grid->geometry().bottom() < panel->geometry().top(),
+             qPrintable(QStringLiteral("grid ends at %1, panel begins at %2")
+                            .arg(grid->geometry().bottom())
+                            .arg(panel->geometry().top())));
+    for (QScrollBar* bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()}) {
+        if (!bar->isVisible())
+            continue;
+        const QRect onWindow(bar->mapTo(w->centralWidget(), QPoint(0, 0)), bar->size());
+        QVERIFY(!onWindow.intersects(panel->geometry()));
+    }
+    const QAbstractItemModel* model = grid->model();
+    const QRect viewport = grid->viewport()->rect();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int widest =
+            grid->fontMetrics().horizontalAdvance(model->headerData(c, Qt::Horizontal).toString());
+        for (int r = 0; r < model->rowCount(); ++r)
+            widest = std::max(widest, grid->fontMetrics().horizontalAdvance(
+                                          model->index(r, c).data().toString()));
+        QVERIFY2(grid->columnWidth(c) >= widest, qPrintable(QString::number(c)));
+        const QModelIndex lastRow = model->index(model->rowCount() - 1, c);
+        grid->scrollTo(lastRow);
+        QVERIFY2(viewport.contains(grid->visualRect(lastRow)), qPrintable(QString::number(c)));
+    }
+    if (!longName.isEmpty())
+        QVERIFY(app.gridRows().join('|').contains(longName));
+    // TALLOWBY_SCREENSHOT=prefix saves the window, and the whole screen where there is one.
+    const QByteArray shot = qgetenv("TALLOWBY_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        const QString name = QString::fromLocal8Bit(shot) + QLatin1String(QTest::currentDataTag());
+        w->grab().save(name + QLatin1String(".png"));
+        QTest::qWait(300); // the display draws what the window now shows
+        const QPixmap screen = w->screen()->grabWindow(0);
+        if (!screen.isNull())
+            screen.save(name + QLatin1String(".screen.png"));
+    }
+}
+
+void MainWindowTest::weeklyViewCommandClosesEditGames_data() {
+    QTest::addColumn<QString>("by"); // "F5", "menu" or "toolbar"
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("F5") << "F5"
+                        << "Text7"
+                        << "Ravens" << true;
+    QTest::newRow("menu") << "menu"
+                          << "Text7"
+                          << "Ravens" << true;
+    QTest::newRow("toolbar") << "toolbar"
+                             << "Text7"
+                             << "Ravens" << true;
+    QTest::newRow("F5, a rating that cannot be written") << "F5"
+                                                         << "Text6"
+                                                         << "x" << false;
+}
+
+// Edit Games stands on a match of the week's list: the Weekly View command closes it with the
+// list, writing its edit first.
+void MainWindowTest::weeklyViewCommandClosesEditGames() {
+    QFETCH(QString, by);
+    LeagueFolder league;
+    fillCountedMonday(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    app.doubleClickCell(0, 0);
+    app.clickCell(0, 1);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, written);
+    QVERIFY(visible(w, "Frame2") && visible(w, "Command2"));
+    typeInto(lineEdit(w, field.toLatin1().constData()), typed);
+    if (!written)
+        prompts.expectMessage(Answer::Ok);
+
+    if (by == "F5")
+        QTest::keyClick(w, Qt::Key_F5);
+    else if (by == "menu")
+        AppDriver::chooseMenu(w, "mnuWeeklyView");
+    else
+        AppDriver::click(control(w, "Toolbar1"), "Weekly");
+    QVERIFY(prompts.allAnswered());
+    if (!written) {
+        // The edit is told of and kept where it can be put right; the view stays.
+        QCOMPARE(prompts.messages.size(), 1);
+        QVERIFY(visible(w, "Frame2") && w->state().weekMatches);
+        QCOMPARE(lineEdit(w, field.toLatin1().constData())->text(), typed);
+        boundSource(w, "Data2")->cancelPending(); // the window may close without asking
+        return;
+    }
+    QVERIFY(!visible(w, "Frame2") && !visible(w, "Command2"));
+    QVERIFY(!w->state().weekMatches);
+    QCOMPARE(app.gridRows().size(), 3);
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Opponent FROM Monday WHERE Match = 1"),
+             QStringList{typed});
+    QVERIFY(prompts.unexpected.isEmpty());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -121,6 +121,9 @@ private slots:
     void closingAsksOnlyWhenSomethingWasTyped_data();
     void closingAsksOnlyWhenSomethingWasTyped();
     void fieldsAndColumnsAreNamedAndF1OpensTheFormsHelp();
+    void onlyTheValuesStillWrongAreListed();
+    void aMatchWithoutARatingIsToldOf();
+    void aLongNameWidensItsColumn();
 };
 
 void MatchNightTest::cleanup() {
@@ -351,13 +354,14 @@ void MatchNightTest::badValuesAreRefusedAtTheirPlaceAndNothingIsWritten() {
         QCOMPARE(table(form)->currentIndex(), index);
         QCOMPARE(cell(form, row, column), typed);
     }
-    // Corrected, the night is written.
+    // Corrected, the line saying nothing was saved goes at once; Save then writes the night.
     if (described)
         typeInto(field(form, qPrintable(place)), place == "txtWeek" ? "4" : "12");
     else if (column == 3)
         typeCell(form, row, 1, "Al");
     else
         typeCell(form, row, column, QString());
+    QCOMPARE(form->findChild<QLabel*>(QStringLiteral("lblMessage"))->text(), QString());
     pressButton(form, "cmdSave");
     QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
     QCOMPARE(league.rows(SessionId::Summer, kWeekly).size(), 1);
@@ -885,6 +889,88 @@ void MatchNightTest::fieldsAndColumnsAreNamedAndF1OpensTheFormsHelp() {
     QCOMPARE(HelpWindow::loaded()->browser()->source().fileName(),
              QStringLiteral("matchnight.html"));
     HelpWindow::loaded()->close();
+}
+
+// Two values refused: the one put right leaves the list, the other stays, marked.
+void MatchNightTest::onlyTheValuesStillWrongAreListed() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    fillValidNight(form);
+    typeInto(field(form, "txtTeamScore"), "ten");
+    typeCell(form, 0, 6, "two");
+    pressButton(form, "cmdSave");
+    QLabel* message = form->findChild<QLabel*>(QStringLiteral("lblMessage"));
+    QVERIFY2(message->text().startsWith("Nothing was saved. 2 values need correcting"),
+             qPrintable(message->text()));
+
+    typeCell(form, 0, 6, "2");
+    QVERIFY2(message->text().startsWith("Nothing was saved. One value needs correcting") &&
+                 message->text().contains("Team Score") && !message->text().contains("two"),
+             qPrintable(message->text()));
+    QVERIFY(!table(form)->model()->index(0, 6).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!field(form, "txtTeamScore")->accessibleDescription().isEmpty());
+    // A value still wrong after an edit keeps its place in the list.
+    field(form, "txtTeamScore")->setFocus();
+    press(Qt::Key_End);
+    typeKeys("s");
+    QCOMPARE(field(form, "txtTeamScore")->text(), QStringLiteral("tens"));
+    QVERIFY(message->text().contains("Team Score"));
+    typeInto(field(form, "txtTeamScore"), "11");
+    QCOMPARE(message->text(), QString());
+    QVERIFY(prompts.messages.isEmpty());
+}
+
+// A rating left empty is no error, but such a match counts in the overall figures only: the form
+// says so while it is empty.
+void MatchNightTest::aMatchWithoutARatingIsToldOf() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo')");
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    fillValidNight(form);
+    QLabel* note = form->findChild<QLabel*>(QStringLiteral("lblRatingNote"));
+    QVERIFY(note && !note->isVisibleTo(form));
+    typeRow(form, 1, {{}, "Bo", "4", "Yul", {}, "4/4", "1", "L"});
+    QVERIFY(note->isVisibleTo(form));
+    QCOMPARE(note->text(), QStringLiteral("Match 2 has no rating: it counts in the overall figures "
+                                          "only, not against equally, higher or lower rated "
+                                          "opponents."));
+    typeCell(form, 0, 2, QString());
+    QVERIFY(note->text().startsWith("Matches 1 and 2 have no rating: they count"));
+    typeCell(form, 0, 2, "5");
+    typeCell(form, 1, 4, "6");
+    QVERIFY(!note->isVisibleTo(form));
+
+    // Written without its rating all the same.
+    typeCell(form, 1, 4, QString());
+    pressButton(form, "cmdSave");
+    QTRY_VERIFY(!w->findChild<frmMatchNight*>(QStringLiteral("frmMatchNight")));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT ifnull(OPRating, '-') FROM Monday WHERE "
+                                            "Player = 'Bo'"),
+             QStringList{"-"});
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+// A long name is shown whole in its cell: its column widens and the table scrolls.
+void MatchNightTest::aLongNameWidensItsColumn() {
+    LeagueFolder league;
+    OpenedForm opened;
+    auto& [prompts, app, w, form] = opened;
+    QVERIFY(form);
+    const QString name = QStringLiteral("Maximilian Bartholomew Featherstonehaugh-Whitaker");
+    for (const int column : {1, 3}) {
+        const int before = table(form)->columnWidth(column);
+        typeCell(form, 0, column, name);
+        QCOMPARE(cell(form, 0, column), name);
+        QVERIFY(table(form)->columnWidth(column) > before);
+        QVERIFY(table(form)->columnWidth(column) >=
+                table(form)->fontMetrics().horizontalAdvance(name));
+    }
+    QVERIFY(prompts.unexpected.isEmpty());
 }
 
 QTEST_MAIN(MatchNightTest)

@@ -47,6 +47,7 @@ private slots:
     void panelButtonsCanAllBePressed_data();
     void panelButtonsCanAllBePressed();
     void filledFieldShowsTheStartOfItsText();
+    void aTeamsNameShowsWholeInEditWeekly();
     void addThenSaveWritesOneRowInEachPanel();
     void saveWithoutAWeekWritesNothing();
     void deleteAskedAndAnswered_data();
@@ -199,6 +200,30 @@ void PanelsTest::filledFieldShowsTheStartOfItsText() {
     QTest::keyClick(field, Qt::Key_S);
     QCOMPARE(field->text(), opponent + "s");
     QCOMPARE(field->cursorPosition(), opponent.size() + 1);
+}
+
+// Edit Weekly's opponent field holds a team's name of ordinary length whole, where a field as
+// narrow as the week's cut it after a few letters.
+void PanelsTest::aTeamsNameShowsWholeInEditWeekly() {
+    LeagueFolder league;
+    const QString team = QStringLiteral("Chalk Dust Cue Club West");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1', ?, 10)", {team});
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    app.clickCell(0, 0);
+    QLineEdit* opponent = lineEdit(w, "Text2");
+    QCOMPARE(opponent->text(), team);
+    opponent->setCursorPosition(static_cast<int>(team.size()));
+    (void)opponent->grab(); // the field works out its scrolling as it draws
+    const QRect end = opponent->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(end.left() - opponent->fontMetrics().horizontalAdvance(team) <= 6 &&
+                 end.right() < opponent->width(),
+             qPrintable(QStringLiteral("end of the text at %1 in a field %2 wide")
+                            .arg(end.left())
+                            .arg(opponent->width())));
+    // The panel's other parts keep their order, Score still right of Opponent, inside the panel.
+    QVERIFY(control(w, "Text3")->geometry().left() > opponent->geometry().right());
+    QVERIFY(control(w, "fmWeekly")->rect().contains(control(w, "Text3")->geometry()));
 }
 
 void PanelsTest::addThenSaveWritesOneRowInEachPanel() {

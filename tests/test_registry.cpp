@@ -272,7 +272,9 @@ void RegistryTest::aboutShowsTheWindowAsDesigned() {
     MapSettingsStore store;
     frmSplash* about = frmSplash::showWindow();
     QVERIFY(about->isVisible());
-    QVERIFY(about->windowTitle().isEmpty());
+    // No title bar shows a caption; the title names the window to a screen reader and the
+    // window list.
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Tallowby"));
     QVERIFY(!(about->windowFlags() & Qt::WindowTitleHint));
 
     struct Expected {

@@ -123,9 +123,9 @@ void ResizeTest::hiddenPanelOpenedAfterResizeShowsScaledLayout() {
     app.clickCell(0, 0); // opens Edit Weekly on the week clicked
     QWidget* panel = control(w, "fmWeekly");
     QVERIFY(panel->isVisible());
-    QCOMPARE(panel->geometry(), twipsRect(6720, 2400, 6270, 2910));
-    QCOMPARE(control(w, "Toolbar2")->geometry(), twipsRect(1200, 1920, 4110, 780));
-    QCOMPARE(control(w, "Text3")->geometry(), twipsRect(4320, 960, 1470, 570));
+    QCOMPARE(panel->geometry(), twipsRect(6720, 2400, 9870, 2910));
+    QCOMPARE(control(w, "Toolbar2")->geometry(), twipsRect(2880, 1920, 4110, 780));
+    QCOMPARE(control(w, "Text3")->geometry(), twipsRect(7920, 960, 1470, 570));
 }
 
 void ResizeTest::minimisingAndRestoringMovesNothing() {

@@ -23,12 +23,15 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -253,6 +256,7 @@ private slots:
     void standingsShowWhatPlayerStatsAndPointsShow_data();
     void standingsShowWhatPlayerStatsAndPointsShow();
     void standingsSortByTheirValues();
+    void standingsShowNoFigureWhereNothingCounts();
     void teamChartWeekOrder_data();
     void teamChartWeekOrder();
     void weeksWithoutResult_data();
@@ -308,17 +312,27 @@ void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
     settle();
     QCOMPARE(headings(overview),
              (QStringList{"Player", "Matches", "Win", "Lose", "Percent", "% Equal", "% Higher",
-                          "% Lower", "Total Points", "per/Match"}));
+                          "% Lower", "Total Points", "per/Match", "No Rating"}));
 
     typeInto(child(w, "Combo1"), player);
-    const QStringList stats = pressedCaptions(
+    QStringList stats = pressedCaptions(
         w, "Command1", {"Label23", "Label24", "Label25", "Label26", "Label27", "Label28"});
+    // A percentage the main window shows as 0 with nothing to count (its tool tip says so) is no
+    // figure in the standings.
+    for (int i = 2; i < 6; ++i) {
+        const char* const percentLabels[] = {"Label25", "Label26", "Label27", "Label28"};
+        if (!child<QLabel>(w, percentLabels[i - 2])->toolTip().isEmpty()) {
+            QCOMPARE(stats[i], QStringLiteral("0"));
+            stats[i] = QStringLiteral("-");
+        }
+    }
     const QStringList points = pressedCaptions(w, "cmdPoints", {"Label33", "Label31"});
     settle();
     const QStringList matches = league.rows(
         SessionId::Summer, QStringLiteral("SELECT count(*) FROM %1 WHERE Player = ?").arg(table),
         {player});
-    QCOMPARE(standingOf(overview, player), QStringList{player} + matches + stats + points);
+    QCOMPARE(standingOf(overview, player),
+             QStringList{player} + matches + stats + points + QStringList{"0"});
     // One row per player of the night, none of another night.
     const QStringList players =
         league.rows(SessionId::Summer, QStringLiteral("SELECT DISTINCT Player FROM %1").arg(table));
@@ -355,6 +369,63 @@ void SeasonTest::standingsSortByTheirValues() {
     for (const QStringList& row : standingRows(overview))
         again << row.at(1);
     QCOMPARE(again, byMatches == ascending ? descending : ascending);
+}
+
+// A percentage with no match won or lost behind it is "-", never 0, and sorts below every real
+// figure whichever way; a match without a rating counts in the overall figures only.
+void SeasonTest::standingsShowNoFigureWhereNothingCounts() {
+    LeagueFolder league;
+    const QList<Match> matches{
+        {"Monday", "Al", 5, 6, 1, "W", "1"},          {"Monday", "Bo", 5, 4, 1, "L", "1"},
+        {"Monday", "Cy", QVariant(), 6, 1, "W", "1"}, // no rating of his own
+        {"Monday", "Cy", 5, " ", 1, "L", "2"},        // an opponent's rating of one blank
+        {"Monday", "Di", 5, 5, 1, "w", "1"},          // neither won nor lost
+    };
+    int number = 0;
+    for (const Match& m : matches)
+        league.exec(
+            SessionId::Summer,
+            "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
+            "WinLose, Week) VALUES (?,?,?,?,?,?,?,?,?)",
+            {++number, m.player, m.rating, "Opp", m.opRating, "4/5", m.score, m.winLose, m.week});
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+    settle();
+
+    // Percent, % Equal, % Higher, % Lower, and No Rating.
+    const auto figures = [overview](const QString& player) {
+        const QStringList row = standingOf(overview, player);
+        return row.mid(4, 4) << row.value(10);
+    };
+    QCOMPARE(figures("Al"), (QStringList{"100", "-", "100", "-", "0"}));
+    QCOMPARE(figures("Bo"), (QStringList{"0", "-", "-", "0", "0"}));
+    QCOMPARE(figures("Cy"), (QStringList{"50", "-", "-", "-", "2"}));
+    QCOMPARE(figures("Di"), (QStringList{"-", "-", "-", "-", "0"}));
+    const QAbstractItemModel* model = standingsTable(overview)->model();
+    const QModelIndexList di = model->match(model->index(0, 0), Qt::DisplayRole, "Di");
+    QVERIFY(!di.isEmpty());
+    const QModelIndex higher = model->index(di.first().row(), 6);
+    QCOMPARE(higher.data(Qt::ToolTipRole).toString(),
+             QStringLiteral("no won or lost matches against a higher rated opponent"));
+    QCOMPARE(higher.data(Qt::AccessibleTextRole), higher.data(Qt::ToolTipRole));
+
+    const auto percents = [overview] {
+        QStringList column;
+        for (const QStringList& row : standingRows(overview))
+            column << row.at(4);
+        return column;
+    };
+    QCOMPARE(percents(), (QStringList{"100", "50", "0", "-"}));
+    QHeaderView* header = standingsTable(overview)->horizontalHeader();
+    const QPoint percentHeading(header->sectionViewportPosition(4) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, percentHeading);
+    QCOMPARE(percents(), (QStringList{"0", "50", "100", "-"}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, percentHeading);
+    QCOMPARE(percents(), (QStringList{"100", "50", "0", "-"}));
+    // The printed summary shows the table as it is.
+    QVERIFY(overview->summary().rows.contains(standingOf(overview, "Di")));
 }
 
 void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
@@ -623,6 +694,21 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
             }
         }
     }
+    // The player's lines often meet (Al's two percentages in week 1): each has marks of a shape
+    // of its own, which the legend shows, and a line of dashes of its own.
+    QSet<int> shapes;
+    QSet<int> dashes;
+    for (QAbstractSeries* s : player->chart()->series()) {
+        if (auto* marks = qobject_cast<QScatterSeries*>(s))
+            shapes << marks->markerShape();
+        else if (auto* line = qobject_cast<QLineSeries*>(s); line && !line->points().isEmpty())
+            dashes << line->pen().style();
+    }
+    QCOMPARE(shapes.size(), 3);
+    QCOMPARE(dashes.size(), 3);
+    QCOMPARE(player->chart()->legend()->markerShape(), QLegend::MarkerShapeFromSeries);
+    if (const QByteArray shot = qgetenv("TALLOWBY_SCREENSHOT"); !shot.isEmpty())
+        overview->grab().save(QString::fromLocal8Bit(shot) + QLatin1String("overview.png"));
 
     QTableView* table = standingsTable(overview);
     int oneilRow = -1;
@@ -821,10 +907,15 @@ void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
     QCOMPARE(roster.last(), QStringList{"line\nbreak"});
     QCOMPARE(roster.size(), 7);
 
-    // The standings file holds what the overview shows, in the order it opens in.
+    // The standings file holds what the overview shows, in the order it opens in; a figure with
+    // nothing to count, "-" on the screen, is an empty field.
     QList<QStringList> standings = parsedCsv(out.filePath("Summer-Monday-standings.csv"));
     QCOMPARE(standings.takeFirst(), headings(overview));
-    QCOMPARE(standings, standingRows(overview));
+    QList<QStringList> shown = standingRows(overview);
+    for (QStringList& row : shown)
+        row.replaceInStrings(QRegularExpression(QStringLiteral("^-$")), QString());
+    QVERIFY(shown != standingRows(overview)); // the season has such figures
+    QCOMPARE(standings, shown);
 
     // A second export into the same folder is refused, and the folder stays as it was.
     const QStringList before = folderState(out.path());

@@ -32,8 +32,8 @@ void addWeek(const LeagueFolder& league, const QString& week, const QVariant& sc
 
 struct Match {
     QString player;
-    int rating = 5;
-    int opRating = 5;
+    QVariant rating = 5;
+    QVariant opRating = 5;
     QVariant score;
     QVariant winLose;
     QString week = "1";
@@ -98,6 +98,10 @@ private slots:
     void commandsEndWhenEveryEngineObjectIsClosed();
     void aNameWithoutRecordsIsToldBesideTheFigures_data();
     void aNameWithoutRecordsIsToldBesideTheFigures();
+    void figuresOfOtherRowsAreBlanked_data();
+    void figuresOfOtherRowsAreBlanked();
+    void nothingToCountIsToldBesideTheZero_data();
+    void nothingToCountIsToldBesideTheZero();
 };
 
 void StatsCommandsTest::teamPointsOverWeeklyScores_data() {
@@ -503,6 +507,135 @@ void StatsCommandsTest::aNameWithoutRecordsIsToldBesideTheFigures() {
         w->grab().save(look + "/player-note-" + QTest::currentDataTag() + ".png");
     QVERIFY(w->weeklyView().ok());
     QVERIFY(!shown->isVisibleTo(w));
+}
+
+void StatsCommandsTest::figuresOfOtherRowsAreBlanked_data() {
+    // Steps: "Ann"/"Bob" picks the player, "team", "stats", "points" press the commands,
+    // "click" and "double" click the grid's first cell.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("shown"); // Label5, Label29, Label23, Label25, Label33, Label31
+
+    QTest::newRow("team points of Ann's matches, then Bob's stats")
+        << QStringList{"Ann", "stats", "team", "Bob", "stats"}
+        << QStringList{"", "", "1", "100", "", ""};
+    QTest::newRow("Ann's stats again: the grid lists what was counted")
+        << QStringList{"Ann", "stats", "team", "stats"} << QStringList{"8", "4", "1", "50", "", ""};
+    QTest::newRow("Ann's stats, then Bob's points")
+        << QStringList{"Ann", "stats", "Bob", "points"} << QStringList{"", "", "", "", "9", "9"};
+    QTest::newRow("Ann's stats, then her points")
+        << QStringList{"Ann", "stats", "points"} << QStringList{"", "", "1", "50", "8", "4"};
+    // Player Points leaves the window in weekly mode: a click reads the row's week.
+    QTest::newRow("Ann's points, then a click on a week")
+        << QStringList{"Ann", "points", "click"} << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("team points of the weeks, then one week's matches")
+        << QStringList{"team", "double"} << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("team points of one week's matches, then Edit Games")
+        << QStringList{"double", "team", "click"} << QStringList{"17", "5.667", "", "", "", ""};
+}
+
+// A figure beside the grid is of the rows the grid lists: once it lists other rows, the figures
+// of the rows before are blanked rather than left to pass for theirs.
+void StatsCommandsTest::figuresOfOtherRowsAreBlanked() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    LeagueFolder league;
+    addWeek(league, "1", 12);
+    addMatch(league, {"Ann", 5, 5, 3, "W"});
+    addMatch(league, {"Ann", 5, 5, 5, "L"});
+    addMatch(league, {"Bob", 5, 5, 9, "W"});
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    for (const QString& step : steps) {
+        if (step == "team")
+            AppDriver::click(control(w, "Toolbar1"), "Points");
+        else if (step == "stats")
+            AppDriver::click(w, "Command1");
+        else if (step == "points")
+            AppDriver::click(w, "cmdPoints");
+        else if (step == "click")
+            app.clickCell(0, 0);
+        else if (step == "double")
+            app.doubleClickCell(0, 0);
+        else
+            choosePlayer(w, step);
+    }
+    QCOMPARE(captions(w, {"Label5", "Label29", "Label23", "Label25", "Label33", "Label31"}), shown);
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+void StatsCommandsTest::nothingToCountIsToldBesideTheZero_data() {
+    // Ann's Monday matches as rating/opponent's rating/result; "-" is a rating left empty, "_" a
+    // rating of one blank.
+    QTest::addColumn<QStringList>("matches");
+    QTest::addColumn<QStringList>("figures"); // Percent, % Equal, % Higher, % Lower
+    QTest::addColumn<QStringList>("notes");   // of the same labels
+
+    QTest::newRow("never against a higher rated opponent")
+        << QStringList{"5/5/W", "5/4/L"} << QStringList{"50", "100", "0", "0"}
+        << QStringList{"", "", "no matches against a higher rated opponent", ""};
+    QTest::newRow("none won or lost")
+        << QStringList{"5/5/w", "5/6/"} << QStringList{"0", "0", "0", "0"}
+        << QStringList{"no won or lost matches",
+                       "no won or lost matches against an equally rated opponent",
+                       "no won or lost matches against a higher rated opponent",
+                       "no matches against a lower rated opponent"};
+    QTest::newRow("a real 0 is no note")
+        << QStringList{"5/5/L", "5/6/L", "5/4/L"} << QStringList{"0", "0", "0", "0"}
+        << QStringList{"", "", "", ""};
+    // A match without a rating counts in the overall figures only, however the file holds the
+    // missing rating.
+    QTest::newRow("without a rating")
+        << QStringList{"5/5/W", "-/6/W", "5/-/L", "5/_/L"} << QStringList{"50", "100", "0", "0"}
+        << QStringList{"3 of 4 matches had no rating; they count in "
+                       "Win, Lose and Percent only",
+                       "", "no matches against a higher rated opponent",
+                       "no matches against a lower rated opponent"};
+    QTest::newRow("no matches") << QStringList{} << QStringList{"0", "0", "0", "0"}
+                                << QStringList{"no matches",
+                                               "no matches against an equally rated opponent",
+                                               "no matches against a higher rated opponent",
+                                               "no matches against a lower rated opponent"};
+}
+
+// The designed labels keep their 0; what it stands for is told by the label's tool tip and to a
+// screen reader, and a match without a rating is in none of the percentages against a rating.
+void StatsCommandsTest::nothingToCountIsToldBesideTheZero() {
+    QFETCH(QStringList, matches);
+    QFETCH(QStringList, figures);
+    QFETCH(QStringList, notes);
+    LeagueFolder league;
+    addOtherMatches(league);
+    const auto rating = [](const QString& r) {
+        return r == "-"   ? QVariant()
+               : r == "_" ? QVariant(QStringLiteral(" "))
+                          : QVariant(r.toInt());
+    };
+    for (const QString& m : matches) {
+        const QStringList p = m.split(QLatin1Char('/'));
+        addMatch(league, {"Ann", rating(p[0]), rating(p[1]), 1,
+                          p[2].isEmpty() ? QVariant() : QVariant(p[2])});
+    }
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    choosePlayer(w, "Ann");
+    AppDriver::click(w, "Command1");
+    const QList<const char*> labels{"Label25", "Label26", "Label27", "Label28"};
+    QCOMPARE(captions(w, labels), figures);
+    QStringList told, read;
+    for (const char* name : labels) {
+        told << label(w, name)->toolTip();
+        read << label(w, name)->accessibleDescription();
+    }
+    QCOMPARE(told, notes);
+    QCOMPARE(read, notes);
+
+    // Player Points has nothing to divide by only without matches.
+    AppDriver::click(w, "cmdPoints");
+    QCOMPARE(label(w, "Label31")->toolTip(),
+             matches.isEmpty() ? QStringLiteral("no matches") : QString());
+    QVERIFY(prompts.unexpected.isEmpty());
 }
 
 QTEST_MAIN(StatsCommandsTest)

@@ -86,6 +86,9 @@ QString middle(const char* text) {
 constexpr char kEqualRating[] = "(OpRating = Rating)";
 constexpr char kLowerRating[] = "(OpRating < Rating)";
 constexpr char kHigherRating[] = "(OpRating > Rating)";
+// A record with either rating blank, which the figures against rated opponents leave out.
+constexpr char kNoRating[] = "(trim(coalesce(Rating, ''), ' ' || char(9, 10, 11, 12, 13)) = '' Or "
+                             "trim(coalesce(OpRating, ''), ' ' || char(9, 10, 11, 12, 13)) = '')";
 
 QString playerGamesWith(const NightTexts& t, const char* comparison) {
     return literalBefore(t.playerGamesPrefix) + literalAfter("') And ") + QLatin1String(comparison);
@@ -138,9 +141,9 @@ Query buildQuery(QueryId id, NightId nightId, const QStringList& values, QueryUs
     case QueryId::ClearMatches:
         return {QString::fromLatin1(t.clearMatches), {}, matches};
     case QueryId::NightPlayerRecords:
-        return {QStringLiteral("Select Player, WinLose, Score, Week, %1, %2, %3 From %4")
+        return {QStringLiteral("Select Player, WinLose, Score, Week, %1, %2, %3, %4 From %5")
                     .arg(QLatin1String(kEqualRating), QLatin1String(kHigherRating),
-                         QLatin1String(kLowerRating), matches),
+                         QLatin1String(kLowerRating), QLatin1String(kNoRating), matches),
                 {},
                 matches};
     }

@@ -20,7 +20,7 @@ enum class QueryId {
     RosterAll,
     ClearWeekly,
     ClearMatches,
-    NightPlayerRecords, // every match record of the night, with the three rating comparisons
+    NightPlayerRecords, // every match record of the night, with the rating comparisons and none
 };
 
 // The match report qualifies Sunday's week column with the table's own spelling; the grid's

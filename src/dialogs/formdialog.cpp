@@ -27,12 +27,17 @@ struct DocumentOption {
     int top;   // twips
     int width; // twips
     const char* fileName;
+    const char* formatName; // shown beside the option
+    const char* format;     // what the option opens, whatever program the system has for it
 };
 
+// The captions name programs the system may well not have; what the option opens is its
+// document's format, named beside it, and the system's own program for that format opens it.
 const DocumentOption kOptions[3] = {
-    {"Option1", "Microsoft Word", 960, 1575, kScoringDocumentName},
-    {"Option2", "Microsoft Works", 1440, 1575, kScoringWorksheetName},
-    {"Option3", "HTML", 1920, 1215, kScoringSheetName},
+    {"Option1", "Microsoft Word", 960, 1575, kScoringDocumentName, "lblFormat1", "document (.doc)"},
+    {"Option2", "Microsoft Works", 1440, 1575, kScoringWorksheetName, "lblFormat2",
+     "spreadsheet (.wks)"},
+    {"Option3", "HTML", 1920, 1215, kScoringSheetName, "lblFormat3", "web page (.html)"},
 };
 
 QPointer<FormDialog> g_loaded;
@@ -87,6 +92,12 @@ FormDialog::FormDialog() {
         options_[i]->setObjectName(QString::fromLatin1(o.name));
         options_[i]->setGeometry(twipsRect(120, o.top, o.width, 375));
         connect(options_[i], &QRadioButton::clicked, ok_, [this] { ok_->setEnabled(true); });
+        auto* format = new QLabel(QString::fromLatin1(o.format), this);
+        format->setObjectName(QString::fromLatin1(o.formatName));
+        format->setGeometry(twipsRect(1740, o.top, 1800, 375));
+        format->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        options_[i]->setAccessibleDescription(QStringLiteral("Opens the scoring form as a ") +
+                                              format->text());
     }
 
     ok_->setEnabled(false);

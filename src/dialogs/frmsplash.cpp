@@ -112,8 +112,10 @@ frmSplash* frmSplash::loaded() {
 
 frmSplash::frmSplash() {
     setObjectName(QStringLiteral("frmSplash"));
-    // No title bar at all, and out of the task bar.
+    // No title bar at all, and out of the task bar. The title is never drawn; a screen reader
+    // and the window list name the window by it.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint);
+    setWindowTitle(QStringLiteral("About Tallowby"));
     setFixedSize(twipsToPixels(6345), twipsToPixels(3210));
     setFont(designFont());
 
@@ -125,10 +127,14 @@ frmSplash::frmSplash() {
     green.setColor(QPalette::Window, kFrameGreen);
     frame->setPalette(green);
     frame->setAutoFillBackground(true);
+    frame->setAccessibleName(QStringLiteral("About Tallowby"));
 
     auto* image = label(frame, "Image1", QString(), twipsRect(720, 240, 1380, 1215));
     image->setScaledContents(true);
     image->setPixmap(productLogo(image->size() * 2));
+    image->setAccessibleName(QStringLiteral("Tallowby logo"));
+    image->setAccessibleDescription(
+        QStringLiteral("A candle flame over a racked triangle of pool balls."));
 
     QLabel* product =
         label(frame, "lblProductName", QStringLiteral("Tallowby"), twipsRect(2520, 480, 0, 0));
@@ -168,6 +174,7 @@ frmSplash::frmSplash() {
 
     auto* line = new LineControl(480, 2520, 3840, 2520, frame);
     line->setObjectName(QStringLiteral("Line1"));
+    line->setAccessibleName(QStringLiteral("Separator"));
 
     label(frame, "Label5", QStringLiteral("UserName"), twipsRect(480, 2640, 855, 255));
 
@@ -178,6 +185,7 @@ frmSplash::frmSplash() {
             QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion"),
             QStringLiteral("RegisteredOwner")),
         twipsRect(480, 2880, 2295, 255));
+    owner->setAccessibleDescription(QStringLiteral("The computer's registered owner"));
     QPalette red = owner->palette();
     red.setColor(QPalette::WindowText, kOwnerRed);
     owner->setPalette(red);

@@ -34,11 +34,12 @@ struct FigureLabel {
     const char* name;
     QString Figures::*text;
     bool Figures::*shown;
+    QString Figures::*note = nullptr;
 };
 
 const FigureLabel kFigureLabels[] = {
     {"Label5", &Figures::teamPointsTotal, nullptr},
-    {"Label29", &Figures::teamPointsAverage, nullptr},
+    {"Label29", &Figures::teamPointsAverage, nullptr, &Figures::teamPointsAverageNote},
     {"Label16", nullptr, &Figures::playerStatsShown},
     {"Label17", nullptr, &Figures::playerStatsShown},
     {"Label18", nullptr, &Figures::playerStatsShown},
@@ -47,12 +48,16 @@ const FigureLabel kFigureLabels[] = {
     {"Label21", nullptr, &Figures::playerStatsShown},
     {"Label23", &Figures::wins, &Figures::playerStatsShown},
     {"Label24", &Figures::losses, &Figures::playerStatsShown},
-    {"Label25", &Figures::percentage, &Figures::playerStatsShown},
-    {"Label26", &Figures::percentageEqual, &Figures::playerStatsShown},
-    {"Label27", &Figures::percentageHigher, &Figures::playerStatsShown},
-    {"Label28", &Figures::percentageLower, &Figures::playerStatsShown},
+    {"Label25", &Figures::percentage, &Figures::playerStatsShown, &Figures::percentageNote},
+    {"Label26", &Figures::percentageEqual, &Figures::playerStatsShown,
+     &Figures::percentageEqualNote},
+    {"Label27", &Figures::percentageHigher, &Figures::playerStatsShown,
+     &Figures::percentageHigherNote},
+    {"Label28", &Figures::percentageLower, &Figures::playerStatsShown,
+     &Figures::percentageLowerNote},
     {"Label30", nullptr, &Figures::playerPointsShown},
-    {"Label31", &Figures::pointsPerMatch, &Figures::playerPointsShown},
+    {"Label31", &Figures::pointsPerMatch, &Figures::playerPointsShown,
+     &Figures::pointsPerMatchNote},
     {"Label32", nullptr, &Figures::playerPointsShown},
     {"Label33", &Figures::pointsTotal, &Figures::playerPointsShown},
 };
@@ -115,6 +120,10 @@ void ContextViews::showFigures() {
             label->setText(f.*l.text);
         if (l.shown)
             label->setVisible(f.*l.shown);
+        if (l.note) {
+            label->setToolTip(f.*l.note);
+            label->setAccessibleDescription(f.*l.note);
+        }
     }
     auto* note = control<QLabel>("lblPlayerNote");
     note->setText(f.playerNote);

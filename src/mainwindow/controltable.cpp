@@ -12,7 +12,9 @@ const QList<ControlDesign>& mainWindowDesign() {
         // name, kind, parent, caption, left, top, width, height, flags, tool tip. Three value
         // labels are wider than first laid out, into the free room on their right, so that a
         // figure of three decimals shows whole: Label29 375 -> 465 (to the window's edge),
-        // Label26 and Label27 435 -> 555 (as wide as Label28).
+        // Label26 and Label27 435 -> 555 (as wide as Label28). Edit Weekly is 1800 wider, all of
+        // it given to the opponent's name (Text2 735 -> 2535, Label3 and Text3 moved right by as
+        // much, Toolbar2 centred again), which a field of 735 cut short after a few letters.
         {"Toolbar1", K::Toolbar, none, "", 0, 0, 8865, 660, 0, none},
         {"Option1", K::Option, none, "Mon", 120, 720, 615, 255, Checked, none},
         {"Option2", K::Option, none, "Tues", 840, 720, 735, 255, 0, none},
@@ -65,14 +67,14 @@ const QList<ControlDesign>& mainWindowDesign() {
         {"Option8", K::Option, "Frame1", "", 0, 0, 0, 0, Hidden, none},
 
         // Edit Weekly
-        {"fmWeekly", K::Frame, none, "Edit Weekly", 3360, 1200, 3135, 1455, Hidden, none},
+        {"fmWeekly", K::Frame, none, "Edit Weekly", 3360, 1200, 4935, 1455, Hidden, none},
         {"Label1", K::Label, "fmWeekly", "Week", 120, 240, 495, 255, 0, none},
         {"Label2", K::Label, "fmWeekly", "Opponent", 1080, 240, 735, 255, 0, none},
-        {"Label3", K::Label, "fmWeekly", "Score", 2160, 240, 495, 255, 0, none},
+        {"Label3", K::Label, "fmWeekly", "Score", 3960, 240, 495, 255, 0, none},
         {"Text1", K::Text, "fmWeekly", " ", 120, 480, 735, 285, 0, none},
-        {"Text2", K::Text, "fmWeekly", " ", 1080, 480, 735, 285, 0, none},
-        {"Text3", K::Text, "fmWeekly", " ", 2160, 480, 735, 285, 0, none},
-        {"Toolbar2", K::Toolbar, "fmWeekly", "", 600, 960, 2055, 390, 0, none},
+        {"Text2", K::Text, "fmWeekly", " ", 1080, 480, 2535, 285, 0, none},
+        {"Text3", K::Text, "fmWeekly", " ", 3960, 480, 735, 285, 0, none},
+        {"Toolbar2", K::Toolbar, "fmWeekly", "", 1440, 960, 2055, 390, 0, none},
 
         // Edit Games
         {"Frame2", K::Frame, none, "Edit Games", 120, 2760, 8655, 1815, Hidden, none},

@@ -36,10 +36,11 @@ QVariant BoundSourceModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant BoundSourceModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole)
-        return {};
     if (orientation == Qt::Horizontal)
-        return source_->columns().value(section);
+        return role == Qt::DisplayRole ? QVariant(source_->columns().value(section)) : QVariant();
+    // The row headers show nothing; a screen reader names each by its row.
+    if (role == Qt::AccessibleTextRole)
+        return QStringLiteral("Row %1").arg(section + 1);
     return {};
 }
 
@@ -56,12 +57,17 @@ DataGrid::DataGrid(BoundSource* source, QWidget* parent)
                 currentColumn_ = current.column();
             });
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::keepCurrentRow);
+    // Each column as wide as its heading and cells, so that a week's matches fit the grid's
+    // width where they can; a night of many records is measured by its first rows.
+    horizontalHeader()->setResizeContentsPrecision(200);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::resizeColumnsToContents);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setFixedWidth(fontMetrics().height());
+    verticalHeader()->setAccessibleName(QStringLiteral("Row headers"));
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
     // The arrow keys move between cells; Tab moves on to the next control, as everywhere else.

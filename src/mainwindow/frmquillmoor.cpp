@@ -1,7 +1,9 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "mainwindow/app.h"
+#include "mainwindow/datagrid.h"
 #include "mainwindow/failures.h"
+#include "mainwindow/gridroom.h"
 #include "mainwindow/readernames.h"
 #include "mainwindow/resize.h"
 #include "platform/prompts.h"
@@ -37,6 +39,7 @@ frmQuillmoor::frmQuillmoor() {
     buildControls();
     nameFieldsAndFigures(*this);
     buildPanels();
+    new GridRoom(grid_, control("Frame2"));
     orderTabsAsRead(centralWidget());
     buildMenus();
     buildToolbar();

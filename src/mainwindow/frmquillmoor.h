@@ -57,6 +57,10 @@ public:
 
     // Views.
     Status weeklyView();
+    // The Weekly View command (menu, F5, toolbar): Edit Games stands on a match of the view it
+    // leaves and closes with it, its edit written first; an edit that cannot be written keeps
+    // the panel open and the view as it was.
+    Status weeklyViewCommand();
     // A click on a row of the grid, by its place (-1 when no cell was hit).
     Status gridClick(int row, int column);
     Status gridDoubleClick();
@@ -144,6 +148,8 @@ private:
     void followContext();
     // After a panel changed the file: the grid (and an open Edit Games) show it as it now is.
     void showFileAsItIs();
+    // The grid has read its rows: a figure shown of other rows than it now lists is blanked.
+    void blankFiguresOfOtherRows();
 
     SessionContext* context_ = nullptr;
     ContextViews* views_ = nullptr;
@@ -156,6 +162,10 @@ private:
     PlayersPanel* playersPanel_ = nullptr;
     Commands* commands_ = nullptr;
     QString lastClickedWeek_; // the week of the row clicked just before a double-click
+    // The rows each group of figures was counted over, as the grid's record source.
+    Query teamPointsRows_;
+    Query playerStatsRows_;
+    Query playerPointsRows_;
 };
 
 } // namespace tallowby

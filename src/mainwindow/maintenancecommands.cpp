@@ -11,6 +11,8 @@
 #include "data/writefailure.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 
 #include <vector>
@@ -69,6 +71,17 @@ QString defaultCopyPath(const QString& fileName) {
     return home + fileName;
 }
 
+// The backup last written of each session file in this run, by the file's path: Restore offers
+// it, as the copy the user most likely means to take back. A window loaded anew keeps it.
+QHash<QString, QString>& lastBackups() {
+    static QHash<QString, QString> written;
+    return written;
+}
+
+QString backupKey(const QString& sessionFile) {
+    return QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(sessionFile));
+}
+
 void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
     const SessionContext& context = window.context();
     const QString displayName = context.displayName();
@@ -92,9 +105,11 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
     const QString sessionFile = context.filePath();
 
     const QString example = defaultCopyPath(context.fileName());
+    const QString offered =
+        command.restore ? lastBackups().value(backupKey(sessionFile), example) : example;
     const QString typed =
         prompts().input({QString::fromLatin1(command.inputPrompt) + example,
-                         QString::fromLatin1(command.inputTitle) + displayName, example});
+                         QString::fromLatin1(command.inputTitle) + displayName, offered});
     if (typed.isEmpty())
         return;
     if (!fileIdentity(sessionFile).exists) {
@@ -159,6 +174,9 @@ void runCopyCommand(frmQuillmoor& window, const CopyCommand& command) {
     }
     if (command.restore)
         window.context().announceRecordsChanged();
+    else
+        lastBackups().insert(backupKey(sessionFile),
+                             QDir::toNativeSeparators(QFileInfo(typed).absoluteFilePath()));
     prompts().message({QString::fromLatin1(command.success),
                        QString::fromLatin1(command.successTitle), Buttons::Ok, Icon::Exclamation});
     Application::instance().showSelectSession();

@@ -60,9 +60,11 @@ void nameFieldsAndFigures(frmQuillmoor& window) {
         QLabel* value = window.findChild<QLabel*>(QLatin1String(figure));
         window.findChild<QLabel*>(QLatin1String(caption))->setBuddy(value);
         readAnew(value);
-        // A caret shows where the focus is. A click leaves the focus where it was, as on any label.
-        value->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+        // A figure is read, not typed: the focus shows as a highlight, not as a text caret. A click
+        // leaves the focus where it was, as on any label.
         value->setFocusPolicy(Qt::TabFocus);
+        value->setStyleSheet(QStringLiteral("QLabel:focus { background-color: palette(highlight); "
+                                            "color: palette(highlighted-text); }"));
     }
 }
 

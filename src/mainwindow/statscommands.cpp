@@ -14,23 +14,29 @@ namespace tallowby {
 
 namespace {
 
-// One column of every record of the source, read from its rows rather than through a field
-// repainted per record. A pending edit is written by the first move; the cursor is then left
-// past the last record. A source without a cursor gives no records.
-QStringList walkColumn(BoundSource* source, const QString& column) {
+// Columns of every record of the source, read from its rows rather than through a field
+// repainted per record, one list per column. A pending edit is written by the first move; the
+// cursor is then left past the last record. A source without a cursor gives no records.
+QList<QStringList> walkColumns(BoundSource* source, const QStringList& columns) {
+    QList<QStringList> texts(columns.size());
     if (!source->isOpen())
-        return {};
+        return texts;
     goOnPast(source->followReplacedFile());
     goOnPast(source->moveFirst());
-    const int c = source->columnIndex(column);
-    QStringList texts;
-    texts.reserve(source->recordCount());
-    for (int row = 0; row < source->recordCount(); ++row)
-        texts << source->cellText(row, c);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int c = source->columnIndex(columns.at(i));
+        texts[i].reserve(source->recordCount());
+        for (int row = 0; row < source->recordCount(); ++row)
+            texts[i] << source->cellText(row, c);
+    }
     // An edit that stayed pending keeps its row current, so that it can still be written.
     if (!source->hasPendingEdit())
         source->setPastEnd();
     return texts;
+}
+
+QStringList walkColumn(BoundSource* source, const QString& column) {
+    return walkColumns(source, {column}).first();
 }
 
 // Gives the games source the player's query. True when it now holds that query's rows: rows left
@@ -60,6 +66,30 @@ QString noRecordsNote(std::optional<NightId> night, const QString& player, int r
     return note;
 }
 
+// The results of the walked matches, and how many of them had no rating. A pass against rated
+// opponents leaves those out: a blank rating is no rating, though the file compares it as text.
+struct PassResults {
+    QStringList results;
+    int matches = 0;
+    int unrated = 0;
+};
+
+PassResults walkPass(BoundSource* games, bool rated) {
+    const QList<QStringList> walked = walkColumns(
+        games, {QStringLiteral("WinLose"), QStringLiteral("Rating"), QStringLiteral("OPRating")});
+    PassResults pass;
+    for (qsizetype row = 0; row < walked[0].size(); ++row) {
+        if (!hasRatings(walked[1].at(row), walked[2].at(row))) {
+            ++pass.unrated;
+            if (rated)
+                continue;
+        }
+        pass.results << walked[0].at(row);
+        ++pass.matches;
+    }
+    return pass;
+}
+
 } // namespace
 
 // These commands go on past every failing step, the figures being only a read-out. An edit that
@@ -74,12 +104,29 @@ QStringList frmQuillmoor::rosterNames() const {
     return names;
 }
 
+void frmQuillmoor::blankFiguresOfOtherRows() {
+    // Figures out of sight keep their texts, as Weekly View leaves them.
+    const Query& listed = data1_->recordSource();
+    Figures figures = context_->figures();
+    if (listed != teamPointsRows_)
+        figures.clearTeamPoints();
+    if (figures.playerStatsShown && listed != playerStatsRows_)
+        figures.clearPlayerStats();
+    if (figures.playerPointsShown && listed != playerPointsRows_)
+        figures.clearPlayerPoints();
+    context_->setFigures(figures);
+}
+
 void frmQuillmoor::teamPoints() {
+    teamPointsRows_ = data1_->recordSource();
     goOnPast(saveEdits(data1_));
-    const TeamPointsFigures f = teamPointsOf(walkColumn(data1_, QStringLiteral("Score")));
+    const QStringList scores = walkColumn(data1_, QStringLiteral("Score"));
+    const TeamPointsFigures f = teamPointsOf(scores);
     Figures figures = context_->figures();
     figures.teamPointsTotal = teamPointsTotalText(f);
     figures.teamPointsAverage = teamPointsAverageText(f);
+    figures.teamPointsAverageNote =
+        scores.isEmpty() ? QStringLiteral("no records listed to average") : QString();
     context_->setFigures(figures);
 }
 
@@ -87,55 +134,68 @@ void frmQuillmoor::playerStats() {
     Figures figures = context_->figures();
     figures.playerStatsShown = true;
     figures.playerPointsShown = false;
-    for (QString Figures::*value :
-         {&Figures::wins, &Figures::losses, &Figures::percentage, &Figures::percentageEqual,
-          &Figures::percentageHigher, &Figures::percentageLower})
-        (figures.*value).clear();
+    figures.clearPlayerStats();
     context_->setFigures(figures);
 
     goOnPast(saveEdits(data1_));
     goOnPast(saveEdits(data2_));
-    const std::pair<QueryId, QString Figures::*> passes[] = {
-        {QueryId::PlayerGamesEqual, &Figures::percentageEqual},
-        {QueryId::PlayerGamesLower, &Figures::percentageLower},
-        {QueryId::PlayerGamesHigher, &Figures::percentageHigher},
-        {QueryId::PlayerGames, &Figures::percentage}};
+    struct Pass {
+        QueryId id;
+        RatedAgainst kind;
+        QString Figures::*percentage;
+        QString Figures::*note;
+    };
+    const Pass passes[] = {
+        {QueryId::PlayerGamesEqual, RatedAgainst::Equal, &Figures::percentageEqual,
+         &Figures::percentageEqualNote},
+        {QueryId::PlayerGamesLower, RatedAgainst::Lower, &Figures::percentageLower,
+         &Figures::percentageLowerNote},
+        {QueryId::PlayerGamesHigher, RatedAgainst::Higher, &Figures::percentageHigher,
+         &Figures::percentageHigherNote},
+        {QueryId::PlayerGames, RatedAgainst::Any, &Figures::percentage, &Figures::percentageNote}};
     // Only the games source is walked: the grid is given the player's matches once, at the end.
     int records = 0;
-    for (const auto& [id, percentage] : passes) {
-        const bool fresh =
-            readPlayerQuery(data2_, playerQuery(context_->selectedNight(), id, context_->player()));
-        const QStringList results =
-            fresh ? walkColumn(data2_, QStringLiteral("WinLose")) : QStringList();
-        const WinLossTexts f = winLossTexts(winLossOf(results));
-        if (id == QueryId::PlayerGames) {
+    for (const Pass& p : passes) {
+        const bool fresh = readPlayerQuery(
+            data2_, playerQuery(context_->selectedNight(), p.id, context_->player()));
+        const PassResults walked =
+            fresh ? walkPass(data2_, p.kind != RatedAgainst::Any) : PassResults();
+        const WinLossFigures counted = winLossOf(walked.results);
+        const WinLossTexts f = winLossTexts(counted);
+        QString note = nothingCountedNote(p.kind, walked.matches, counted);
+        if (p.kind == RatedAgainst::Any) {
             figures.losses = f.losses;
             figures.wins = f.wins;
-            records = fresh ? static_cast<int>(results.size()) : -1;
+            const QString unrated = unratedNote(walked.unrated, walked.matches);
+            note = note.isEmpty() || unrated.isEmpty() ? note + unrated
+                                                       : note + QStringLiteral("; ") + unrated;
+            records = fresh ? walked.matches : -1;
         }
-        figures.*percentage = f.percentage;
+        figures.*p.percentage = f.percentage;
+        figures.*p.note = note;
     }
     figures.playerNote =
         noRecordsNote(context_->selectedNight(), context_->player(), records, rosterNames());
     context_->setView(RecordView::PlayerMatches);
     context_->setFigures(figures);
-    if (const Query all =
-            playerQuery(context_->selectedNight(), QueryId::PlayerGames, context_->player());
-        !all.isEmpty())
-        data1_->setRecordSource(all);
+    playerStatsRows_ =
+        playerQuery(context_->selectedNight(), QueryId::PlayerGames, context_->player());
+    if (!playerStatsRows_.isEmpty())
+        data1_->setRecordSource(playerStatsRows_);
     goOnPast(data2_->refresh());
     goOnPast(data1_->refresh());
 }
 
 void frmQuillmoor::playerPoints() {
-    Figures figures = context_->figures();
-    figures.playerPointsShown = true;
-    context_->setFigures(figures);
+    Figures shown = context_->figures();
+    shown.playerPointsShown = true;
+    context_->setFigures(shown);
 
     goOnPast(saveEdits(data1_));
     goOnPast(saveEdits(data2_));
     const Query query =
         playerQuery(context_->selectedNight(), QueryId::PlayerGames, context_->player());
+    playerPointsRows_ = query;
     if (!query.isEmpty()) {
         data1_->setRecordSource(query);
         goOnPast(data1_->refresh());
@@ -143,8 +203,11 @@ void frmQuillmoor::playerPoints() {
     const bool fresh = readPlayerQuery(data2_, query);
     const QStringList scores = fresh ? walkColumn(data2_, QStringLiteral("Score")) : QStringList();
     const PlayerPointsTexts f = playerPointsTexts(playerPointsOf(scores));
+    // The grid's new rows may have blanked figures of other rows meanwhile.
+    Figures figures = context_->figures();
     figures.pointsPerMatch = f.perMatch;
     figures.pointsTotal = f.total;
+    figures.pointsPerMatchNote = scores.isEmpty() ? QStringLiteral("no matches") : QString();
     figures.playerNote = noRecordsNote(context_->selectedNight(), context_->player(),
                                        fresh ? static_cast<int>(scores.size()) : -1, rosterNames());
     context_->setView(RecordView::PlayerMatches);

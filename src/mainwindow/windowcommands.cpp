@@ -21,7 +21,7 @@ void frmQuillmoor::buildMenus() {
         {"mnuExit", [](frmQuillmoor&) { Application::instance().exit(); }},
         {"mnuWeeklyView",
          [](frmQuillmoor& w) {
-             const Status s = w.weeklyView();
+             const Status s = w.weeklyViewCommand();
              // From the toolbar a Weekly View that fails ends without a word.
              if (!w.commands_->quiet())
                  w.reportFailure(s);

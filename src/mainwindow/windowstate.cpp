@@ -35,6 +35,7 @@ void frmQuillmoor::followContext() {
         connect(source, &BoundSource::written, context_, &SessionContext::announceRecordsChanged);
     // Weekly View, the drill-downs and every reload after a restore or clear read Data1 anew.
     connect(data1_, &BoundSource::rowsReset, context_, &SessionContext::announceRecordsChanged);
+    connect(data1_, &BoundSource::rowsReset, this, &frmQuillmoor::blankFiguresOfOtherRows);
     for (auto change : {&SessionContext::recordsChanged, &SessionContext::sessionChanged,
                         &SessionContext::selectedNightChanged})
         connect(context_, change, this, &frmQuillmoor::recordsMayHaveChanged);
@@ -102,8 +103,7 @@ WindowState frmQuillmoor::state() const {
 
 Status frmQuillmoor::weeklyView() {
     Figures blank = context_->figures();
-    blank.teamPointsTotal.clear();
-    blank.teamPointsAverage.clear();
+    blank.clearTeamPoints();
     // The player figures go out of sight and keep their texts.
     blank.playerStatsShown = false;
     blank.playerPointsShown = false;
@@ -120,6 +120,14 @@ Status frmQuillmoor::weeklyView() {
     context_->setView(RecordView::WeeklyResults);
     context_->setWeekMatchesMode(false);
     return {};
+}
+
+Status frmQuillmoor::weeklyViewCommand() {
+    if (Status s = saveEdits(data2_); !s)
+        return s;
+    control("Frame2")->hide();
+    control("Command2")->hide();
+    return weeklyView();
 }
 
 // A click anywhere on a row stands for that row's record: its week and its player are read from

@@ -30,6 +30,33 @@ QString dayName(NightId night) {
     return QString::fromLatin1(tallowby::night(night).dayName);
 }
 
+// Which typed matches have no rating, their own or their opponent's: they count in the players'
+// overall figures only. Empty when every match has both.
+QString unratedNote(const NightSheet& sheet) {
+    QStringList matches;
+    for (size_t i = 0; i < sheet.lines.size(); ++i) {
+        const MatchLine& line = sheet.lines[i];
+        if (!line.hasValue() || line.cells[Player].trimmed().isEmpty())
+            continue;
+        if (!line.cells[Rating].trimmed().isEmpty() && !line.cells[OPRating].trimmed().isEmpty())
+            continue;
+        const QString number = line.cells[Match].trimmed();
+        matches << (number.isEmpty() ? QString::number(i + 1) : number);
+    }
+    if (matches.isEmpty())
+        return {};
+    const bool one = matches.size() == 1;
+    const QString last = matches.takeLast();
+    const QString list = matches.isEmpty()
+                             ? last
+                             : matches.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral("%1 %2 %3 no rating: %4 in the overall figures only, not against "
+                          "equally, higher or lower rated opponents.")
+        .arg(one ? QStringLiteral("Match") : QStringLiteral("Matches"), list,
+             one ? QStringLiteral("has") : QStringLiteral("have"),
+             one ? QStringLiteral("it counts") : QStringLiteral("they count"));
+}
+
 Answer ask(const QString& question) {
     return prompts().message(
         {question, kTitle, Buttons::YesNo, Icon::Question, DefaultButton::Second});
@@ -98,7 +125,10 @@ void frmMatchNight::buildControls() {
         grid->addWidget(edit, 1, column);
         edit->installEventFilter(this);
         // An edit answers a refusal: the mark goes once the value is touched.
-        connect(edit, &QLineEdit::textEdited, this, [this, edit] { markField(edit, {}); });
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            markField(edit, {});
+            recheck();
+        });
         return edit;
     };
     auto* top = new QGridLayout;
@@ -128,16 +158,43 @@ void frmMatchNight::buildControls() {
             c, name ? fm.averageCharWidth() * 18 : std::max(room, fm.averageCharWidth() * 6));
     }
     table_->horizontalHeader()->setStretchLastSection(true);
+    // A name longer than its column widens it, so that it shows whole; the table then scrolls.
+    const auto fitNames = [this, fm] {
+        for (const int c : {Player, Opponent}) {
+            int wanted = fm.averageCharWidth() * 18;
+            for (int row = 0; row < model_->rowCount(); ++row)
+                wanted =
+                    std::max(wanted, fm.horizontalAdvance(model_->index(row, c).data().toString()) +
+                                         fm.averageCharWidth() * 3);
+            if (table_->horizontalHeader()->sectionSize(c) < wanted)
+                table_->horizontalHeader()->resizeSection(c, wanted);
+        }
+    };
+    connect(model_, &QAbstractItemModel::modelReset, this, fitNames);
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [fitNames](const QModelIndex& from, const QModelIndex& to) {
+                if (from == to && (from.column() == Player || from.column() == Opponent))
+                    fitNames();
+            });
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
                 if (from == to && from.column() == Player)
                     prefillRating(from.row());
+                // A cell typed; the marks' own repainting spans the table.
+                if (from == to)
+                    recheck();
             });
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, change, this, [this] { recheck(); });
 
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("lblMessage"));
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ratingNote_ = new QLabel(this);
+    ratingNote_->setObjectName(QStringLiteral("lblRatingNote"));
+    ratingNote_->setWordWrap(true);
+    ratingNote_->hide();
 
     const auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -163,6 +220,7 @@ void frmMatchNight::buildControls() {
     layout->addLayout(top);
     layout->addWidget(tableLabel);
     layout->addWidget(table_, 1);
+    layout->addWidget(ratingNote_);
     layout->addWidget(message_);
     layout->addLayout(buttons);
 
@@ -240,6 +298,8 @@ void frmMatchNight::showSheet(const NightSheet& sheet, const WeekOnFile& loaded)
         markField(f, {});
     table_->setCurrentIndex(model_->index(0, 0));
     baseline_ = this->sheet();
+    shownProblems_.clear();
+    recheck();
     if (loaded.isEmpty()) {
         message_->clear();
         return;
@@ -306,7 +366,29 @@ void frmMatchNight::markField(QLineEdit* field, const QString& reason) {
     field->setAccessibleDescription(reason);
 }
 
-void frmMatchNight::showProblems(const std::vector<Problem>& problems) {
+void frmMatchNight::recheck() {
+    const NightSheet now = sheet();
+    const QString note = unratedNote(now);
+    ratingNote_->setText(note);
+    ratingNote_->setVisible(!note.isEmpty());
+    if (shownProblems_.empty())
+        return;
+    const std::vector<Problem> found = checkSheet(now);
+    std::vector<Problem> still;
+    for (const Problem& shown : shownProblems_) {
+        for (const Problem& p : found) {
+            if (p.field == shown.field && p.line == shown.line && p.column == shown.column) {
+                still.push_back(p);
+                break;
+            }
+        }
+    }
+    if (still != shownProblems_)
+        showProblems(still, false);
+}
+
+void frmMatchNight::showProblems(const std::vector<Problem>& problems, bool afterSave) {
+    shownProblems_ = problems;
     for (QLineEdit* f : {week_, opponentTeam_, teamScore_})
         markField(f, {});
     model_->markProblems(problems);
@@ -330,6 +412,8 @@ void frmMatchNight::showProblems(const std::vector<Problem>& problems) {
                      ? QStringLiteral("One value needs correcting")
                      : QStringLiteral("%1 values need correcting").arg(problems.size()),
                  reasons.join(QLatin1Char('\n'))));
+    if (!afterSave)
+        return;
     QAccessibleEvent alert(message_, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
     const Problem& first = problems.front();

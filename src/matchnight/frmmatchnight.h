@@ -50,7 +50,12 @@ private:
     // After the week was typed: a week with records is shown for correction. False when the
     // form stays on the week it had.
     bool settleWeek();
-    void showProblems(const std::vector<matchnight::Problem>& problems);
+    // Marks each problem and says that nothing was saved; after Save the focus goes to the
+    // first of them.
+    void showProblems(const std::vector<matchnight::Problem>& problems, bool afterSave = true);
+    // After an edit: a value put right loses its mark and reason, and the line saying nothing
+    // was saved goes with the last of them. The note on matches without a rating follows too.
+    void recheck();
     void markField(QLineEdit* field, const QString& reason);
     bool askAboutNewPlayers(QStringList* added);
     // Puts the roster's name in every line that has the typed one; nothing is saved.
@@ -71,6 +76,8 @@ private:
     matchnight::MatchTableModel* model_ = nullptr;
     matchnight::MatchTableView* table_ = nullptr;
     QLabel* message_ = nullptr;
+    QLabel* ratingNote_ = nullptr;
+    std::vector<matchnight::Problem> shownProblems_;
     QPushButton* addMatch_ = nullptr;
     QPushButton* removeMatch_ = nullptr;
     QPushButton* save_ = nullptr;

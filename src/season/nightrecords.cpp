@@ -88,8 +88,11 @@ Status readInto(SessionReader& reader, NightId night, NightRecords* records) {
         // A record without a player is one no player's pass can find.
         if (row.isNull(0))
             return;
+        // The file compares a blank rating as text, above every number.
+        const bool unrated = row.isTrue(7);
         records->matches.push_back({pool.id(row, 0), pool.id(row, 1), pool.id(row, 2),
-                                    pool.id(row, 3), row.isTrue(4), row.isTrue(5), row.isTrue(6)});
+                                    pool.id(row, 3), !unrated && row.isTrue(4),
+                                    !unrated && row.isTrue(5), !unrated && row.isTrue(6), unrated});
     });
 }
 

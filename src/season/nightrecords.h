@@ -20,15 +20,17 @@ struct WeekResult {
 // One match record as the player's passes see it: the texts they walk (by their place in the
 // night's texts, as each distinct text is kept once) and which rating comparison holds for it.
 // A season's file holds a hundred thousand of them, so the week shares its word with the
-// comparisons: a night has far fewer than 2^28 distinct texts.
+// comparisons: a night has far fewer than 2^27 distinct texts. A record without a rating (its own
+// or its opponent's blank) holds none of the comparisons.
 struct MatchRecord {
     int player = 0;
     int winLose = 0;
     int score = 0;
-    int week : 29 = 0;
+    int week : 28 = 0;
     bool equalRating : 1 = false;
     bool higherRating : 1 = false;
     bool lowerRating : 1 = false;
+    bool unrated : 1 = false;
 };
 static_assert(sizeof(MatchRecord) == 16);
 

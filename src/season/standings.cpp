@@ -16,7 +16,14 @@ struct PlayerPasses {
     WinLossTally all, equal, higher, lower;
     PlayerPointsTally points;
     int records = 0;
+    int unrated = 0;
 };
+
+// A percentage that counted no match won or lost is no figure at all.
+QString countedPercentageText(const WinLossTally& tally) {
+    const WinLossFigures f = tally.figures();
+    return f.wins + f.losses == 0 ? QString() : winLossTexts(f).percentage;
+}
 
 // The value of each of the night's texts as a score, read once for the many records sharing it.
 class ScoreValues {
@@ -46,23 +53,31 @@ void addRecord(PlayerPasses& p, const NightRecords& night, ScoreValues& scores,
     if (m.lowerRating)
         p.lower.add(result);
     ++p.records;
+    if (m.unrated)
+        ++p.unrated;
 }
 
 } // namespace
 
 QStringList Standing::texts() const {
-    return {player,        QString::number(matches),
-            wins,          losses,
-            percentage,    percentEqual,
-            percentHigher, percentLower,
-            totalPoints,   perMatch};
+    return {player,
+            QString::number(matches),
+            wins,
+            losses,
+            percentage,
+            percentEqual,
+            percentHigher,
+            percentLower,
+            totalPoints,
+            perMatch,
+            QString::number(unrated)};
 }
 
 QStringList standingsHeadings() {
-    return {QStringLiteral("Player"),   QStringLiteral("Matches"), QStringLiteral("Win"),
-            QStringLiteral("Lose"),     QStringLiteral("Percent"), QStringLiteral("% Equal"),
-            QStringLiteral("% Higher"), QStringLiteral("% Lower"), QStringLiteral("Total Points"),
-            QStringLiteral("per/Match")};
+    return {QStringLiteral("Player"),    QStringLiteral("Matches"),  QStringLiteral("Win"),
+            QStringLiteral("Lose"),      QStringLiteral("Percent"),  QStringLiteral("% Equal"),
+            QStringLiteral("% Higher"),  QStringLiteral("% Lower"),  QStringLiteral("Total Points"),
+            QStringLiteral("per/Match"), QStringLiteral("No Rating")};
 }
 
 std::vector<Standing> standingsOf(const NightRecords& night) {
@@ -87,11 +102,10 @@ std::vector<Standing> standingsOf(const NightRecords& night) {
         const PlayerPasses& p = players[i];
         const WinLossTexts all = winLossTexts(p.all.figures());
         const PlayerPointsTexts points = playerPointsTexts(p.points.figures());
-        standings.push_back({night.text(order[i]), p.records, all.wins, all.losses, all.percentage,
-                             winLossTexts(p.equal.figures()).percentage,
-                             winLossTexts(p.higher.figures()).percentage,
-                             winLossTexts(p.lower.figures()).percentage, points.total,
-                             points.perMatch});
+        standings.push_back({night.text(order[i]), p.records, all.wins, all.losses,
+                             countedPercentageText(p.all), countedPercentageText(p.equal),
+                             countedPercentageText(p.higher), countedPercentageText(p.lower),
+                             points.total, points.perMatch, p.unrated});
     }
     return standings;
 }
@@ -99,6 +113,8 @@ std::vector<Standing> standingsOf(const NightRecords& night) {
 void sortByPercent(std::vector<Standing>* standings) {
     std::stable_sort(standings->begin(), standings->end(),
                      [](const Standing& a, const Standing& b) {
+                         if (a.percentage.isEmpty() || b.percentage.isEmpty())
+                             return b.percentage.isEmpty() && !a.percentage.isEmpty();
                          return a.percentage.toDouble() > b.percentage.toDouble();
                      });
 }

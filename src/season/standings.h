@@ -10,11 +10,13 @@
 
 namespace tallowby::season {
 
+// A percentage with no match won or lost to count is empty, never 0.
 struct Standing {
     QString player;
     int matches = 0; // the player's match records on the night
     QString wins, losses, percentage, percentEqual, percentHigher, percentLower;
     QString totalPoints, perMatch;
+    int unrated = 0; // of the matches, those without a rating (counted in the overall figures only)
 
     // The texts in the order of standingsHeadings().
     QStringList texts() const;
@@ -26,7 +28,7 @@ QStringList standingsHeadings();
 std::vector<Standing> standingsOf(const NightRecords& night);
 
 // The order the overview's table opens in: the highest percentage first, equal percentages in
-// the order the names first appear.
+// the order the names first appear, players without one last.
 void sortByPercent(std::vector<Standing>* standings);
 
 // A point of a chart: the week's text, where the week stands on the chart's axis, and the

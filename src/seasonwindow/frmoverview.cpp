@@ -8,6 +8,7 @@
 #include "seasonwindow/frmweekcharts.h"
 #include "seasonwindow/weekaxis.h"
 #include "session/sessioncontext.h"
+#include "stats/playerstats.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
@@ -38,6 +40,57 @@ namespace {
 
 constexpr int kPercentColumn = 4;
 constexpr int kSortRole = Qt::UserRole;
+// Shown for a figure that had nothing to count: never 0, which would be a real figure.
+const QString kNoFigure = QStringLiteral("-");
+
+// The standings' figures sort by value, and a figure with nothing to count after every real one
+// whichever way the column is sorted: the order is kept for the items to read.
+class StandingsModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    void sort(int column, Qt::SortOrder order) override {
+        order_ = order;
+        QStandardItemModel::sort(column, order);
+    }
+    Qt::SortOrder order() const { return order_; }
+
+private:
+    Qt::SortOrder order_ = Qt::AscendingOrder;
+};
+
+class FigureItem : public QStandardItem {
+public:
+    using QStandardItem::QStandardItem;
+    bool operator<(const QStandardItem& other) const override {
+        const QVariant a = data(kSortRole);
+        const QVariant b = other.data(kSortRole);
+        if (a.isValid() && b.isValid())
+            return a.toDouble() < b.toDouble();
+        // Going down the model puts the greater first: there, no figure is the least.
+        const auto* standings = dynamic_cast<const StandingsModel*>(model());
+        const bool descending = standings && standings->order() == Qt::DescendingOrder;
+        return descending ? !a.isValid() && b.isValid() : a.isValid() && !b.isValid();
+    }
+};
+
+// Why a column's figure is missing, told by its tool tip and to a screen reader.
+QString noFigureNote(int column) {
+    const RatedAgainst kinds[] = {RatedAgainst::Any, RatedAgainst::Equal, RatedAgainst::Higher,
+                                  RatedAgainst::Lower};
+    if (column >= kPercentColumn && column < kPercentColumn + 4)
+        return nothingCountedNote(kinds[column - kPercentColumn], 1, {});
+    return QStringLiteral("nothing to count");
+}
+
+// A standing's texts as the table shows them.
+QStringList shownTexts(const season::Standing& standing) {
+    QStringList texts = standing.texts();
+    for (qsizetype c = 1; c < texts.size(); ++c) {
+        if (texts.at(c).isEmpty())
+            texts[c] = kNoFigure;
+    }
+    return texts;
+}
 
 // The chart as shown, drawn anew at a width fit for paper; its shape kept so nothing is padded.
 // Its lines' marks are made for that width while it is drawn.
@@ -107,7 +160,7 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
 
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("tblStandings"));
-    model_ = new QStandardItemModel(this);
+    model_ = new StandingsModel(this);
     model_->setHorizontalHeaderLabels(season::standingsHeadings());
     model_->setSortRole(kSortRole);
     table_->setModel(model_);
@@ -152,12 +205,18 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
     percentAxis_ = season::valueAxis(player, QStringLiteral("Percent"), Qt::AlignLeft);
     season::setValueRange(percentAxis_, 0, 100);
     pointsAxis_ = season::valueAxis(player, QStringLiteral("Points per match"), Qt::AlignRight);
-    percentage_ = std::make_unique<season::BrokenLine>(player, QStringLiteral("Winning percentage"),
-                                                       playerWeeks_->axis(), percentAxis_);
+    // The three lines often meet (a player who wins every match): each keeps a look of its own.
+    using Look = season::BrokenLine::Look;
+    percentage_ =
+        std::make_unique<season::BrokenLine>(player, QStringLiteral("Winning percentage"),
+                                             playerWeeks_->axis(), percentAxis_, Look::Circles);
     percentHigher_ = std::make_unique<season::BrokenLine>(
-        player, QStringLiteral("Against higher rated"), playerWeeks_->axis(), percentAxis_);
+        player, QStringLiteral("Against higher rated"), playerWeeks_->axis(), percentAxis_,
+        Look::SquaresDashed);
     pointsPerMatch_ = std::make_unique<season::BrokenLine>(
-        player, QStringLiteral("Points per match"), playerWeeks_->axis(), pointsAxis_);
+        player, QStringLiteral("Points per match"), playerWeeks_->axis(), pointsAxis_,
+        Look::TrianglesDotted);
+    player->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     // Qt Charts cuts a side axis's title to the height of the plot: the charts stay tall enough
     // for the longest one, whatever the font, above their own title, labels and legend.
     const QFontMetrics titles(pointsAxis_->titleFont());
@@ -206,9 +265,11 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
     bringTabbedChartsIntoView(chartsArea);
 
     auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("splOverview"));
     split->setChildrenCollapsible(false);
     split->addWidget(table_);
     split->addWidget(chartsArea);
+    split->handle(1)->setObjectName(QStringLiteral("splOverviewHandle"));
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
 
@@ -303,7 +364,7 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
     }
     QList<QStringList> fresh;
     for (const season::Standing& s : standings)
-        fresh << s.texts();
+        fresh << shownTexts(s);
     std::sort(shown.begin(), shown.end());
     std::sort(fresh.begin(), fresh.end());
     if (shown == fresh && !shown.isEmpty())
@@ -313,15 +374,23 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
     model_->removeRows(0, model_->rowCount());
     for (const season::Standing& s : standings) {
         QList<QStandardItem*> items;
-        const QStringList texts = s.texts();
+        const QStringList texts = shownTexts(s);
         for (qsizetype c = 0; c < texts.size(); ++c) {
-            auto* item = new QStandardItem(texts.at(c));
             if (c == 0) {
+                auto* item = new QStandardItem(texts.at(c));
                 item->setData(texts.at(c), kSortRole);
+                items << item;
+                continue;
+            }
+            auto* item = new FigureItem(texts.at(c));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (texts.at(c) == kNoFigure) {
+                const QString note = noFigureNote(static_cast<int>(c));
+                item->setToolTip(note);
+                item->setData(note, Qt::AccessibleTextRole);
             } else {
                 // Figures sort by their value, not their text ("9.091" below "27.273").
                 item->setData(texts.at(c).toDouble(), kSortRole);
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
             items << item;
         }
@@ -385,8 +454,11 @@ void frmOverview::drawTeamChart() {
 void frmOverview::drawPlayerChart() {
     const QString title = player_.isEmpty() ? QStringLiteral("No player chosen")
                                             : QStringLiteral("%1 week by week").arg(player_);
-    if (playerChart_->chart()->title() != title)
+    if (playerChart_->chart()->title() != title) {
         playerChart_->chart()->setTitle(title);
+        // A screen reader names the chart as the eye reads its title: after the player.
+        playerChart_->setAccessibleName(QStringLiteral("Player chart: ") + title);
+    }
     const season::PlayerProgress progress = season::playerProgress(records_, player_);
     double most = 1;
     for (const season::WeekPoint& p : progress.pointsPerMatch)

@@ -2,6 +2,8 @@
 
 #include "widgets/accessiblefactory.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace tallowby {
@@ -24,7 +26,11 @@ const ReaderText kParts[] = {
     {"chartTeam", "Team score by week",
      "Line chart of the team's score in each week of the night, with the season's average as a "
      "dashed line. The scores are in the main window's weekly grid."},
-    {"chartPlayer", "Player week by week",
+    {"splOverview", "Standings and charts",
+     "The standings above, the charts below; the divider between them gives either more room."},
+    {"splOverviewHandle", "Divider between the standings and the charts",
+     "Drag it up or down to give the standings or the charts more room."},
+    {"chartPlayer", "Player chart: No player chosen",
      "Line chart of the player chosen in the standings, week by week: winning percentage, "
      "percentage against higher rated players and points per match. The player's season "
      "figures are in the standings table."},
@@ -40,6 +46,18 @@ void nameOverviewForReaders(QWidget* overview) {
             continue;
         widget->setAccessibleName(QLatin1String(part.name));
         widget->setAccessibleDescription(QLatin1String(part.description));
+    }
+    // The scroll bars are named for what they scroll.
+    const std::pair<const char*, const char*> scrolled[] = {{"tblStandings", "standings"},
+                                                            {"scrCharts", "charts"}};
+    for (const auto& [name, what] : scrolled) {
+        auto* area = overview->findChild<QAbstractScrollArea*>(QLatin1String(name));
+        if (!area)
+            continue;
+        area->verticalScrollBar()->setAccessibleName(
+            QStringLiteral("Scroll the %1 up or down").arg(QLatin1String(what)));
+        area->horizontalScrollBar()->setAccessibleName(
+            QStringLiteral("Scroll the %1 left or right").arg(QLatin1String(what)));
     }
 }
 

@@ -81,7 +81,7 @@ constexpr double kMarkSize = 9;
 
 // A mark as Qt Charts draws it: the series' fill within its outline, the pen's width straddling
 // the edge; made at the density it is drawn at, so that it is copied, not scaled.
-QImage markImage(const QPen& pen, const QBrush& brush, double scale) {
+QImage markImage(const QPen& pen, const QBrush& brush, double scale, BrokenLine::Look look) {
     const int pixels = static_cast<int>(std::ceil(kMarkSize * scale));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixels / kMarkSize);
@@ -91,27 +91,65 @@ QImage markImage(const QPen& pen, const QBrush& brush, double scale) {
     painter.setPen(pen);
     painter.setBrush(brush);
     const double edge = pen.widthF() / 2;
-    painter.drawEllipse(QRectF(edge, edge, kMarkSize - 2 * edge, kMarkSize - 2 * edge));
+    const QRectF box(edge, edge, kMarkSize - 2 * edge, kMarkSize - 2 * edge);
+    switch (look) {
+    case BrokenLine::Look::Circles:
+        painter.drawEllipse(box);
+        break;
+    case BrokenLine::Look::SquaresDashed:
+        painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+        break;
+    case BrokenLine::Look::TrianglesDotted:
+        painter.drawPolygon(
+            QPolygonF{QPointF(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft()});
+        break;
+    }
     return image;
+}
+
+QScatterSeries::MarkerShape markShape(BrokenLine::Look look) {
+    switch (look) {
+    case BrokenLine::Look::Circles:
+        return QScatterSeries::MarkerShapeCircle;
+    case BrokenLine::Look::SquaresDashed:
+        return QScatterSeries::MarkerShapeRectangle;
+    case BrokenLine::Look::TrianglesDotted:
+        return QScatterSeries::MarkerShapeTriangle;
+    }
+    return QScatterSeries::MarkerShapeCircle;
+}
+
+Qt::PenStyle lineStyle(BrokenLine::Look look) {
+    switch (look) {
+    case BrokenLine::Look::Circles:
+        return Qt::SolidLine;
+    case BrokenLine::Look::SquaresDashed:
+        return Qt::DashLine;
+    case BrokenLine::Look::TrianglesDotted:
+        return Qt::DotLine;
+    }
+    return Qt::SolidLine;
 }
 
 } // namespace
 
-BrokenLine::BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y)
-    : chart_(chart), x_(x), y_(y), marks_(new QScatterSeries) {
+BrokenLine::BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y,
+                       Look look)
+    : chart_(chart), x_(x), y_(y), look_(look), marks_(new QScatterSeries) {
     marks_->setName(name);
     // Qt Charts makes a shape for each mark and strokes its outline anew for its bounds and at
     // every painting. The mark drawn once, as an image, looks the same and is only copied; the
-    // shapes are left clear, and as squares they are cheap to make. Shaped and sized before the
-    // chart takes the series, they are made once, not made and then made again.
-    marks_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    // shapes are left clear, and only the legend draws one, to show which line is which. Shaped
+    // and sized before the chart takes the series, they are made once, not made and then made
+    // again.
+    marks_->setMarkerShape(markShape(look));
     marks_->setMarkerSize(kMarkSize);
     attach(chart_, marks_, x_, y_);
     setMarkScale(qApp->devicePixelRatio());
 }
 
 void BrokenLine::setMarkScale(double scale) {
-    marks_->setLightMarker(markImage(marks_->pen(), marks_->brush(), scale));
+    marks_->setLightMarker(markImage(marks_->pen(), marks_->brush(), scale, look_));
 }
 
 void BrokenLine::setPoints(const std::vector<WeekPoint>& points) {
@@ -134,7 +172,10 @@ void BrokenLine::setPoints(const std::vector<WeekPoint>& points) {
     while (pieces_.size() < runs.size()) {
         auto* piece = new QLineSeries;
         attach(chart_, piece, x_, y_);
-        piece->setColor(marks_->color());
+        QPen pen = piece->pen();
+        pen.setColor(marks_->color());
+        pen.setStyle(lineStyle(look_));
+        piece->setPen(pen);
         for (QLegendMarker* marker : chart_->legend()->markers(piece))
             marker->setVisible(false);
         pieces_ << piece;

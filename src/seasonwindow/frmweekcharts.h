@@ -35,7 +35,11 @@ void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
 // once and handed new points on each reading, which spares the chart a layout from scratch.
 class BrokenLine {
 public:
-    BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y);
+    // How a line tells itself apart where lines of one chart meet or overlap: its marks' shape
+    // and its pen's dashes.
+    enum class Look { Circles, SquaresDashed, TrianglesDotted };
+    BrokenLine(QChart* chart, const QString& name, QAbstractAxis* x, QAbstractAxis* y,
+               Look look = Look::Circles);
     void setPoints(const std::vector<WeekPoint>& points);
     // The marks' images are made for the screen; drawn larger, as on paper, they are made anew
     // at that many pixels to the screen's one.
@@ -45,6 +49,7 @@ private:
     QChart* chart_;
     QAbstractAxis* x_;
     QAbstractAxis* y_;
+    Look look_;
     QScatterSeries* marks_;
     QList<QLineSeries*> pieces_;
 };

@@ -2,6 +2,26 @@
 
 namespace tallowby {
 
+void Figures::clearTeamPoints() {
+    teamPointsTotal.clear();
+    teamPointsAverage.clear();
+    teamPointsAverageNote.clear();
+}
+
+void Figures::clearPlayerStats() {
+    for (QString* text : {&wins, &losses, &percentage, &percentageEqual, &percentageHigher,
+                          &percentageLower, &percentageNote, &percentageEqualNote,
+                          &percentageHigherNote, &percentageLowerNote, &playerNote})
+        text->clear();
+}
+
+void Figures::clearPlayerPoints() {
+    pointsPerMatch.clear();
+    pointsTotal.clear();
+    pointsPerMatchNote.clear();
+    playerNote.clear();
+}
+
 SessionContext::SessionContext(QObject* parent) : QObject(parent) {}
 
 QString SessionContext::displayName() const {

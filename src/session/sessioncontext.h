@@ -40,6 +40,20 @@ struct Figures {
     // records on the night), or empty.
     QString playerNote;
 
+    // Told with a figure (its tool tip and what a screen reader reads after it) when it shows 0
+    // only because there was nothing to count, and with Percent how many matches had no rating.
+    QString teamPointsAverageNote;
+    QString percentageNote;
+    QString percentageEqualNote;
+    QString percentageHigherNote;
+    QString percentageLowerNote;
+    QString pointsPerMatchNote;
+
+    // Blanks one group's texts and notes; whether it is shown stays.
+    void clearTeamPoints();
+    void clearPlayerStats();
+    void clearPlayerPoints();
+
     bool operator==(const Figures&) const = default;
 };
 

@@ -42,6 +42,41 @@ WinLossFigures winLossOf(const QStringList& results) {
     return tally.figures();
 }
 
+bool hasRatings(const QString& rating, const QString& opRating) {
+    return !rating.trimmed().isEmpty() && !opRating.trimmed().isEmpty();
+}
+
+QString nothingCountedNote(RatedAgainst kind, int matches, const WinLossFigures& figures) {
+    if (figures.wins + figures.losses != 0)
+        return {};
+    QString against;
+    switch (kind) {
+    case RatedAgainst::Any:
+        break;
+    case RatedAgainst::Equal:
+        against = QStringLiteral(" against an equally rated opponent");
+        break;
+    case RatedAgainst::Higher:
+        against = QStringLiteral(" against a higher rated opponent");
+        break;
+    case RatedAgainst::Lower:
+        against = QStringLiteral(" against a lower rated opponent");
+        break;
+    }
+    return (matches == 0 ? QStringLiteral("no matches")
+                         : QStringLiteral("no won or lost matches")) +
+           against;
+}
+
+QString unratedNote(int unrated, int matches) {
+    if (unrated <= 0)
+        return {};
+    return QStringLiteral("%1 of %2 %3 no rating; %4 in Win, Lose and Percent only")
+        .arg(QString::number(unrated), QString::number(matches),
+             matches == 1 ? QStringLiteral("match had") : QStringLiteral("matches had"),
+             unrated == 1 ? QStringLiteral("it counts") : QStringLiteral("they count"));
+}
+
 WinLossTexts winLossTexts(const WinLossFigures& figures) {
     return {QString::number(figures.wins), QString::number(figures.losses),
             generalNumberText(figures.percentage)};

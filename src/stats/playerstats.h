@@ -16,6 +16,21 @@ struct WinLossFigures {
 // Counts "W" and "L" exactly as written; any other result (lower case, blank) is neither.
 WinLossFigures winLossOf(const QStringList& results);
 
+// A match whose rating or opponent's rating is blank has nothing to compare: it counts in the
+// player's overall figures only, never against an equally, higher or lower rated opponent.
+bool hasRatings(const QString& rating, const QString& opRating);
+
+// The matches a percentage is of: all of them, or those against an opponent rated so.
+enum class RatedAgainst { Any, Equal, Higher, Lower };
+
+// Why a percentage shows 0 when it had nothing to count: no matches of its kind, or none of them
+// won or lost ("no matches against a higher rated opponent"). Empty when it counted a match.
+QString nothingCountedNote(RatedAgainst kind, int matches, const WinLossFigures& figures);
+
+// How many of the player's matches had no rating and so are left out of the percentages against
+// rated opponents; empty when every match had one.
+QString unratedNote(int unrated, int matches);
+
 // The same count taken one result at a time, for figures wanted after each of several records.
 class WinLossTally {
 public:
