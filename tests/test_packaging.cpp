@@ -102,6 +102,8 @@ private slots:
     void licenceIsTheSameEverywhere();
     void commandLineAnswersWithoutADisplay_data();
     void commandLineAnswersWithoutADisplay();
+    void withoutADisplayTheProgramSaysSo_data();
+    void withoutADisplayTheProgramSaysSo();
     void manualPageNamesEveryOption_data();
     void manualPageNamesEveryOption();
 };
@@ -280,11 +282,14 @@ struct Run {
 
 // Runs a program where no window system is: a program that tried to open a window would fail
 // or wait, and the guard's end would show it.
-Run runWithoutDisplay(const QString& program, const QStringList& args) {
+Run runWithoutDisplay(const QString& program, const QStringList& args,
+                      const QMap<QString, QString>& set = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QLatin1String(name));
+    for (auto it = set.begin(); it != set.end(); ++it)
+        env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.start(program, args);
     Run run;
@@ -343,6 +348,32 @@ void TestPackaging::commandLineAnswersWithoutADisplay() {
     const QRegularExpression whole(QRegularExpression::anchoredPattern(out),
                                    QRegularExpression::DotMatchesEverythingOption);
     QVERIFY2(whole.match(run.out).hasMatch(), qPrintable(run.out));
+}
+
+void TestPackaging::withoutADisplayTheProgramSaysSo_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("display"); // DISPLAY, or none
+    QTest::newRow("no display named") << QStringList{} << QString();
+    QTest::newRow("the X window system asked for") << QStringList{"-platform", "xcb"} << QString();
+    // No X server listens on this one: the toolkit itself finds that out.
+    QTest::newRow("a display that cannot be reached") << QStringList{} << QStringLiteral(":917");
+}
+
+// The toolkit's abort (exit 134) becomes a sentence and an ordinary failure.
+void TestPackaging::withoutADisplayTheProgramSaysSo() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, display);
+    QMap<QString, QString> set;
+    if (!display.isEmpty())
+        set.insert(QStringLiteral("DISPLAY"), display);
+    const Run run = runWithoutDisplay(kProgram, args, set);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.endsWith(QLatin1String(
+                 "tallowby: Tallowby needs a display to show its windows, and it could not reach "
+                 "one. Start it from a desktop session (DISPLAY or WAYLAND_DISPLAY set), or "
+                 "choose a window system with -platform.\n")),
+             qPrintable(run.err));
+    QCOMPARE(run.out, QString());
 }
 
 void TestPackaging::manualPageNamesEveryOption_data() {
