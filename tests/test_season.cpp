@@ -255,6 +255,8 @@ private slots:
     void standingsSortByTheirValues();
     void teamChartWeekOrder_data();
     void teamChartWeekOrder();
+    void teamAverageOfAnySize_data();
+    void teamAverageOfAnySize();
     void playerProgressWeekByWeek_data();
     void playerProgressWeekByWeek();
     void ctrlGOpensTheOverview();
@@ -436,6 +438,29 @@ void SeasonTest::teamChartWeekOrder() {
     for (const QString& w : weeks)
         results.push_back({w.section(':', 0, 0), QStringLiteral("Opp"), w.section(':', 1)});
     QCOMPARE(pointTexts(season::teamScores(results)), points);
+}
+
+// The overview's team average counts the weeks as Team Points does, in a total that keeps
+// adding past the window's 16-bit 32,767.
+void SeasonTest::teamAverageOfAnySize_data() {
+    QTest::addColumn<QStringList>("scores");
+    QTest::addColumn<QString>("average");
+    QTest::newRow("two big weeks") << QStringList{"20000", "20000"} << "20000";
+    QTest::newRow("one past the 16-bit top") << QStringList{"32767", "1"} << "16384";
+    QTest::newRow("one past the 16-bit bottom") << QStringList{"-32768", "-1"} << "-16384.5";
+    QTest::newRow("a word counts the week before, a blank nothing")
+        << QStringList{"30000", "forfeit", ""} << "20000";
+    QTest::newRow("halves to the even number") << QStringList{"2.5", "3.5", "1"} << "2.333";
+}
+
+void SeasonTest::teamAverageOfAnySize() {
+    QFETCH(QStringList, scores);
+    QFETCH(QString, average);
+    std::vector<season::WeekResult> weeks;
+    for (qsizetype i = 0; i < scores.size(); ++i)
+        weeks.push_back({QString::number(i + 1), QStringLiteral("Opp"), scores[i]});
+    QCOMPARE(season::teamAverageText(weeks), average);
+    QCOMPARE(season::teamAverage(weeks), average.toDouble());
 }
 
 // A player's figures so far at the end of each week the player played, in week order.

@@ -2,7 +2,7 @@
 
 #include "stats/numbertext.h"
 #include "stats/playerstats.h"
-#include "stats/teampoints.h"
+#include "stats/rounding.h"
 
 #include <algorithm>
 
@@ -152,20 +152,30 @@ std::vector<WeekPoint> teamScores(const std::vector<WeekResult>& weeks) {
 }
 
 namespace {
-TeamPointsFigures teamFigures(const std::vector<WeekResult>& weeks) {
-    QStringList scores;
-    for (const WeekResult& w : weeks)
-        scores << w.score;
-    return teamPointsOf(scores);
+// Team Points' figures, counted as the window counts them but in a total of any size: the
+// window's 16-bit total stops adding at 32,767, and a season's weeks can pass that.
+double teamAverageOf(const std::vector<WeekResult>& weeks) {
+    if (weeks.empty())
+        return 0;
+    double total = 0;
+    double counted = 0;
+    for (const WeekResult& w : weeks) {
+        if (const std::optional<double> v = numeralToWhole(w.score))
+            counted = *v;
+        if (w.score.isEmpty())
+            counted = 0;
+        total += counted;
+    }
+    return Round::RoundDigits(total / static_cast<double>(weeks.size()), 3);
 }
 } // namespace
 
 QString teamAverageText(const std::vector<WeekResult>& weeks) {
-    return teamPointsAverageText(teamFigures(weeks));
+    return generalNumberText(teamAverageOf(weeks));
 }
 
 double teamAverage(const std::vector<WeekResult>& weeks) {
-    return teamFigures(weeks).average;
+    return teamAverageOf(weeks);
 }
 
 PlayerProgress playerProgress(const NightRecords& night, const QString& player) {
