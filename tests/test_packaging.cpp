@@ -104,6 +104,7 @@ private slots:
     void commandLineAnswersWithoutADisplay();
     void withoutADisplayTheProgramSaysSo_data();
     void withoutADisplayTheProgramSaysSo();
+    void packageNamesEachDependencyOnce();
     void manualPageNamesEveryOption_data();
     void manualPageNamesEveryOption();
 };
@@ -374,6 +375,51 @@ void TestPackaging::withoutADisplayTheProgramSaysSo() {
                  "choose a window system with -platform.\n")),
              qPrintable(run.err));
     QCOMPARE(run.out, QString());
+}
+
+namespace {
+
+// The package names of a Depends field, without their versions.
+QStringList packageNames(const QString& depends) {
+    QStringList names;
+    for (const QString& d : depends.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names << d.trimmed().section(QLatin1Char(' '), 0, 0);
+    return names;
+}
+
+} // namespace
+
+// The Depends CPack writes: the names given by hand, and, where dpkg-shlibdeps is used, the
+// libraries it finds the programs linked to. No package is named twice.
+void TestPackaging::packageNamesEachDependencyOnce() {
+    QFile config(QStringLiteral(TALLOWBY_CPACK_CONFIG));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(config.readAll());
+    const auto setting = [&text](const char* name) {
+        const QRegularExpression set(QStringLiteral("set\\(%1 \"([^\"]*)\"\\)").arg(name));
+        return set.match(text).captured(1);
+    };
+    QStringList names = packageNames(setting("CPACK_DEBIAN_PACKAGE_DEPENDS"));
+    QVERIFY(names.contains(QStringLiteral("xdg-utils")));
+    if (setting("CPACK_DEBIAN_PACKAGE_SHLIBDEPS") == QLatin1String("ON")) {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("debian")));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("debian/control")),
+                          "Source: tallowby\n\nPackage: tallowby\nArchitecture: any\n"));
+        QProcess shlibdeps;
+        shlibdeps.setWorkingDirectory(dir.path());
+        shlibdeps.start(
+            QStringLiteral("dpkg-shlibdeps"),
+            {QStringLiteral("-O"), QStringLiteral("-e") + kProgram, QStringLiteral("-e") + kTool});
+        QVERIFY(shlibdeps.waitForFinished(60000) && shlibdeps.exitCode() == 0);
+        const QString found = QString::fromUtf8(shlibdeps.readAllStandardOutput()).trimmed();
+        QVERIFY2(found.startsWith(QLatin1String("shlibs:Depends=")), qPrintable(found));
+        const QStringList linked = packageNames(found.section(QLatin1Char('='), 1));
+        QVERIFY(linked.contains(QStringLiteral("libqt6charts6")));
+        names << linked;
+    }
+    for (const QString& name : names)
+        QVERIFY2(names.count(name) == 1, qPrintable(name + QLatin1String(" is named twice")));
 }
 
 void TestPackaging::manualPageNamesEveryOption_data() {
