@@ -6,6 +6,8 @@
 #include "season/csvexport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -52,6 +54,7 @@ private slots:
     void exportKeepsFormulasAsText_data();
     void exportKeepsFormulasAsText();
     void spreadsheetKeepsTextsAsTyped();
+    void pandasKeepsTextsAsTyped();
 
 private:
     QList<QStringList> matches_, weekly_, standings_, players_;
@@ -165,6 +168,58 @@ QList<QList<Cell>> sheetRows(const QString& path) {
     return rows;
 }
 
+// A session whose texts look like something else to a spreadsheet (a race as a date, weeks
+// "03", "3" and "1e3" as numbers, a name "NA" as nothing), exported into `folder`.
+bool exportLookalikes(const QString& folder, std::vector<season::CsvFile>* files) {
+    LeagueFolder league;
+    const char* insertMatch = "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, "
+                              "Race, Score, WinLose, Week) VALUES (?,?,?,?,?,?,?,?,?)";
+    league.exec(SessionId::Summer, insertMatch, {1, "1e3", 5, "NA", 4.5, "5/4", 2, "W", "03"});
+    league.exec(SessionId::Summer, insertMatch,
+                {2, "Bo", 4, "Jan 5", 4, "5/5", "forfeit", "L", "3"});
+    league.exec(SessionId::Summer, insertMatch,
+                {3, "0012", 3, "TRUE", 3, "4/5", QVariant(), "W", "1e3"});
+    const char* insertWeek = "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES (?,?,?)";
+    league.exec(SessionId::Summer, insertWeek, {"03", "5/4", 7.5});
+    league.exec(SessionId::Summer, insertWeek, {"3", "12-3", "forfeit"});
+    league.exec(SessionId::Summer, insertWeek, {"1e3", "Sharks", 10});
+    for (const char* name : {"1e3", "5/5", "0012"})
+        league.exec(SessionId::Summer, "INSERT INTO Players (Players) VALUES (?)", {name});
+    return season::sessionCsvFiles(league.path() + "/SummerSession.mdb", SessionId::Summer,
+                                   files) &&
+           season::writeCsvFiles(folder, *files);
+}
+
+// The help page's pandas lines, run on a file: each value of the frame as "type:value".
+QList<QStringList> readByPandas(const QString& python, const QString& page, const QString& csv) {
+    QFile f(page);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression snippet(
+        QStringLiteral("<pre>(texts = [^<]*pandas\\.read_csv\\(\"[^\"]+\"[^<]*)</pre>"));
+    QString code = snippet.match(QString::fromUtf8(f.readAll())).captured(1);
+    if (code.isEmpty())
+        return {};
+    code.replace(QRegularExpression(QStringLiteral("read_csv\\(\"[^\"]+\"")),
+                 QStringLiteral("read_csv(sys.argv[1]"));
+    QProcess run;
+    run.start(python, {QStringLiteral("-c"),
+                       QStringLiteral("import json, sys, pandas\n") + code +
+                           QStringLiteral("\nprint(json.dumps([[type(v).__name__ + ':' + str(v) "
+                                          "for v in row] for row in matches.values.tolist()]))"),
+                       csv});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return {};
+    QList<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(run.readAllStandardOutput()).array()) {
+        QStringList values;
+        for (const QJsonValue& v : row.toArray())
+            values << v.toString();
+        rows << values;
+    }
+    return rows;
+}
+
 } // namespace
 
 // LibreOffice, given the filter options the help names for each file, reads every text as typed
@@ -185,25 +240,9 @@ void CsvExportTest::spreadsheetKeepsTextsAsTyped() {
     QVERIFY(readme.readAll().contains(filters.value("matches").toUtf8() +
                                       " Fall-Wednesday-matches.csv"));
 
-    LeagueFolder league;
-    const char* insertMatch = "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, "
-                              "Race, Score, WinLose, Week) VALUES (?,?,?,?,?,?,?,?,?)";
-    league.exec(SessionId::Summer, insertMatch, {1, "1e3", 5, "NA", 4.5, "5/4", 2, "W", "03"});
-    league.exec(SessionId::Summer, insertMatch,
-                {2, "Bo", 4, "Jan 5", 4, "5/5", "forfeit", "L", "3"});
-    league.exec(SessionId::Summer, insertMatch,
-                {3, "0012", 3, "TRUE", 3, "4/5", QVariant(), "W", "1e3"});
-    const char* insertWeek = "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES (?,?,?)";
-    league.exec(SessionId::Summer, insertWeek, {"03", "5/4", 7.5});
-    league.exec(SessionId::Summer, insertWeek, {"3", "12-3", "forfeit"});
-    league.exec(SessionId::Summer, insertWeek, {"1e3", "Sharks", 10});
-    for (const char* name : {"1e3", "5/5", "0012"})
-        league.exec(SessionId::Summer, "INSERT INTO Players (Players) VALUES (?)", {name});
-    std::vector<season::CsvFile> files;
-    QVERIFY(
-        season::sessionCsvFiles(league.path() + "/SummerSession.mdb", SessionId::Summer, &files));
     QTemporaryDir out;
-    QVERIFY(season::writeCsvFiles(out.path(), files));
+    std::vector<season::CsvFile> files;
+    QVERIFY(exportLookalikes(out.path(), &files));
 
     // The columns that hold texts, whatever they look like; the others hold numbers, or a text
     // where a number was not typed.
@@ -244,6 +283,38 @@ void CsvExportTest::spreadsheetKeepsTextsAsTyped() {
             }
         }
     }
+}
+
+// The help's pandas lines read every text column as typed and the numbers as numbers. They run
+// where a Python with pandas is installed.
+void CsvExportTest::pandasKeepsTextsAsTyped() {
+    QString python;
+    for (const QString& candidate :
+         {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+        QProcess probe;
+        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import pandas")});
+        if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0) {
+            python = candidate;
+            break;
+        }
+    }
+    if (python.isEmpty())
+        QSKIP("pandas is not installed");
+    QTemporaryDir out;
+    std::vector<season::CsvFile> files;
+    QVERIFY(exportLookalikes(out.path(), &files));
+    const QList<QStringList> matches =
+        readByPandas(python, QFINDTESTDATA("../help/pages/export.html"),
+                     out.filePath("Summer-Monday-matches.csv"));
+    // Match, Player, Rating, Opponent, OPRating, Race, Score, WinLose, Week; the score column
+    // holds a word, so pandas keeps all of it as typed.
+    QCOMPARE(matches, (QList<QStringList>{{"int:1", "str:1e3", "int:5", "str:NA", "float:4.5",
+                                           "str:5/4", "str:2", "str:W", "str:03"},
+                                          {"int:2", "str:Bo", "int:4", "str:Jan 5", "float:4.0",
+                                           "str:5/5", "str:forfeit", "str:L", "str:3"},
+                                          {"int:3", "str:0012", "int:3", "str:TRUE", "float:3.0",
+                                           "str:4/5", "float:nan", "str:W", "str:1e3"}}));
 }
 
 QTEST_MAIN(CsvExportTest)
