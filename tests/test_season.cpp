@@ -257,6 +257,7 @@ private slots:
     void teamChartWeekOrder();
     void teamAverageOfAnySize_data();
     void teamAverageOfAnySize();
+    void standingsCountPastTheShortRange();
     void playerProgressWeekByWeek_data();
     void playerProgressWeekByWeek();
     void ctrlGOpensTheOverview();
@@ -461,6 +462,20 @@ void SeasonTest::teamAverageOfAnySize() {
         weeks.push_back({QString::number(i + 1), QStringLiteral("Opp"), scores[i]});
     QCOMPARE(season::teamAverageText(weeks), average);
     QCOMPARE(season::teamAverage(weeks), average.toDouble());
+}
+
+// The overview's counts keep counting where the window's 16-bit counters stop at 32,767.
+void SeasonTest::standingsCountPastTheShortRange() {
+    QStringList rows;
+    for (int i = 0; i < 33000; ++i)
+        rows << "Al|W|1|1|="
+             << "Al|L|1|1|>";
+    const std::vector<season::Standing> standings = season::standingsOf(nightOf(rows));
+    QCOMPARE(standings.size(), size_t(1));
+    const QStringList t = standings[0].texts();
+    // Matches, Win, Lose, Percent, % Equal, % Higher, Total Points, per/Match.
+    QCOMPARE((QStringList{t[1], t[2], t[3], t[4], t[5], t[6], t[8], t[9]}),
+             (QStringList{"66000", "33000", "33000", "50", "100", "0", "66000", "1"}));
 }
 
 // A player's figures so far at the end of each week the player played, in week order.

@@ -11,10 +11,11 @@ namespace tallowby::season {
 namespace {
 
 // The tallies of a player's passes: all the records, those against equally, higher and lower
-// rated opponents, and the points.
+// rated opponents, and the points; counted as the window counts them, but to any size.
 struct PlayerPasses {
-    WinLossTally all, equal, higher, lower;
-    PlayerPointsTally points;
+    WinLossTally all{Counters::AnySize}, equal{Counters::AnySize}, higher{Counters::AnySize},
+        lower{Counters::AnySize};
+    PlayerPointsTally points{Counters::AnySize};
     int records = 0;
 };
 
