@@ -14,7 +14,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -75,6 +77,7 @@ private slots:
     void selectSessionTakesAScreenReadersToggle();
     void windowsAndChartsSayWhatTheyAre();
     void everyPartIsNamed();
+    void everyMenuItemReadsByItsCaption();
 };
 
 void AccessibilityTest::keyboardAloneWorksEachPanel_data() {
@@ -397,6 +400,85 @@ void AccessibilityTest::everyPartIsNamed() {
     for (QWidget* part : about->findChildren<QWidget*>())
         QVERIFY2(!readAs(part).isEmpty(), qPrintable(part->objectName()));
     about->hide();
+}
+
+namespace {
+
+// The items under a menu item of a reader's tree, as "Menu > Item" paths, separators left out.
+void readMenuItems(QAccessibleInterface* item, const QString& path, QStringList* out) {
+    for (int i = 0; i < item->childCount(); ++i) {
+        QAccessibleInterface* child = item->child(i);
+        if (!child)
+            continue;
+        if (child->role() == QAccessible::PopupMenu) {
+            // The menu itself, as a reader enters it from its item: named, with its items in it.
+            QVERIFY2(child->text(QAccessible::Name) == path.section(QLatin1String(" > "), -1),
+                     qPrintable(path + QLatin1String(": ") + child->text(QAccessible::Name)));
+            readMenuItems(child, path, out);
+        } else if (child->role() == QAccessible::MenuItem) {
+            const QString name = child->text(QAccessible::Name);
+            const QString here = path.isEmpty() ? name : path + QLatin1String(" > ") + name;
+            out->append(here);
+            readMenuItems(child, here, out);
+        }
+    }
+}
+
+} // namespace
+
+// A screen reader walks from the window to its menu bar and into every menu: each item reads as
+// its caption, and each menu is a menu of its items, not an empty frame.
+void AccessibilityTest::everyMenuItemReadsByItsCaption() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("accessible")));
+    LeagueFolder league;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w);
+    QAccessibleInterface* bar = nullptr;
+    for (int i = 0; i < window->childCount() && !bar; ++i) {
+        if (window->child(i) && window->child(i)->role() == QAccessible::MenuBar)
+            bar = window->child(i);
+    }
+    QVERIFY(bar);
+    QStringList items;
+    readMenuItems(bar, QString(), &items);
+    QCOMPARE(items, (QStringList{"File",
+                                 "File > Print",
+                                 "File > Print > Print Weekly Report",
+                                 "File > Print > Print Player Report",
+                                 "File > Print > Print Match Results",
+                                 "File > Print > Scoring Form",
+                                 "File > Exit",
+                                 "Options",
+                                 "Options > Weekly View",
+                                 "Options > Edit Weekly",
+                                 "Options > Team Points",
+                                 "Options > Backup Session",
+                                 "Options > Restore Session",
+                                 "Options > Clear Session",
+                                 "Options > Add/Edit Players",
+                                 "Options > Change Session",
+                                 "Season",
+                                 "Season > Match Night...",
+                                 "Season > Overview",
+                                 "Season > Export to CSV...",
+                                 "Help",
+                                 "Help > Contents",
+                                 "Help > About"}));
+    // A menu read on its own, as a reader meets it when it opens, is the same menu.
+    auto* options = w->findChild<QMenu*>(QStringLiteral("mnuOptions"));
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(options);
+    QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    QCOMPARE(menu->childCount(), options->actions().size());
+    // Restore Session is reachable only here: the reader can press it.
+    QAccessibleInterface* restore = nullptr;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        if (menu->child(i)->text(QAccessible::Name) == QLatin1String("Restore Session"))
+            restore = menu->child(i);
+    }
+    QVERIFY(restore && restore->actionInterface());
+    QVERIFY(restore->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -113,6 +113,8 @@ private slots:
     void f1OpensTheHelp();
     void contentsPressesF1ForTheUser();
     void helpLinksLeadToPagesThatExist();
+    void helpContentsHasAKey_data();
+    void helpContentsHasAKey();
 
     void scoringSheetHoldsANightsFiveMatches();
     void scoringSheetPrintsOnOnePage_data();
@@ -527,6 +529,25 @@ void DialogsTest::helpLinksLeadToPagesThatExist() {
     // The browser follows a link inside the compiled-in pages.
     help->browser()->setSource(QUrl(QStringLiteral("statistics.html")));
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Team Points")));
+}
+
+void DialogsTest::helpContentsHasAKey_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("its letter") << (Qt::ALT | Qt::Key_C);
+    QTest::newRow("a browser's home key") << (Qt::ALT | Qt::Key_Home);
+}
+
+// Reading a page, the keyboard alone leads back to the contents; the button tells its keys.
+void DialogsTest::helpContentsHasAKey() {
+    QFETCH(QKeyCombination, key);
+    HelpWindow* help = HelpWindow::showHelp(QUrl(QStringLiteral("qrc:/help/printing.html")));
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    help->browser()->setFocus();
+    QTest::keyClick(help->browser(), key.key(), key.keyboardModifiers());
+    // A button's letter presses it as a click seen on the screen, a moment later.
+    QTRY_COMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/index.html")));
+    auto* contents = help->findChild<QWidget*>(QStringLiteral("helpContents"));
+    QCOMPARE(contents->toolTip(), QStringLiteral("Contents (Alt+C, Alt+Home)"));
 }
 
 void DialogsTest::scoringSheetHoldsANightsFiveMatches() {

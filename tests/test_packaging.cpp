@@ -103,6 +103,9 @@ private slots:
     void licenceIsTheSameEverywhere();
     void commandLineAnswersWithoutADisplay_data();
     void commandLineAnswersWithoutADisplay();
+    void withoutADisplayTheProgramSaysSo_data();
+    void withoutADisplayTheProgramSaysSo();
+    void packageNamesEachDependencyOnce();
     void manualPageNamesEveryOption_data();
     void manualPageNamesEveryOption();
 };
@@ -281,11 +284,14 @@ struct Run {
 
 // Runs a program where no window system is: a program that tried to open a window would fail
 // or wait, and the guard's end would show it.
-Run runWithoutDisplay(const QString& program, const QStringList& args) {
+Run runWithoutDisplay(const QString& program, const QStringList& args,
+                      const QMap<QString, QString>& set = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QLatin1String(name));
+    for (auto it = set.begin(); it != set.end(); ++it)
+        env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.start(program, args);
     Run run;
@@ -344,6 +350,77 @@ void TestPackaging::commandLineAnswersWithoutADisplay() {
     const QRegularExpression whole(QRegularExpression::anchoredPattern(out),
                                    QRegularExpression::DotMatchesEverythingOption);
     QVERIFY2(whole.match(run.out).hasMatch(), qPrintable(run.out));
+}
+
+void TestPackaging::withoutADisplayTheProgramSaysSo_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("display"); // DISPLAY, or none
+    QTest::newRow("no display named") << QStringList{} << QString();
+    QTest::newRow("the X window system asked for") << QStringList{"-platform", "xcb"} << QString();
+    // No X server listens on this one: the toolkit itself finds that out.
+    QTest::newRow("a display that cannot be reached") << QStringList{} << QStringLiteral(":917");
+}
+
+// The toolkit's abort (exit 134) becomes a sentence and an ordinary failure.
+void TestPackaging::withoutADisplayTheProgramSaysSo() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, display);
+    QMap<QString, QString> set;
+    if (!display.isEmpty())
+        set.insert(QStringLiteral("DISPLAY"), display);
+    const Run run = runWithoutDisplay(kProgram, args, set);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.endsWith(QLatin1String(
+                 "tallowby: Tallowby needs a display to show its windows, and it could not reach "
+                 "one. Start it from a desktop session (DISPLAY or WAYLAND_DISPLAY set), or "
+                 "choose a window system with -platform.\n")),
+             qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+}
+
+namespace {
+
+// The package names of a Depends field, without their versions.
+QStringList packageNames(const QString& depends) {
+    QStringList names;
+    for (const QString& d : depends.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names << d.trimmed().section(QLatin1Char(' '), 0, 0);
+    return names;
+}
+
+} // namespace
+
+// The Depends CPack writes: the names given by hand, and, where dpkg-shlibdeps is used, the
+// libraries it finds the programs linked to. No package is named twice.
+void TestPackaging::packageNamesEachDependencyOnce() {
+    QFile config(QStringLiteral(TALLOWBY_CPACK_CONFIG));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(config.readAll());
+    const auto setting = [&text](const char* name) {
+        const QRegularExpression set(QStringLiteral("set\\(%1 \"([^\"]*)\"\\)").arg(name));
+        return set.match(text).captured(1);
+    };
+    QStringList names = packageNames(setting("CPACK_DEBIAN_PACKAGE_DEPENDS"));
+    QVERIFY(names.contains(QStringLiteral("xdg-utils")));
+    if (setting("CPACK_DEBIAN_PACKAGE_SHLIBDEPS") == QLatin1String("ON")) {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("debian")));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("debian/control")),
+                          "Source: tallowby\n\nPackage: tallowby\nArchitecture: any\n"));
+        QProcess shlibdeps;
+        shlibdeps.setWorkingDirectory(dir.path());
+        shlibdeps.start(
+            QStringLiteral("dpkg-shlibdeps"),
+            {QStringLiteral("-O"), QStringLiteral("-e") + kProgram, QStringLiteral("-e") + kTool});
+        QVERIFY(shlibdeps.waitForFinished(60000) && shlibdeps.exitCode() == 0);
+        const QString found = QString::fromUtf8(shlibdeps.readAllStandardOutput()).trimmed();
+        QVERIFY2(found.startsWith(QLatin1String("shlibs:Depends=")), qPrintable(found));
+        const QStringList linked = packageNames(found.section(QLatin1Char('='), 1));
+        QVERIFY(linked.contains(QStringLiteral("libqt6charts6")));
+        names << linked;
+    }
+    for (const QString& name : names)
+        QVERIFY2(names.count(name) == 1, qPrintable(name + QLatin1String(" is named twice")));
 }
 
 void TestPackaging::manualPageNamesEveryOption_data() {

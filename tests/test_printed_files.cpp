@@ -135,7 +135,7 @@ std::pair<QString, QString> titleAndHeadings(Printed what) {
         return {"Tallowby Weekly Report", "Week Opponent Score"};
     case Printed::Match:
         return {"Tallowby Weekly Match Report",
-                "Rating Players OP/Rating Race Score Win/Lose Week"};
+                "Match Rating Players OP/Rating Race Score Win/Lose Week"};
     case Printed::Player:
         return {"Player Report for José Núñez",
                 "Rating Opponent OP Rating Race Score Win/Lose Week"};

@@ -132,6 +132,8 @@ private slots:
     void columnsFromTheirTexts();
     void aTextTooLongForItsColumnIsShortened_data();
     void aTextTooLongForItsColumnIsShortened();
+    void aTextTooLongForItsColumnGoesOnBelow_data();
+    void aTextTooLongForItsColumnGoesOnBelow();
     void numberedCopies_data();
     void numberedCopies();
 
@@ -350,6 +352,41 @@ void ReportsTest::aTextTooLongForItsColumnIsShortened() {
     QCOMPARE(s.currentY(), 1000 + lineHeight(12));
 }
 
+void ReportsTest::aTextTooLongForItsColumnGoesOnBelow_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    // A column of 480 twips: four characters of 12 points.
+    QTest::newRow("fits") << "abcd" << QStringList{"abcd"};
+    QTest::newRow("broken after a blank") << "ab cdef" << QStringList{"ab", "cdef"};
+    QTest::newRow("the blanks of the break dropped") << "ab   cd" << QStringList{"ab", "cd"};
+    QTest::newRow("a word longer than the column")
+        << "abcdefghij" << QStringList{"abcd", "efgh", "ij"};
+}
+
+// In a report's table nothing is cut: what does not fit its column goes on in that column on
+// the lines below, and the next row begins under the lowest of them.
+void ReportsTest::aTextTooLongForItsColumnGoesOnBelow() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    Sheet sheet;
+    RecordingSurface& s = sheet.surface;
+    const auto& doc = sheet.document;
+    s.printInColumns({PrintItem::literal(text, Zone), PrintItem::literal("xyz", EOL)}, {0, 1},
+                     TableColumns{{0, 600}, {480, 360}}, PrintSurface::Overflow::Wrap);
+    QCOMPARE(doc->lists.size(), size_t(1));
+    const double h = lineHeight(12);
+    QStringList printed;
+    QList<QPointF> expected{{1440, 1000}, {2040, 1000}};
+    for (const PrintItem& item : doc->lists[0].items)
+        printed << item.text;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        expected << QPointF(1440, 1000 + i * h);
+    QCOMPARE(printed, QStringList{lines.first()} << "xyz" << lines.mid(1));
+    QCOMPARE(doc->lists[0].positions, expected);
+    QCOMPARE(s.currentX(), 0.0);
+    QCOMPARE(s.currentY(), 1000 + lines.size() * h);
+}
+
 void ReportsTest::numberedCopies_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("copy");
@@ -530,10 +567,11 @@ void ReportsTest::matchReportListsAndSundayQuery() {
 
     const RecordedDocument& doc = run.document();
     QCOMPARE(doc.lines(), (QStringList{"Tallowby Weekly Match Report", "Summer Session - Week 4",
-                                       "Rating|Players||OP/Rating|Race|Score|Win/Lose|Week", "",
-                                       "7|Lenny Brooks|@30|Fay Lund|@20||||6|5/5|3|W|4", "",
-                                       "4|Pat O'Neil|@30|Ed Pike|@20||||5|4/4||L|4", ""}));
-    compareItems(doc.lists[2].items, {{"Rating", Zone},
+                                       "Match|Rating|Players||OP/Rating|Race|Score|Win/Lose|Week",
+                                       "", "1|7|Lenny Brooks|@44|Fay Lund|@34||||6|5/5|3|W|4", "",
+                                       "2|4|Pat O'Neil|@44|Ed Pike|@34||||5|4/4||L|4", ""}));
+    compareItems(doc.lists[2].items, {{"Match", Zone},
+                                      {"Rating", Zone},
                                       {"Players", Zone},
                                       {"", Zone},
                                       {"OP/Rating", Zone},
@@ -541,17 +579,17 @@ void ReportsTest::matchReportListsAndSundayQuery() {
                                       {"Score", Zone},
                                       {"Win/Lose", Zone},
                                       {"Week", EOL}});
-    const QList<Separator> rowSeparators{Zone, Joined, Joined, Joined, Joined, Zone, Zone,
-                                         Zone, Zone,   Zone,   Zone,   Zone,   EOL};
+    const QList<Separator> rowSeparators{Zone, Zone, Joined, Joined, Joined, Joined, Zone,
+                                         Zone, Zone, Zone,   Zone,   Zone,   Zone,   EOL};
     QList<Separator> actual;
     for (const PrintItem& item : doc.lists[4].items)
         actual << item.after;
     QCOMPARE(actual, rowSeparators);
-    QCOMPARE(doc.lists[4].items[2], PrintItem::tab(30, Joined));
-    QCOMPARE(doc.lists[4].items[4], PrintItem::tab(20, Joined));
+    QCOMPARE(doc.lists[4].items[3], PrintItem::tab(44, Joined));
+    QCOMPARE(doc.lists[4].items[5], PrintItem::tab(34, Joined));
     // Every value stands under its heading (the opponent under the empty third one), a blank at
     // least after the one before; the line ends inside the paper.
-    const QList<qsizetype> values{0, 1, 3, 8, 9, 10, 11, 12};
+    const QList<qsizetype> values{0, 1, 2, 4, 9, 10, 11, 12, 13};
     const QList<QPointF>& heads = doc.lists[2].positions;
     for (const size_t row : {size_t(4), size_t(6)}) {
         const RecordedList& l = doc.lists[row];
@@ -649,7 +687,8 @@ void ReportsTest::nightWithoutRecords_data() {
                             << QStringList{"Total Points|0", "Average|0", "", "",
                                            "Week|Opponent|Score"};
     QTest::newRow("match") << Report::Match << "3"
-                           << QStringList{"Rating|Players||OP/Rating|Race|Score|Win/Lose|Week", ""};
+                           << QStringList{
+                                  "Match|Rating|Players||OP/Rating|Race|Score|Win/Lose|Week", ""};
     QTest::newRow("player")
         << Report::Player << "Dale Whitcombe"
         << QStringList{"Rating|Opponent||OP Rating|Race|Score|Win/Lose|Week", "",           "", "",
@@ -724,8 +763,8 @@ void ReportsTest::pageBreaksOnlyBetweenRows() {
         report == Report::Weekly ? "Tallowby Weekly Report" : "Tallowby Weekly Match Report";
     const QString header = report == Report::Weekly
                                ? "Week|Opponent|Score"
-                               : "Rating|Players||OP/Rating|Race|Score|Win/Lose|Week";
-    const qsizetype rowItems = report == Report::Weekly ? 3 : 13;
+                               : "Match|Rating|Players||OP/Rating|Race|Score|Win/Lose|Week";
+    const qsizetype rowItems = report == Report::Weekly ? 3 : 14;
     const auto isRow = [&](const RecordedList& l) {
         return l.items.size() == rowItems && l.items[0].text != QLatin1String("Week");
     };

@@ -309,8 +309,8 @@ private slots:
     void longNightRunsOverSeveralPages();
     void valuesStandUnderTheirHeadings_data();
     void valuesStandUnderTheirHeadings();
-    void aNameTooLongForThePaperIsShortened_data();
-    void aNameTooLongForThePaperIsShortened();
+    void aNameTooLongForThePaperGoesOnBelow_data();
+    void aNameTooLongForThePaperGoesOnBelow();
     void matchResultsOverSeveralPages();
     void copiesToAFileGoToNumberedFiles();
     void cancelInTheRealDialogPrintsNothing();
@@ -382,11 +382,12 @@ void ReportsEndToEndTest::matchResultsThroughTheQueue() {
     const QString text = pdfText(files.paths[0]);
     QVERIFY2(hasLine(text, {"Tallowby Weekly Match Report"}), qPrintable(text));
     QVERIFY(hasLine(text, {"Summer Session - Week 3"}));
-    QVERIFY(hasLine(text, {"Rating", "Players", "OP/Rating", "Race", "Score", "Win/Lose"}, true));
+    QVERIFY(hasLine(text, {"Match", "Rating", "Players", "OP/Rating", "Race", "Score", "Win/Lose"},
+                    true));
     // The cells that lie on the paper; a long name runs up to the opponent's.
-    const QStringList matches =
-        league.rows(SessionId::Summer, "SELECT Rating, Player, Opponent, OPRating, Race, Score "
-                                       "FROM Wednesday WHERE Week = '3' ORDER BY Match");
+    const QStringList matches = league.rows(
+        SessionId::Summer, "SELECT Match, Rating, Player, Opponent, OPRating, Race, Score "
+                           "FROM Wednesday WHERE Week = '3' ORDER BY Match");
     QCOMPARE(matches.size(), 5);
     for (const QString& match : matches)
         QVERIFY2(hasLine(text, match.split('|'), true, "\\s*"), qPrintable(match));
@@ -549,11 +550,11 @@ void ReportsEndToEndTest::valuesStandUnderTheirHeadings() {
         QCOMPARE(rows.size(), 17);
         break;
     case Report::Match:
-        headings =
-            QStringList{"Rating", "Players", "", "OP/Rating", "Race", "Score", "Win/Lose", "Week"};
+        headings = QStringList{"Match", "Rating", "Players",  "",    "OP/Rating",
+                               "Race",  "Score",  "Win/Lose", "Week"};
         rows = league.rows(SessionId::Summer,
-                           "SELECT Rating, Player, Opponent, OPRating, Race, Score, WinLose, Week "
-                           "FROM Wednesday WHERE Week = '3' ORDER BY Match");
+                           "SELECT Match, Rating, Player, Opponent, OPRating, Race, Score, "
+                           "WinLose, Week FROM Wednesday WHERE Week = '3' ORDER BY Match");
         QCOMPARE(rows.size(), 6);
         break;
     case Report::Player:
@@ -585,13 +586,15 @@ void ReportsEndToEndTest::valuesStandUnderTheirHeadings() {
     }
 }
 
-void ReportsEndToEndTest::aNameTooLongForThePaperIsShortened_data() {
+void ReportsEndToEndTest::aNameTooLongForThePaperGoesOnBelow_data() {
     QTest::addColumn<QPageSize::PageSizeId>("paper");
     QTest::newRow("A4") << QPageSize::A4;
     QTest::newRow("Letter") << QPageSize::Letter;
 }
 
-void ReportsEndToEndTest::aNameTooLongForThePaperIsShortened() {
+// Names are never cut: one too long for the paper goes on in its column on the lines below its
+// row, whole, and the row keeps its match number in front.
+void ReportsEndToEndTest::aNameTooLongForThePaperGoesOnBelow() {
     QFETCH(QPageSize::PageSizeId, paper);
     PdfQueue queue;
     REQUIRE_PRINT_SERVER(queue);
@@ -610,25 +613,50 @@ void ReportsEndToEndTest::aNameTooLongForThePaperIsShortened() {
     QVERIFY(pdf);
     QVERIFY2(pdf->offThePage().isEmpty(), qPrintable(pdf->offThePage()));
 
-    QStringList rows = league.rows(
-        SessionId::Summer, "SELECT Rating, Player, Opponent, OPRating, Race, Score, WinLose, Week "
-                           "FROM Wednesday WHERE Week = '3' ORDER BY Match");
+    QStringList rows = league.rows(SessionId::Summer,
+                                   "SELECT Match, Rating, Player, Opponent, OPRating, Race, Score, "
+                                   "WinLose, Week FROM Wednesday WHERE Week = '3' ORDER BY Match");
     QCOMPARE(rows.size(), 6);
-    // The long name is all that is shortened: its line shows the beginning of it and the mark.
-    const qsizetype at = pdf->linesReading("Rating Players OP/Rating Race Score Win/Lose Week");
+    const QString header = "Match Rating Players OP/Rating Race Score Win/Lose Week";
+    const qsizetype at = pdf->linesReading(header);
     QCOMPARE(at, 1);
-    QString shortened;
-    for (const PdfLine& line : pdf->lines) {
-        if (line.text().startsWith("3 Alexandria"))
-            shortened = line.text().section(" Al Ferris", 0, 0).mid(2);
+    // The long name's row is the last: its first line holds the name's beginning between the
+    // rating and the opponent, the lines under it the rest, and nothing else.
+    qsizetype row = -1;
+    for (qsizetype l = 0; l < pdf->lines.size(); ++l) {
+        if (pdf->lines[l].text().startsWith("6 3 Alexandria"))
+            row = l;
     }
-    QVERIFY2(shortened.endsWith(QChar(0x2026)), qPrintable(shortened));
-    shortened.chop(1);
-    QVERIFY2(shortened.size() >= 20 && name.startsWith(shortened), qPrintable(shortened));
-    rows.last().replace(name, shortened + QChar(0x2026));
-    const PrintedTable table =
-        readTable(*pdf, {"Rating", "Players", "", "OP/Rating", "Race", "Score", "Win/Lose", "Week"},
-                  splitRows(rows), 0.27 * 12);
+    QVERIFY(row > 0);
+    const QList<Word>& first = pdf->lines[row].words;
+    qsizetype opponent = 2;
+    while (opponent < first.size() && first[opponent].text != QLatin1String("Al"))
+        ++opponent;
+    QStringList pieces;
+    QStringList words;
+    for (qsizetype i = 2; i < opponent; ++i)
+        words << first[i].text;
+    pieces << words.join(' ');
+    for (qsizetype l = row + 1; l < pdf->lines.size(); ++l) {
+        words.clear();
+        for (const Word& word : pdf->lines[l].words)
+            words << word.text;
+        pieces << words.join(' ');
+    }
+    QVERIFY2(pieces.size() >= 2, qPrintable(pieces.join('/')));
+    QCOMPARE(pieces.join(QString()).remove(' '), QString(name).remove(' '));
+
+    // Every piece in the name's column, every other value in its own, all on the paper.
+    QList<QStringList> expected = splitRows(rows);
+    expected.last()[2] = pieces.first();
+    for (qsizetype p = 1; p < pieces.size(); ++p) {
+        QStringList below(9, QString());
+        below[2] = pieces[p];
+        expected << below;
+    }
+    const PrintedTable table = readTable(
+        *pdf, {"Match", "Rating", "Players", "", "OP/Rating", "Race", "Score", "Win/Lose", "Week"},
+        expected, 0.27 * 12);
     QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
 }
 
@@ -651,14 +679,14 @@ void ReportsEndToEndTest::matchResultsOverSeveralPages() {
     QVERIFY2(pdf->sizes.size() >= 3, qPrintable(QString::number(pdf->sizes.size())));
     QVERIFY2(pdf->offThePage().isEmpty(), qPrintable(pdf->offThePage()));
     const QStringList rows = league.rows(
-        SessionId::Summer, "SELECT Rating, Player, Opponent, OPRating, Race, Score, WinLose, Week "
-                           "FROM Wednesday WHERE Week = '3' ORDER BY Match");
+        SessionId::Summer, "SELECT Match, Rating, Player, Opponent, OPRating, Race, Score, "
+                           "WinLose, Week FROM Wednesday WHERE Week = '3' ORDER BY Match");
     QCOMPARE(rows.size(), 60);
     // The header on every page; the rows go on page after page in the same columns, and nothing
     // follows them but the last page's number.
-    const QStringList headings{"Rating", "Players", "",         "OP/Rating",
-                               "Race",   "Score",   "Win/Lose", "Week"};
-    const QString header = "Rating Players OP/Rating Race Score Win/Lose Week";
+    const QStringList headings{"Match", "Rating", "Players",  "",    "OP/Rating",
+                               "Race",  "Score",  "Win/Lose", "Week"};
+    const QString header = "Match Rating Players OP/Rating Race Score Win/Lose Week";
     QCOMPARE(pdf->linesReading(header), int(pdf->sizes.size()));
     const PdfPages body = bodyLines(*pdf, "Tallowby Weekly Match Report", header);
     const PrintedTable table = readTable(body, headings, splitRows(rows), 0.27 * 12);

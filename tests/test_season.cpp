@@ -262,6 +262,9 @@ private slots:
     void weeksWithoutResult_data();
     void weeksWithoutResult();
     void aWeekWithoutResultIsNamedInTheOverviewAndSummary();
+    void teamAverageOfAnySize_data();
+    void teamAverageOfAnySize();
+    void standingsCountPastTheShortRange();
     void playerProgressWeekByWeek_data();
     void playerProgressWeekByWeek();
     void ctrlGOpensTheOverview();
@@ -566,6 +569,43 @@ void SeasonTest::aWeekWithoutResultIsNamedInTheOverviewAndSummary() {
     QCOMPARE(printer.documents.size(), size_t(1));
     // The note takes as many lines as the paper's width asks for.
     QVERIFY(printer.documents.front()->lines().join(' ').contains(note));
+}
+
+// The overview's team average counts the weeks as Team Points does, in a total that keeps
+// adding past the window's 16-bit 32,767.
+void SeasonTest::teamAverageOfAnySize_data() {
+    QTest::addColumn<QStringList>("scores");
+    QTest::addColumn<QString>("average");
+    QTest::newRow("two big weeks") << QStringList{"20000", "20000"} << "20000";
+    QTest::newRow("one past the 16-bit top") << QStringList{"32767", "1"} << "16384";
+    QTest::newRow("one past the 16-bit bottom") << QStringList{"-32768", "-1"} << "-16384.5";
+    QTest::newRow("a word counts the week before, a blank nothing")
+        << QStringList{"30000", "forfeit", ""} << "20000";
+    QTest::newRow("halves to the even number") << QStringList{"2.5", "3.5", "1"} << "2.333";
+}
+
+void SeasonTest::teamAverageOfAnySize() {
+    QFETCH(QStringList, scores);
+    QFETCH(QString, average);
+    std::vector<season::WeekResult> weeks;
+    for (qsizetype i = 0; i < scores.size(); ++i)
+        weeks.push_back({QString::number(i + 1), QStringLiteral("Opp"), scores[i]});
+    QCOMPARE(season::teamAverageText(weeks), average);
+    QCOMPARE(season::teamAverage(weeks), average.toDouble());
+}
+
+// The overview's counts keep counting where the window's 16-bit counters stop at 32,767.
+void SeasonTest::standingsCountPastTheShortRange() {
+    QStringList rows;
+    for (int i = 0; i < 33000; ++i)
+        rows << "Al|W|1|1|="
+             << "Al|L|1|1|>";
+    const std::vector<season::Standing> standings = season::standingsOf(nightOf(rows));
+    QCOMPARE(standings.size(), size_t(1));
+    const QStringList t = standings[0].texts();
+    // Matches, Win, Lose, Percent, % Equal, % Higher, Total Points, per/Match.
+    QCOMPARE((QStringList{t[1], t[2], t[3], t[4], t[5], t[6], t[8], t[9]}),
+             (QStringList{"66000", "33000", "33000", "50", "100", "0", "66000", "1"}));
 }
 
 // A player's figures so far at the end of each week the player played, in week order.

@@ -104,9 +104,11 @@ extern const Command kExportCommand{
     "The files are CSV (RFC 4180) in UTF-8 with a byte-order mark, with a header row; values\n"
     "are written as the session file stores them, except that a text a spreadsheet would take\n"
     "for a formula (one beginning with =, +, -, @, a tab or a carriage return that is not a\n"
-    "plain number) is written behind an apostrophe, so it stays text. Nothing is ever\n"
-    "overwritten: when any of the files exists already in OUT, none is written and the command\n"
-    "names it and fails.",
+    "plain number) is written behind an apostrophe, so it stays text. A value that is a text is\n"
+    "always quoted and a number never: a spreadsheet told to keep quoted fields as text reads no\n"
+    "race \"5/4\" as a date (Tallowby's help on exporting gives LibreOffice's filter options).\n"
+    "Nothing is ever overwritten: when any of the files exists already in OUT, none is written\n"
+    "and the command names it and fails.",
     runExport};
 
 } // namespace tallowby::tool

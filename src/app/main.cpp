@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -48,6 +50,56 @@ std::optional<int> answerCommandLine(int& argc, char* argv[]) {
     return std::nullopt;
 }
 
+const char kNoDisplay[] =
+    "tallowby: Tallowby needs a display to show its windows, and it could not reach one. Start it "
+    "from a desktop session (DISPLAY or WAYLAND_DISPLAY set), or choose a window system with "
+    "-platform.\n";
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The window system asked for: by -platform on the command line, else by QT_QPA_PLATFORM; empty
+// for the toolkit's own choice.
+QByteArray chosenPlatform(int argc, char* argv[]) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return QByteArray(argv[i + 1]);
+    }
+    return qgetenv("QT_QPA_PLATFORM");
+}
+
+// Whether it is already plain that no window can be shown: the X window system, asked for or
+// the default, with no display named, and no Wayland display either for the default.
+bool plainlyNoDisplay(int argc, char* argv[]) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QByteArray platform = chosenPlatform(argc, argv).split(';').first().trimmed();
+    if (platform.isEmpty())
+        return !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+    if (platform == "xcb")
+        return !isSet("DISPLAY");
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
+    return false;
+}
+
+// The toolkit ends the program with abort() when it finds no window system it can use (a
+// display that is named but cannot be reached, say): the person is told in a sentence instead,
+// and the exit is an ordinary failure.
+QtMessageHandler g_toolkitHandler = nullptr;
+
+void startupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs(kNoDisplay, stderr);
+        std::_Exit(1);
+    }
+    if (g_toolkitHandler)
+        g_toolkitHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -55,7 +107,13 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLOWBY_VERSION));
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
+    if (plainlyNoDisplay(argc, argv)) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+    g_toolkitHandler = qInstallMessageHandler(startupMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_toolkitHandler);
     tallowby::startProgram();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -77,7 +78,7 @@ QToolButton* navigationButton(QWidget* parent, const char* name, const QString& 
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setText(text);
-    b->setToolTip(text);
+    b->setToolTip(QString(text).remove(QLatin1Char('&')));
     b->setIcon(parent->style()->standardIcon(icon));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
@@ -125,12 +126,16 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setOpenExternalLinks(true);
 
+    // Each button has its letter; the contents also Alt+Home, a browser's key for its home page.
     QToolButton* contents =
-        navigationButton(this, "helpContents", QStringLiteral("Contents"), QStyle::SP_DirHomeIcon);
+        navigationButton(this, "helpContents", QStringLiteral("&Contents"), QStyle::SP_DirHomeIcon);
     QToolButton* back =
-        navigationButton(this, "helpBack", QStringLiteral("Back"), QStyle::SP_ArrowBack);
+        navigationButton(this, "helpBack", QStringLiteral("&Back"), QStyle::SP_ArrowBack);
     QToolButton* forward =
-        navigationButton(this, "helpForward", QStringLiteral("Forward"), QStyle::SP_ArrowForward);
+        navigationButton(this, "helpForward", QStringLiteral("&Forward"), QStyle::SP_ArrowForward);
+    contents->setToolTip(QStringLiteral("Contents (Alt+C, Alt+Home)"));
+    auto* home = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Home), this);
+    connect(home, &QShortcut::activated, contents, &QToolButton::click);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(contents, &QToolButton::clicked, browser_,

@@ -89,6 +89,8 @@ void Commands::fillMenuBar(QMenuBar* bar) const {
             QMenu* menu = e.depth == 0 ? bar->addMenu(QLatin1String(e.caption))
                                        : open.last()->addMenu(QLatin1String(e.caption));
             menu->setObjectName(QLatin1String(e.name));
+            // A screen reader names an open menu by its window title.
+            menu->setWindowTitle(QLatin1String(e.caption).toString().remove(QLatin1Char('&')));
             open.append(menu);
             action = menu->menuAction();
             break;

@@ -121,12 +121,16 @@ void PrintSurface::print(const PrintList& list) {
 }
 
 void PrintSurface::printInColumns(const PrintList& list, const QList<int>& cells,
-                                  const TableColumns& columns) {
+                                  const TableColumns& columns, Overflow overflow) {
     if (ended_ || list.isEmpty())
         return;
     const double origin = x_;
+    const double line = lineHeight();
     PrintList shown = list;
     QList<QPointF> positions;
+    PrintList below; // the pieces of wrapped texts on the lines under this one
+    QList<QPointF> belowPositions;
+    int lines = 1;
     int current = -1;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const int cell = cells.value(i, -1);
@@ -136,18 +140,65 @@ void PrintSurface::printInColumns(const PrintList& list, const QList<int>& cells
             current = cell;
         }
         if (placed && list[i].kind == PrintItem::Kind::Text) {
-            const double end = origin + columns.starts[cell] + columns.widths.value(cell);
-            shown[i].text = fitted(list[i].text, end - x_);
+            const double start = origin + columns.starts[cell];
+            const double width = columns.widths.value(cell);
+            const QStringList pieces = overflow == Overflow::Wrap
+                                           ? wrapped(list[i].text, start + width - x_, width)
+                                           : QStringList{fitted(list[i].text, start + width - x_)};
+            shown[i].text = pieces.value(0);
+            for (qsizetype p = 1; p < pieces.size(); ++p) {
+                below << PrintItem::literal(pieces[p], Separator::Joined);
+                belowPositions << QPointF(start, y_ + p * line);
+            }
+            lines = std::max(lines, static_cast<int>(pieces.size()));
         }
         positions << QPointF(x_, y_);
         if (placed && list[i].kind == PrintItem::Kind::Text)
             x_ += textWidth(shown[i].text);
         if (list[i].after == Separator::EndOfLine) {
             x_ = 0;
-            y_ += lineHeight();
+            y_ += lines * line;
+            lines = 1;
         }
     }
-    output(shown, positions);
+    output(shown + below, positions + belowPositions);
+}
+
+QStringList PrintSurface::wrapped(const QString& text, double firstRoom, double room) const {
+    QStringList pieces;
+    QString rest = text;
+    double width = firstRoom;
+    // A hair's tolerance, as fitted() has.
+    while (textWidth(rest) > width + 1e-6) {
+        qsizetype fits = 1;
+        qsizetype tooLong = rest.size();
+        while (tooLong - fits > 1) {
+            const qsizetype middle = (fits + tooLong) / 2;
+            if (textWidth(rest.left(middle)) <= width + 1e-6)
+                fits = middle;
+            else
+                tooLong = middle;
+        }
+        if (fits < rest.size() && rest.at(fits - 1).isHighSurrogate())
+            fits = fits > 1 ? fits - 1 : fits + 1;
+        qsizetype cut = fits;
+        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), fits);
+        if (blank > 0)
+            cut = blank;
+        QString piece = rest.left(cut);
+        while (!piece.isEmpty() && piece.back().isSpace())
+            piece.chop(1);
+        rest = rest.mid(cut);
+        while (!rest.isEmpty() && rest.front().isSpace())
+            rest.remove(0, 1);
+        if (!piece.isEmpty() || pieces.isEmpty())
+            pieces << piece;
+        width = room;
+        if (rest.isEmpty())
+            return pieces;
+    }
+    pieces << rest;
+    return pieces;
 }
 
 QString PrintSurface::fitted(const QString& text, double room) const {

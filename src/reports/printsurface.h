@@ -105,12 +105,19 @@ public:
     // Prints the items from the print position; fields must have been resolved. Zone separators
     // move on to the next print zone that leaves at least a blank after the text.
     void print(const PrintList& list);
+    // What becomes of a text longer than its column: shortened with an ellipsis, or carried on
+    // in the same column on the lines below, the line then ending below the lowest of them.
+    enum class Overflow { Shorten, Wrap };
     // Prints the items as a line of a table whose left edge is the print position: item i in
     // column cells[i] (-1: nowhere, it takes no room), the items of a column one after another.
-    void printInColumns(const PrintList& list, const QList<int>& cells,
-                        const TableColumns& columns);
+    void printInColumns(const PrintList& list, const QList<int>& cells, const TableColumns& columns,
+                        Overflow overflow = Overflow::Shorten);
     // The text as it fits into `room`: whole, or cut and ended with an ellipsis.
     QString fitted(const QString& text, double room) const;
+    // The text in pieces, the first no wider than `firstRoom` and each after it no wider than
+    // `room`, broken after a blank where there is one (the blank dropped), else between two
+    // characters; a piece holds at least one character.
+    QStringList wrapped(const QString& text, double firstRoom, double room) const;
 
     // Draws an image scaled into a rectangle, in twips; a surface that cannot draw one skips it.
     void drawImage(const QRectF& place, const QImage& image);

@@ -125,7 +125,7 @@ void ReportCopy::printHeader(bool underlined, bool emptyLineAfter) {
     headerPrinted_ = true;
     emptyLineAfterHeader_ = emptyLineAfter;
     s.setCurrentX(frame::kLeftMargin);
-    s.printInColumns(header_, headerCells_, columns_);
+    s.printInColumns(header_, headerCells_, columns_, PrintSurface::Overflow::Wrap);
     s.setFontUnderline(false);
     if (emptyLineAfter) {
         s.setCurrentX(frame::kLeftMargin);
@@ -158,7 +158,7 @@ void ReportCopy::printRows(bool emptyLineAfterRow) {
         continuePage();
         surface_->setCurrentX(frame::kLeftMargin);
         if (const std::optional<PrintList> list = resolveFields(row_, rows_->columns, record))
-            surface_->printInColumns(*list, rowCells_, columns_);
+            surface_->printInColumns(*list, rowCells_, columns_, PrintSurface::Overflow::Wrap);
         if (emptyLineAfterRow)
             emptyLine();
         applyPageBreakRule();

@@ -57,7 +57,8 @@ public:
 
     // Lays the header and the rows of this copy out as one table in the current font, so that
     // every value stands under its heading: the columns are as wide as their texts need, as far
-    // as the paper allows.
+    // as the paper allows; a text wider still goes on in its column on the lines below, so that
+    // no name is cut.
     void layOutTable(const PrintList& header, const PrintList& row);
     // At the margin, underlined or not, then underline off and, when asked, an empty line at
     // the margin; every later page begins with the same.

@@ -86,18 +86,21 @@ PrintList weeklyRow() {
     return {field("Week", Zone), field("Opponent", Zone), field("Score", EndOfLine)};
 }
 
+// The match number leads each row, so that two matches of the same players can be told apart;
+// its zone moves the opponent's column, and the positions that reach it, on by one zone.
 PrintList matchHeader() {
-    return {text("Rating", Zone),    text("Players", Zone),  text("", Zone),
-            text("OP/Rating", Zone), text("Race", Zone),     text("Score", Zone),
-            text("Win/Lose", Zone),  text("Week", EndOfLine)};
+    return {text("Match", Zone), text("Rating", Zone),    text("Players", Zone),
+            text("", Zone),      text("OP/Rating", Zone), text("Race", Zone),
+            text("Score", Zone), text("Win/Lose", Zone),  text("Week", EndOfLine)};
 }
 
 PrintList matchRow() {
-    return {field("Rating", Zone),
+    return {field("Match", Zone),
+            field("Rating", Zone),
             field("Player", Joined),
-            PrintItem::tab(30, Joined),
+            PrintItem::tab(30 + kColumnsPerZone, Joined),
             field("Opponent", Joined),
-            PrintItem::tab(20, Joined),
+            PrintItem::tab(20 + kColumnsPerZone, Joined),
             text("", Zone),
             text("", Zone),
             text("", Zone),

@@ -37,8 +37,8 @@ struct TableRoom {
 // blanks. When the line would run into a right margin as wide as the left one, every column gives
 // up the same share of its room beyond its text and a blank, to fit within that margin or else up
 // to the edge of the paper; only when even the paper is too narrow are the widest columns cut down
-// (headings last), and their texts are shortened with an ellipsis as they are printed. A column
-// that nothing is printed in takes no room.
+// (headings last), and their texts are shortened or carried onto the lines below as they are
+// printed. A column that nothing is printed in takes no room.
 TableColumns layOutColumns(const QList<ColumnNeed>& needs, const TableRoom& room);
 
 // The columns for resolved lines printed from `left` in the surface's current font; the first

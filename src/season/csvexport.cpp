@@ -25,9 +25,11 @@ QString storedText(const StoredRow& row, int column) {
 }
 
 // Every row of a table under the given columns, looked up by name so that a file whose columns
-// lie in another order still gives them under the right heading.
+// lie in another order still gives them under the right heading. A value is a text as the file
+// holds it: a week "3" in a text column stays a text, a score typed as a word in a number
+// column too.
 Status tableRows(SessionReader& reader, const QString& table, const QStringList& columns,
-                 QList<QStringList>* rows) {
+                 QList<CsvRecord>* rows) {
     QStringList quoted;
     for (const QString& c : columns)
         quoted << sqlite::quoteIdentifier(c);
@@ -36,11 +38,10 @@ Status tableRows(SessionReader& reader, const QString& table, const QStringList&
                           .arg(quoted.join(QLatin1Char(',')), sqlite::quoteIdentifier(table)),
                       {},
                       table};
-    rows->append(columns);
     return reader.read(query, [&](const StoredRow& stored) {
-        QStringList row;
+        CsvRecord row;
         for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-            row << storedText(stored, i);
+            row << CsvValue{storedText(stored, i), stored.isText(i)};
         rows->append(row);
     });
 }
@@ -84,11 +85,12 @@ QString spreadsheetText(const QString& value) {
     return value;
 }
 
-QString csvField(const QString& raw) {
+QString csvField(const QString& raw, bool text) {
     const QString value = spreadsheetText(raw);
-    const bool quote = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
-                       value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) ||
-                       value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '));
+    const bool quote = text || value.contains(QLatin1Char(',')) ||
+                       value.contains(QLatin1Char('"')) || value.contains(QLatin1Char('\n')) ||
+                       value.contains(QLatin1Char('\r')) || value.startsWith(QLatin1Char(' ')) ||
+                       value.endsWith(QLatin1Char(' '));
     if (!quote)
         return value;
     QString doubled = value;
@@ -96,17 +98,24 @@ QString csvField(const QString& raw) {
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
-QByteArray csvFile(const QList<QStringList>& rows) {
+QByteArray csvFile(const QStringList& headings, const QList<CsvRecord>& records) {
     QByteArray bytes("\xEF\xBB\xBF");
-    for (const QStringList& row : rows) {
-        QStringList fields;
-        for (const QString& v : row)
-            fields << csvField(v);
+    const auto line = [&bytes](QStringList fields) {
         // A row of one empty field would be an empty line, which readers skip as no row.
         if (fields == QStringList{QString()})
             fields.first() = QStringLiteral("\"\"");
         bytes += fields.join(QLatin1Char(',')).toUtf8();
         bytes += "\r\n";
+    };
+    QStringList fields;
+    for (const QString& h : headings)
+        fields << csvField(h);
+    line(fields);
+    for (const CsvRecord& record : records) {
+        fields.clear();
+        for (const CsvValue& v : record)
+            fields << csvField(v.value, v.text);
+        line(fields);
     }
     return bytes;
 }
@@ -130,7 +139,7 @@ Status sessionCsvFiles(const QString& sessionPath, SessionId id, std::vector<Csv
     const QString prefix = sessionShortName(id) + QLatin1Char('-');
     std::vector<CsvFile> files;
     for (const LeagueNight& n : kNights) {
-        QList<QStringList> weekly, matches;
+        QList<CsvRecord> weekly, matches;
         if (Status s = tableRows(reader, QString::fromLatin1(n.weeklyTable),
                                  schema::weeklyColumns(), &weekly);
             !s)
@@ -139,7 +148,7 @@ Status sessionCsvFiles(const QString& sessionPath, SessionId id, std::vector<Csv
                                  &matches);
             !s)
             return s;
-        if (weekly.size() == 1 && matches.size() == 1)
+        if (weekly.isEmpty() && matches.isEmpty())
             continue;
         NightRecords records;
         if (Status s = readNightRecords(sessionPath, n.id, &records); !s)
@@ -147,19 +156,28 @@ Status sessionCsvFiles(const QString& sessionPath, SessionId id, std::vector<Csv
         // In the order the overview's table opens in, so the file reads as the table does.
         std::vector<Standing> ordered = standingsOf(records);
         sortByPercent(&ordered);
-        QList<QStringList> standings{standingsHeadings()};
-        for (const Standing& st : ordered)
-            standings << st.texts();
+        QList<CsvRecord> standings;
+        for (const Standing& st : ordered) {
+            // The name is a text; a figure is a number unless it is none ("-", blank).
+            CsvRecord record;
+            for (const QString& t : st.texts())
+                record << CsvValue{t, record.isEmpty() || !isPlainNumber(t)};
+            standings << record;
+        }
         const QString night = prefix + QLatin1String(n.dayName);
-        files.push_back({night + QLatin1String("-weekly.csv"), csvFile(weekly)});
-        files.push_back({night + QLatin1String("-matches.csv"), csvFile(matches)});
-        files.push_back({night + QLatin1String("-standings.csv"), csvFile(standings)});
+        files.push_back(
+            {night + QLatin1String("-weekly.csv"), csvFile(schema::weeklyColumns(), weekly)});
+        files.push_back(
+            {night + QLatin1String("-matches.csv"), csvFile(schema::matchColumns(), matches)});
+        files.push_back(
+            {night + QLatin1String("-standings.csv"), csvFile(standingsHeadings(), standings)});
     }
-    QList<QStringList> roster;
+    QList<CsvRecord> roster;
     if (Status s = tableRows(reader, QStringLiteral("Players"), schema::rosterColumns(), &roster);
         !s)
         return s;
-    files.push_back({prefix + QLatin1String("players.csv"), csvFile(roster)});
+    files.push_back(
+        {prefix + QLatin1String("players.csv"), csvFile(schema::rosterColumns(), roster)});
     *out = std::move(files);
     return {};
 }

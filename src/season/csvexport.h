@@ -14,12 +14,21 @@ namespace tallowby::season {
 // tab or a carriage return first, and no plain number) behind an apostrophe; others unchanged.
 QString spreadsheetText(const QString& value);
 
-// One field as RFC 4180 writes it, after spreadsheetText(): quoted when it holds a comma, a
-// quote, a line break or blanks at an end; quotes inside doubled.
-QString csvField(const QString& value);
+// One field as RFC 4180 writes it, after spreadsheetText(): quoted when it is a text, or when
+// it holds a comma, a quote, a line break or blanks at an end; quotes inside doubled.
+QString csvField(const QString& value, bool text = false);
 
-// A file's bytes: the UTF-8 byte-order mark, then the rows, each ended by CR LF.
-QByteArray csvFile(const QList<QStringList>& rows);
+// A value of a record as the file writes it. A text is always quoted, so that a reader told to
+// keep quoted fields as text keeps "5/4", "03" or "1e3" as typed; a number is written bare.
+struct CsvValue {
+    QString value;
+    bool text = false;
+};
+using CsvRecord = QList<CsvValue>;
+
+// A file's bytes: the UTF-8 byte-order mark, the headings, then the records, each line ended
+// by CR LF.
+QByteArray csvFile(const QStringList& headings, const QList<CsvRecord>& records);
 
 // The session's name in file names: Summer, Spring or Fall.
 QString sessionShortName(SessionId id);

@@ -53,6 +53,11 @@ bool StoredRow::isTrue(int column) const {
     return sqlite3_column_int(statement_, column) != 0;
 }
 
+bool StoredRow::isText(int column) const {
+    const int type = sqlite3_column_type(statement_, column);
+    return type == SQLITE_TEXT || type == SQLITE_BLOB;
+}
+
 SessionReader::SessionReader(const QString& path) {
     if (const SessionFileCheck header = checkSessionFileHeader(path); !header.ok()) {
         status_ = Status::failure(header.message);

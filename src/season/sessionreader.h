@@ -29,6 +29,8 @@ public:
     std::optional<qint64> wholeNumber(int column) const;
     // Whether the value is a number other than zero.
     bool isTrue(int column) const;
+    // Whether the file holds the value as a text (or bytes), not as a number or NULL.
+    bool isText(int column) const;
 
 private:
     friend class SessionReader;

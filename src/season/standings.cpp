@@ -2,7 +2,7 @@
 
 #include "stats/numbertext.h"
 #include "stats/playerstats.h"
-#include "stats/teampoints.h"
+#include "stats/rounding.h"
 
 #include <algorithm>
 
@@ -11,10 +11,11 @@ namespace tallowby::season {
 namespace {
 
 // The tallies of a player's passes: all the records, those against equally, higher and lower
-// rated opponents, and the points.
+// rated opponents, and the points; counted as the window counts them, but to any size.
 struct PlayerPasses {
-    WinLossTally all, equal, higher, lower;
-    PlayerPointsTally points;
+    WinLossTally all{Counters::AnySize}, equal{Counters::AnySize}, higher{Counters::AnySize},
+        lower{Counters::AnySize};
+    PlayerPointsTally points{Counters::AnySize};
     int records = 0;
     int unrated = 0;
 };
@@ -188,20 +189,30 @@ QStringList weeksWithoutResult(const NightRecords& night) {
 }
 
 namespace {
-TeamPointsFigures teamFigures(const std::vector<WeekResult>& weeks) {
-    QStringList scores;
-    for (const WeekResult& w : weeks)
-        scores << w.score;
-    return teamPointsOf(scores);
+// Team Points' figures, counted as the window counts them but in a total of any size: the
+// window's 16-bit total stops adding at 32,767, and a season's weeks can pass that.
+double teamAverageOf(const std::vector<WeekResult>& weeks) {
+    if (weeks.empty())
+        return 0;
+    double total = 0;
+    double counted = 0;
+    for (const WeekResult& w : weeks) {
+        if (const std::optional<double> v = numeralToWhole(w.score))
+            counted = *v;
+        if (w.score.isEmpty())
+            counted = 0;
+        total += counted;
+    }
+    return Round::RoundDigits(total / static_cast<double>(weeks.size()), 3);
 }
 } // namespace
 
 QString teamAverageText(const std::vector<WeekResult>& weeks) {
-    return teamPointsAverageText(teamFigures(weeks));
+    return generalNumberText(teamAverageOf(weeks));
 }
 
 double teamAverage(const std::vector<WeekResult>& weeks) {
-    return teamFigures(weeks).average;
+    return teamAverageOf(weeks);
 }
 
 PlayerProgress playerProgress(const NightRecords& night, const QString& player) {

@@ -83,7 +83,7 @@ std::optional<double> numeralValue(QStringView text) {
     return value;
 }
 
-std::optional<qint16> numeralToInt16(QStringView text) {
+std::optional<double> numeralToWhole(QStringView text) {
     const std::optional<double> value = numeralValue(text);
     if (!value)
         return std::nullopt;
@@ -92,9 +92,15 @@ std::optional<qint16> numeralToInt16(QStringView text) {
     const double fraction = x - whole; // exact for every double
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0))
         whole += 1;
-    if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
+    return whole;
+}
+
+std::optional<qint16> numeralToInt16(QStringView text) {
+    const std::optional<double> whole = numeralToWhole(text);
+    if (!whole || *whole < std::numeric_limits<qint16>::min() ||
+        *whole > std::numeric_limits<qint16>::max())
         return std::nullopt;
-    return static_cast<qint16>(whole);
+    return static_cast<qint16>(*whole);
 }
 
 } // namespace tallowby

@@ -21,4 +21,7 @@ std::optional<double> numeralValue(QStringView text);
 // when the text is no numeral or the rounded value lies outside -32768..32767.
 std::optional<qint16> numeralToInt16(QStringView text);
 
+// The numeral rounded to a whole number in the same way, of any size.
+std::optional<double> numeralToWhole(QStringView text);
+
 } // namespace tallowby

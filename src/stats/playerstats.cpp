@@ -9,9 +9,9 @@ namespace tallowby {
 
 namespace {
 
-// The counters are 16-bit; a count that would pass the top stays where it was.
-void countOne(qint16& counter) {
-    if (counter < std::numeric_limits<qint16>::max())
+// The window's counters are 16-bit; a count that would pass the top stays where it was.
+void countOne(int& counter, Counters counters) {
+    if (counters == Counters::AnySize || counter < std::numeric_limits<qint16>::max())
         ++counter;
 }
 
@@ -21,7 +21,7 @@ void WinLossTally::add(const QString& result) {
     if (result == QLatin1String("W"))
         ++counts_.wins;
     if (result == QLatin1String("L"))
-        countOne(counts_.losses);
+        countOne(counts_.losses, counters_);
 }
 
 WinLossFigures WinLossTally::figures() const {
@@ -89,7 +89,7 @@ void PlayerPointsTally::add(const QString& score) {
 void PlayerPointsTally::addValue(std::optional<double> value) {
     if (value)
         sums_.total += *value;
-    countOne(sums_.matches);
+    countOne(sums_.matches, counters_);
 }
 
 PlayerPointsFigures PlayerPointsTally::figures() const {

@@ -9,9 +9,13 @@ namespace tallowby {
 
 struct WinLossFigures {
     int wins = 0;
-    qint16 losses = 0;
+    int losses = 0;
     double percentage = 0; // rounded to 3 places; 0 when no match was won or lost
 };
+
+// The counters a tally keeps: the window's, whose losses and matches are 16-bit counts that
+// stay at 32,767, or counts of any size for the program's own views.
+enum class Counters { Window, AnySize };
 
 // Counts "W" and "L" exactly as written; any other result (lower case, blank) is neither.
 WinLossFigures winLossOf(const QStringList& results);
@@ -34,16 +38,18 @@ QString unratedNote(int unrated, int matches);
 // The same count taken one result at a time, for figures wanted after each of several records.
 class WinLossTally {
 public:
+    explicit WinLossTally(Counters counters = Counters::Window) : counters_(counters) {}
     void add(const QString& result);
     WinLossFigures figures() const;
 
 private:
+    Counters counters_;
     WinLossFigures counts_;
 };
 
 struct PlayerPointsFigures {
     double total = 0;
-    qint16 matches = 0;
+    int matches = 0;
     double perMatch = 0; // rounded to 4 places
 };
 
@@ -61,12 +67,14 @@ PlayerPointsFigures playerPointsOf(const QStringList& scores);
 // The same sum taken one score at a time.
 class PlayerPointsTally {
 public:
+    explicit PlayerPointsTally(Counters counters = Counters::Window) : counters_(counters) {}
     void add(const QString& score);
     // A score already read with numeralValue(): nothing when it is no number.
     void addValue(std::optional<double> value);
     PlayerPointsFigures figures() const;
 
 private:
+    Counters counters_;
     PlayerPointsFigures sums_;
 };
 

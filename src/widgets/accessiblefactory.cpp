@@ -48,7 +48,11 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     // Asked once per level of the widget's class; only the first, most derived, answers.
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
-    if (widget->isWindow() && object->metaObject()->superClass() == &QWidget::staticMetaObject)
+    // Only a window of its own: a menu, a tool tip or a drop-down's list is a top-level widget
+    // too, and the toolkit reads those with their items.
+    const Qt::WindowType type = widget->windowType();
+    if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog) &&
+        object->metaObject()->superClass() == &QWidget::staticMetaObject)
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* label = qobject_cast<QLabel*>(widget); label && captionOf(label))
         return new FigureAccessible(label);

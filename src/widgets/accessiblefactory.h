@@ -8,7 +8,7 @@ namespace tallowby {
 
 // From now on (once per run; later calls do nothing):
 // - a plain widget that is a window of its own (the help, the season overview) reads as a
-//   window, not as an unnamed part of one;
+//   window, not as an unnamed part of one; a menu keeps the toolkit's reading, with its items;
 // - a label that is the buddy of another label is a figure: it reads with that caption in
 //   front ("Percent 27.273"), its caption being the label whose buddy it is;
 // - a drop-down list given an accessible name reads by that name, its current text being its
