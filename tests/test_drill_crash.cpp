@@ -543,6 +543,7 @@ void DrillCrashTest::writerAndRestoreShareTheFile() {
     const SessionModel originalModel = SessionModel::read(sessionFile);
     const QStringList originalOpponents = valuesOn(sessionFile, weeks);
     constexpr int kChanges = 12;
+    int restoredInRow = 0;
 
     for (int run = 0; run < 8; ++run) {
         for (const QString& name : entries(league.path()))
@@ -580,9 +581,15 @@ void DrillCrashTest::writerAndRestoreShareTheFile() {
                 restore.lines().join(' ').contains(
                     "(process " + QByteArray::number(QCoreApplication::applicationPid()) + ")"),
                 restore.lines().join('\n').constData());
-        } else {
+        } else if (journal == Journal::Rollback) {
             QVERIFY2(restored, restore.lines().join('\n').constData());
+        } else if (!restored) {
+            // The restore may find the writer still taking the file out of its log: it is
+            // refused then, as it must be while another program holds a log, and says so.
+            QVERIFY2(restore.lines().join(' ').contains("Nothing was replaced"),
+                     restore.lines().join('\n').constData());
         }
+        restoredInRow += restored ? 1 : 0;
         const qint64 restoreEnd =
             restored ? restore.lines().value(0).split(' ').value(2).toLongLong() : 0;
         restored ? ++g_shared.restored : ++g_shared.restoreRefused;
@@ -636,6 +643,9 @@ void DrillCrashTest::writerAndRestoreShareTheFile() {
         for (qsizetype i = 1; i < baseOpponents.size(); ++i)
             QCOMPARE(opponents.value(i), baseOpponents.value(i));
     }
+    // Without a log held elsewhere, restores that meet the writer do happen.
+    if (journal != Journal::LogHeldElsewhere)
+        QVERIFY(restoredInRow > 0);
 }
 
 void DrillCrashTest::cleanupTestCase() {
