@@ -58,6 +58,9 @@ private slots:
     void aSecondResultForAWeekIsSavedOnlyWhenConfirmed_data();
     void aSecondResultForAWeekIsSavedOnlyWhenConfirmed();
     void gamesSaveAnsweredNoWritesNothing();
+    void escapePutsBackTheStoredValues_data();
+    void escapePutsBackTheStoredValues();
+    void hideKeepsAPanelWhoseValueWasRefused();
     void rosterBrowsingWrapsAround();
     void copyAndRosterRefill();
     void editWeeklyInWeekMatchesModeEditsTheMatchRow();
@@ -552,6 +555,87 @@ void PanelsTest::copyAndRosterRefill() {
     press(w, "Toolbar4", "Hide");
     QCOMPARE(roster->count(), 2);
     QCOMPARE(roster->itemText(1), QStringLiteral("Bo"));
+}
+
+void PanelsTest::escapePutsBackTheStoredValues_data() {
+    QTest::addColumn<QString>("panel"); // the frame
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Edit Weekly") << "fmWeekly"
+                                 << "Text2"
+                                 << "Sharks";
+    QTest::newRow("Edit Games") << "Frame2"
+                                << "Text6"
+                                << "5";
+    QTest::newRow("Add/Edit Players") << "fmPlayers"
+                                      << "Text14"
+                                      << "Al";
+}
+
+// A value typed by mistake is taken back by Esc: the field shows the stored value again, the
+// panel stays open, and nothing reaches the file, then or when the window moves on.
+void PanelsTest::escapePutsBackTheStoredValues() {
+    QFETCH(QString, panel);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (panel == "fmWeekly") {
+        w->editWeekly();
+    } else if (panel == "Frame2") {
+        app.doubleClickCell(0, 0);
+        app.clickCell(0, 1);
+    } else {
+        w->addEditPlayers();
+    }
+    QVERIFY(control(w, panel.toLatin1())->isVisible());
+    QLineEdit* typedInto = lineEdit(w, field.toLatin1());
+    type(typedInto, "typed by mistake");
+    QTest::keyClick(typedInto, Qt::Key_Escape);
+    QCOMPARE(typedInto->text(), stored);
+    QVERIFY(control(w, panel.toLatin1())->isVisible());
+    QVERIFY(w->weeklyView().ok());
+    QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+// Hide does not carry a refused value out of sight, to be tried again by some later move: it
+// says why and the panel stays; once Esc has put the stored value back, Hide hides.
+void PanelsTest::hideKeepsAPanelWhoseValueWasRefused() {
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    app.doubleClickCell(0, 0);
+    app.clickCell(0, 1);
+    type(lineEdit(w, "Text6"), "five");
+    prompts.expectMessage(Answer::Ok);
+    press(w, "Toolbar3", "Hide");
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("\"five\"")) &&
+                 prompts.messages[0].text.contains(QStringLiteral("Esc")),
+             qPrintable(prompts.messages[0].text));
+    QVERIFY(control(w, "Frame2")->isVisible());
+    QCOMPARE(lineEdit(w, "Text6")->text(), QStringLiteral("five"));
+
+    QTest::keyClick(lineEdit(w, "Text6"), Qt::Key_Escape);
+    press(w, "Toolbar3", "Hide");
+    QVERIFY(!control(w, "Frame2")->isVisible());
+    QCOMPARE(prompts.messages.size(), 1);
+    QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
 }
 
 void PanelsTest::editWeeklyInWeekMatchesModeEditsTheMatchRow() {

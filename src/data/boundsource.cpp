@@ -342,6 +342,17 @@ SessionStore::ReadRow BoundSource::readRow() const {
     return {tableColumns_, shownRow(pos_)};
 }
 
+Status BoundSource::checkPending() const {
+    if (!pending_ || !valueCheck_)
+        return {};
+    for (const auto& [column, typed] : pending_->values) {
+        QString text = typed;
+        if (Status s = valueCheck_(columns_.at(column), &text); !s)
+            return s;
+    }
+    return {};
+}
+
 Status BoundSource::writePending() {
     if (!pending_)
         return {};

@@ -92,6 +92,8 @@ public:
     // a refusal leaves the whole edit pending and unwritten, and is the write's failure.
     using ValueCheck = std::function<Status(const QString& column, QString* text)>;
     void setValueCheck(ValueCheck check) { valueCheck_ = std::move(check); }
+    // The value check's verdict on the pending edit, without writing it.
+    Status checkPending() const;
     void cancelPending();
     // Forgets what was typed into the current row; a new row stays, blank, to be typed again.
     void revertPending();

@@ -1,14 +1,17 @@
 #include "mainwindow/editpanel.h"
 
+#include "data/boundsource.h"
 #include "mainwindow/fieldbindings.h"
 #include "mainwindow/icons.h"
 #include "mainwindow/panelkeys.h"
+#include "platform/prompts.h"
 #include "widgets/twips.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QToolBar>
 
 #include <algorithm>
@@ -66,6 +69,22 @@ EditPanel::EditPanel(QWidget* window, BoundSource* source, const Design& design)
     for (const char* name : design.fields)
         fields << control(name);
     reachByKeyboard(frame_, bar, fields);
+    // Esc takes back what was typed into the record shown: the fields show it as stored, and
+    // nothing is written.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), frame_);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, source_, &BoundSource::revertPending);
+}
+
+bool EditPanel::mayHide() {
+    const Status s = source_->checkPending();
+    if (s)
+        return true;
+    prompts().message({QStringLiteral("What is typed here cannot be saved:\n%1\n\nPut it right "
+                                      "and save it, or press Esc to put back the stored values.")
+                           .arg(s.error()),
+                       QStringLiteral("Tallowby"), Buttons::Ok, Icon::Exclamation});
+    return false;
 }
 
 void EditPanel::fillToolbar(QToolBar* bar, bool leadingSeparator) {

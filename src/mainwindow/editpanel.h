@@ -49,6 +49,10 @@ protected:
     // A button of the toolbar was pressed, by its key.
     virtual void buttonClicked(const QString& key) = 0;
 
+    // Hide leaves a panel open while what is typed there could not be saved, and says why; false
+    // then.
+    bool mayHide();
+
     BoundSource* const source_;
     QWidget* const frame_;
 

@@ -188,6 +188,8 @@ void GamesPanel::buttonClicked(const QString& key) {
             emit wroteFile();
         }
     } else if (key == QLatin1String("Hide")) {
+        if (!mayHide())
+            return;
         frame_->hide();
         control("Command2")->hide();
         emit hidden();
@@ -234,6 +236,8 @@ void PlayersPanel::buttonClicked(const QString& key) {
         showFailure(source_->deleteCurrent());
         goOnPast(source_->refresh());
     } else if (key == QLatin1String("Hide")) {
+        if (!mayHide())
+            return;
         frame_->hide();
         emit hidden();
     } else if (key == QLatin1String("Save")) {
