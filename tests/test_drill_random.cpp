@@ -202,6 +202,8 @@ private:
         return b && AppDriver::whyNotPressable(b).isEmpty();
     }
 
+    // Whether the values typed in source i would be taken, as its value check judges them.
+    bool passes(int i) const;
     // The model's side of the user's actions. A commit writes a source's edit; an edit of a
     // record that is gone or no longer holds what was read is refused (false): nothing is
     // written, the edit is given up and the user must be told.
@@ -294,6 +296,16 @@ Sequence::~Sequence() {
     setPrintSetup(nullptr);
     QObject::disconnect(clickWatch_);
     QObject::disconnect(doubleClickWatch_);
+}
+
+bool Sequence::passes(int i) const {
+    if (!pending_[i] || i == 2)
+        return true;
+    for (const auto& [column, text] : pending_[i]->values) {
+        if (!checkRecordValue(column, text).ok)
+            return false;
+    }
+    return true;
 }
 
 bool Sequence::commit(int i) {
@@ -656,9 +668,11 @@ QString Sequence::panelButton() {
         }
     } else {
         // Hide: Edit Weekly writes its edit and shows the weekly view; Edit Games shows the weekly
-        // view, which writes Data1's edit; the players panel only refills the roster list.
+        // view, which writes Data1's edit, unless a value typed there cannot be saved: it then
+        // says why and stays open; the players panel only refills the roster list.
+        const bool refused = i == 1 && !passes(1);
         pressPanel(p.toolbar, key);
-        if (i != 2 && weekKept())
+        if (i != 2 && !refused && weekKept())
             (void)commit(0);
     }
     return QStringLiteral("%1 %2").arg(QLatin1String(p.toolbar), k);

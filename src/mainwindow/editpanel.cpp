@@ -83,7 +83,7 @@ bool EditPanel::mayHide() {
     prompts().message({QStringLiteral("What is typed here cannot be saved:\n%1\n\nPut it right "
                                       "and save it, or press Esc to put back the stored values.")
                            .arg(s.error()),
-                       QStringLiteral("Tallowby"), Buttons::Ok, Icon::Exclamation});
+                       QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
     return false;
 }
 
