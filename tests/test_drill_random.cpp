@@ -654,15 +654,21 @@ QString Sequence::panelButton() {
         expectedTitles_ << QStringLiteral("Delete");
         pressPanel(p.toolbar, key);
         if (hasRecord && prompts_.answerTo(QStringLiteral("Delete")) == Answer::Ok) {
-            if (rowid >= 0 && file().holds(table, rowid, read)) {
-                file().remove(table, rowid);
-                // A week's result may take the week's matches with it, when the user says so.
+            // A week's result may take the week's matches with it, when the user says so; a
+            // result already gone is no loss, and its matches still go as asked.
+            const auto matchesToo = [&] {
                 if (prompts_.answerToText(QStringLiteral("Delete them too?")) == Answer::Yes)
                     removeMatchesOfWeek(table, read.count(QStringLiteral("Week"))
                                                    ? read.at(QStringLiteral("Week"))
                                                    : QString());
+            };
+            if (rowid >= 0 && file().holds(table, rowid, read)) {
+                file().remove(table, rowid);
+                matchesToo();
             } else if (rowid >= 0 && file().has(table, rowid)) {
                 ++refusals_;
+            } else if (rowid >= 0) {
+                matchesToo();
             }
             discard(i);
         }
