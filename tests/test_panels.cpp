@@ -35,6 +35,12 @@ void press(frmQuillmoor* w, const char* toolbar, const char* key) {
     AppDriver::click(control<QToolBar>(w, toolbar), key);
 }
 
+// Monday's week 1 against the Sharks, with Al's one match in it.
+void addWeekOne(LeagueFolder& league) {
+    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
+    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+}
+
 const MessageBoxSpec kDeleteSpec{QString(), QStringLiteral("Delete"), Buttons::OkCancel,
                                  Icon::Critical, DefaultButton::Second};
 
@@ -495,8 +501,7 @@ void PanelsTest::aSecondResultForAWeekIsSavedOnlyWhenConfirmed() {
 
 void PanelsTest::gamesSaveAnsweredNoWritesNothing() {
     LeagueFolder league;
-    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
-    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    addWeekOne(league);
     ScriptedPrompts prompts;
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
@@ -528,8 +533,7 @@ void PanelsTest::rosterBrowsingWrapsAround() {
 
 void PanelsTest::copyAndRosterRefill() {
     LeagueFolder league;
-    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
-    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    addWeekOne(league);
     league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
     ScriptedPrompts prompts;
     AppDriver app;
@@ -580,8 +584,7 @@ void PanelsTest::escapePutsBackTheStoredValues() {
     QFETCH(QString, stored);
     LeagueFolder league;
     league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al')");
-    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
-    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    addWeekOne(league);
     const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
     ScriptedPrompts prompts;
     AppDriver app;
@@ -611,8 +614,7 @@ void PanelsTest::escapePutsBackTheStoredValues() {
 // says why and the panel stays; once Esc has put the stored value back, Hide hides.
 void PanelsTest::hideKeepsAPanelWhoseValueWasRefused() {
     LeagueFolder league;
-    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
-    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    addWeekOne(league);
     const QByteArray before = bytesOf(league.sessionPath(SessionId::Summer));
     ScriptedPrompts prompts;
     AppDriver app;
@@ -640,8 +642,7 @@ void PanelsTest::hideKeepsAPanelWhoseValueWasRefused() {
 
 void PanelsTest::editWeeklyInWeekMatchesModeEditsTheMatchRow() {
     LeagueFolder league;
-    league.exec(SessionId::Summer, "INSERT INTO WeeklyMon VALUES ('1','Sharks',10)");
-    league.exec(SessionId::Summer, "INSERT INTO Monday VALUES (1,'Al',5,'X',4,'3/3',2,'W','1')");
+    addWeekOne(league);
     AppDriver app;
     frmQuillmoor* w = app.openSession(SessionId::Summer);
     app.doubleClickCell(0, 0);
