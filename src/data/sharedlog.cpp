@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -130,10 +131,21 @@ Status checkLogBelongsToFile(const QString& path) {
     const QString file = absoluteTarget(path);
     if (!QFileInfo::exists(file + QStringLiteral("-wal")))
         return {};
-    QList<qint64> strangers;
-    for (const qint64 pid : writeAheadLogHolders(file)) {
-        if (!hasFileOpen(pid, file))
-            strangers << pid;
+    const auto strangersNow = [&file] {
+        QList<qint64> pids;
+        for (const qint64 pid : writeAheadLogHolders(file)) {
+            if (!hasFileOpen(pid, file))
+                pids << pid;
+        }
+        return pids;
+    };
+    // A program that is ending or closing its connection can be caught for a moment holding the
+    // log after its file is closed; one that holds a replaced file's log goes on holding it.
+    QList<qint64> strangers = strangersNow();
+    for (int look = 0; look < 4 && !strangers.isEmpty(); ++look) {
+        QThread::msleep(25);
+        const QList<qint64> again = strangersNow();
+        strangers.removeIf([&again](qint64 pid) { return !again.contains(pid); });
     }
     if (strangers.isEmpty())
         return {};
