@@ -123,6 +123,9 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         "2|mnuData|Scoring Form",
         "1|Sep1|-",
         "1|mnuExit|Exit",
+        "0|mnuEdit|Edit",
+        "1|mnuUndo|Undo",
+        "1|mnuRedo|Redo",
         "0|mnuOptions|Options",
         "1|mnuWeeklyView|Weekly View",
         "1|mnuEditWeekly|Edit Weekly",
@@ -152,9 +155,10 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
 
 void MenusTest::menuItemsAreAllAvailable() {
     frmQuillmoor w;
-    // The Season menu is ours, with access keys and a shortcut of its own.
+    // The Edit and Season menus are ours, with access keys and shortcuts of their own.
     QList<QAction*> designed = w.menuBar()->actions();
     QVERIFY(designed.removeOne(w.findChild<QMenu*>("mnuSeason")->menuAction()));
+    QVERIFY(designed.removeOne(w.findChild<QMenu*>("mnuEdit")->menuAction()));
     const QList<QAction*> actions = allMenuActions(designed);
     QCOMPARE(actions.size(), 24);
     const QStringList withShortcut{"mnuWeeklyView", "mnuPrint", "mnuExit"};

@@ -34,7 +34,7 @@ Status BoundSource::ensureStore() {
     if (databaseName_.isEmpty())
         return Status::failure(QStringLiteral("No session file is chosen."));
     Status s;
-    store_ = Engine::instance().openStore(databaseName_, &s);
+    store_ = storeSource_ ? storeSource_(&s) : Engine::instance().openStore(databaseName_, &s);
     if (!store_)
         return s;
     SessionStore* store = store_.get();

@@ -23,6 +23,10 @@ public:
     ~BoundSource() override = default;
 
     void setDatabaseName(const QString& path);
+    // Where the source gets the store of its file: the open session's, whose steps can be taken
+    // back. Without one, the store open for the file is shared, or one is opened.
+    using StoreSource = std::function<std::shared_ptr<SessionStore>(Status*)>;
+    void setStoreSource(StoreSource source) { storeSource_ = std::move(source); }
     const QString& databaseName() const { return databaseName_; }
 
     void setRecordSource(const Query& query) { recordSource_ = query; }
@@ -154,6 +158,7 @@ private:
     int pos_ = -1; // -1 before the first row (BOF), recordCount() past the last (EOF)
     std::optional<Pending> pending_;
     ValueCheck valueCheck_;
+    StoreSource storeSource_;
 };
 
 } // namespace tallowby

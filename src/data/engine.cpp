@@ -247,6 +247,43 @@ Status Database::readTexts(const QString& sql, const QVariantList& values, RowTa
     return {};
 }
 
+Status Database::readRowValues(const QString& table, qint64 rowid, std::optional<QVariantList>* out,
+                               QStringList* columns) {
+    out->reset();
+    if (!open_)
+        return Status::failure(QStringLiteral("The session file is closed."));
+    if (Status s = followFile(); !s)
+        return s;
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(sqlite::quoteIdentifier(table));
+    if (columns)
+        *columns = sqlite::columnNames(db_, sql);
+    const Status s = sqlite::run(db_, sql, {rowid}, [&](sqlite3_stmt* st) {
+        QVariantList values;
+        for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                values << QVariant(qlonglong(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                values << QVariant(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_BLOB:
+                values << QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                                              sqlite3_column_bytes(st, i)));
+                break;
+            case SQLITE_NULL:
+                values << QVariant();
+                break;
+            default:
+                values << QVariant(sqlite::columnText(st, i));
+            }
+        }
+        *out = std::move(values);
+    });
+    return s ? s : failedRead(s);
+}
+
 Status Database::execute(const QString& sql, const QVariantList& values, qint64* insertedRowid,
                          int* rowsAffected) {
     if (!open_)

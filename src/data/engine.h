@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -41,6 +42,12 @@ public:
 
     // Every row of a table, in rowid order, each cell as the text the file stores.
     Status readTable(const QString& table, RowTable* out);
+
+    // The row with that rowid as the file stores it, each value with its own type (a number
+    // stays a number, a missing value is null), and the table's columns; none when the table has
+    // no such row.
+    Status readRowValues(const QString& table, qint64 rowid, std::optional<QVariantList>* out,
+                         QStringList* columns = nullptr);
 
     // Runs one statement that changes rows; values are bound to its placeholders.
     Status execute(const QString& sql, const QVariantList& values = {},

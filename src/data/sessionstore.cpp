@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace tallowby {
 
 namespace {
@@ -129,28 +132,188 @@ bool SessionStore::holds(const QString& table, qint64 rowid) {
     return isOpen() && db_->selectRowids(q, &found, &columns).ok() && !found.empty();
 }
 
-Status SessionStore::write(const QString& sql, const QVariantList& values, RowTable* stored,
-                           int* changed) {
-    Status s = db_->executeReturning(sql, values, stored, changed);
-    // A connection made while the file could not be written stays read-only: when the file
-    // takes writes again, open it anew and try once more.
-    if (!s && (db_->lastErrorCode() & 0xff) == SQLITE_READONLY && db_->reopen().ok())
-        s = db_->executeReturning(sql, values, stored, changed);
+// Runs a step's statements in one transaction, and once more on a connection made anew when the
+// first was made while the file could not be written, or when another file took the session
+// file's name while the step waited for the lock. The held rows follow only a committed step.
+Status SessionStore::runStep(const std::function<Status(Pass&)>& body, Pass* done) {
+    if (!isOpen())
+        return Status::failure(QStringLiteral("The session file is closed."));
+    Status s;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Pass pass;
+        bool again = false;
+        {
+            Transaction t(*db_);
+            s = t.started();
+            if (s && db_->fileReplaced()) {
+                again = true;
+                s = Status::failure(QStringLiteral("Another file took the place of the session "
+                                                   "file while the change waited to be saved."));
+            }
+            if (s)
+                s = body(pass);
+            if (s)
+                s = t.commit();
+        } // rolled back here unless committed
+        if (s) {
+            *done = std::move(pass);
+            return s;
+        }
+        again = again || (db_->lastErrorCode() & 0xff) == SQLITE_READONLY;
+        if (attempt > 0 || !again || !db_->reopen().ok())
+            break;
+    }
     return s;
 }
 
-// The store takes back what the file stored (a number typed as "5.0" is stored as 5), so that
-// the next edit of the row is checked against the record as it now is.
-void SessionStore::keep(const QString& table, const RowTable& stored) {
-    const auto it = tables_.find(table.toLower());
-    if (it == tables_.end() || stored.rowCount() != 1)
+// Each write statement returns the row as stored, so that the store holds what the file holds
+// (a number typed as "5.0" is stored as 5) and the step keeps every value with its own type.
+Status SessionStore::Writer::written(const QString& table, qint64 rowid,
+                                     std::optional<QVariantList> before, QStringList columns,
+                                     const RowTable& stored, bool added) {
+    RowChange change{table, rowid, std::move(columns), std::move(before), std::nullopt};
+    if (stored.rowCount() == 1) {
+        change.rowid = stored.rowid(0);
+        if (Status s = db_.readRowValues(table, change.rowid, &change.after, &change.columns); !s)
+            return s;
+        pass_.kept.push_back({table, stored, added});
+    } else {
+        pass_.removed.push_back({table, rowid});
+    }
+    pass_.step.rows.push_back(std::move(change));
+    return {};
+}
+
+Status SessionStore::Writer::read(const QString& sql, const QVariantList& values, RowTable* out) {
+    return db_.executeReturning(sql, values, out);
+}
+
+Status SessionStore::Writer::rowidsOf(const Query& query, std::vector<qint64>* rowids) {
+    QStringList columns;
+    return db_.selectRowids(query, rowids, &columns);
+}
+
+Status SessionStore::Writer::insert(const QString& table, const QStringList& columns,
+                                    const QVariantList& values, qint64* rowid) {
+    QStringList names;
+    QStringList marks;
+    for (const QString& c : columns) {
+        names << sqlite::quoteIdentifier(c);
+        marks << QStringLiteral("?");
+    }
+    RowTable stored;
+    if (Status s = db_.executeReturning(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(sqlite::quoteIdentifier(table),
+                                                     names.join(QLatin1Char(',')),
+                                                     marks.join(QLatin1Char(','))) +
+                                            kReturning,
+                                        values, &stored);
+        !s)
+        return s;
+    if (stored.rowCount() != 1)
+        return Status::failure(QStringLiteral("The record was not added."));
+    if (rowid)
+        *rowid = stored.rowid(0);
+    return written(table, stored.rowid(0), std::nullopt, {}, stored, true);
+}
+
+// An update or delete of one row by its rowid, with the row as it was kept for the step.
+Status SessionStore::Writer::rewrite(const QString& table, qint64 rowid, const QString& sql,
+                                     const QVariantList& values, bool* found) {
+    std::optional<QVariantList> before;
+    QStringList all;
+    if (Status s = db_.readRowValues(table, rowid, &before, &all); !s)
+        return s;
+    if (found)
+        *found = before.has_value();
+    if (!before)
+        return {};
+    RowTable stored;
+    if (Status s = db_.executeReturning(sql, values + QVariantList{rowid}, &stored); !s)
+        return s;
+    return written(table, rowid, std::move(before), all, stored, false);
+}
+
+Status SessionStore::Writer::update(const QString& table, qint64 rowid, const QStringList& columns,
+                                    const QVariantList& values, bool* found) {
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << sqlite::quoteIdentifier(c) + QStringLiteral(" = ?");
+    return rewrite(table, rowid,
+                   QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                           .arg(sqlite::quoteIdentifier(table), sets.join(QLatin1Char(','))) +
+                       kReturning,
+                   values, found);
+}
+
+Status SessionStore::Writer::remove(const QString& table, qint64 rowid, bool* found) {
+    // Returns nothing: the row is gone.
+    return rewrite(
+        table, rowid,
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlite::quoteIdentifier(table)), {},
+        found);
+}
+
+Status SessionStore::Writer::matching(const QString& table, qint64 rowid, const ReadRow& read,
+                                      const RowTable& held, bool* same) {
+    QVariantList binds;
+    const QString condition = sameRecordCondition(held, rowid, read, &binds);
+    RowTable rows;
+    if (Status s = db_.executeReturning(QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                                            .arg(sqlite::quoteIdentifier(table), condition),
+                                        binds, &rows);
+        !s)
+        return s;
+    *same = rows.rowCount() == 1;
+    return {};
+}
+
+// The held rows take what a committed step stored, and whoever shows them is told.
+void SessionStore::settle(const Pass& pass) {
+    for (const Pass::Kept& k : pass.kept) {
+        const auto it = tables_.find(k.table.toLower());
+        if (it == tables_.end())
+            continue;
+        RowTable& rows = it->second->rows;
+        const qint64 rowid = k.stored.rowid(0);
+        const int row = rows.find(rowid);
+        QStringList before = row >= 0 ? rows.texts(row) : QStringList();
+        // A row still held with a new row's rowid is a record removed by someone else: whoever
+        // shows it keeps it as it was, and nobody takes it for the new one.
+        if (k.added && row >= 0) {
+            rows.remove(rowid);
+            emit rowRemoved(k.table, rowid, before);
+            before.clear();
+        }
+        rows.store(rowid, k.stored.texts(0));
+        emit rowStored(k.table, rowid, before);
+    }
+    for (const auto& [table, rowid] : pass.removed)
+        forget(table, rowid);
+}
+
+void SessionStore::finish(Pass& pass, const QString& verb) {
+    settle(pass);
+    if (pass.step.rows.empty())
         return;
-    RowTable& rows = it->second->rows;
-    const qint64 rowid = stored.rowid(0);
-    const int row = rows.find(rowid);
-    const QStringList before = row >= 0 ? rows.texts(row) : QStringList();
-    rows.store(rowid, stored.texts(0));
-    emit rowStored(table, rowid, before);
+    if (pass.step.name.isEmpty())
+        pass.step.name = stepName(verb, pass.step.rows.front());
+    emit stepWritten(pass.step);
+}
+
+Status SessionStore::change(const QString& name, const std::function<Status(Writer&)>& body) {
+    Pass done;
+    if (Status s = runStep(
+            [&](Pass& pass) {
+                Writer writer(*db_, pass);
+                return body(writer);
+            },
+            &done);
+        !s)
+        return s;
+    done.step.name = name;
+    finish(done, {});
+    return {};
 }
 
 Status SessionStore::update(const QString& table, qint64 rowid, const ReadRow& read,
@@ -159,33 +322,36 @@ Status SessionStore::update(const QString& table, qint64 rowid, const ReadRow& r
     const auto it = tables_.find(table.toLower());
     if (!isOpen() || it == tables_.end())
         return Status::failure(QStringLiteral("The session file is closed."));
-    const RowTable& rows = it->second->rows;
-    QStringList sets;
+    const RowTable& held = it->second->rows;
+    QStringList columns;
     QVariantList binds;
     for (const auto& [column, text] : values) {
-        sets << sqlite::quoteIdentifier(rows.columns.value(column)) + QStringLiteral(" = ?");
+        columns << held.columns.value(column);
         binds << storedValue(text);
     }
-    const QString condition = sameRecordCondition(rows, rowid, read, &binds);
-    RowTable stored;
-    int changed = 0;
-    if (Status s = write(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                    .arg(sqlite::quoteIdentifier(table), sets.join(QLatin1Char(',')), condition) +
-                kReturning,
-            binds, &stored, &changed);
-        !s)
+    Pass done;
+    Status s = runStep(
+        [&](Pass& pass) {
+            Writer writer(*db_, pass);
+            bool same = false;
+            if (Status m = writer.matching(table, rowid, read, held, &same); !m)
+                return m;
+            if (!same) {
+                *stale = true;
+                return Status::failure(changedMeanwhileMessage(
+                    holds(table, rowid)
+                        ? QStringLiteral("The record was changed or replaced meanwhile, so the "
+                                         "change to it could not be kept.")
+                        : QStringLiteral("The record was removed meanwhile, so the change to it "
+                                         "could not be kept."),
+                    path_));
+            }
+            return writer.update(table, rowid, columns, binds);
+        },
+        &done);
+    if (!s)
         return s;
-    if (stored.rowCount() == 0) {
-        *stale = true;
-        return Status::failure(changedMeanwhileMessage(
-            holds(table, rowid) ? QStringLiteral("The record was changed or replaced meanwhile, "
-                                                 "so the change to it could not be kept.")
-                                : QStringLiteral("The record was removed meanwhile, so the change "
-                                                 "to it could not be kept."),
-            path_));
-    }
-    keep(table, stored);
+    finish(done, QStringLiteral("Save"));
     return {};
 }
 
@@ -193,64 +359,32 @@ Status SessionStore::insert(const QString& table, const Values& values, qint64* 
     const auto it = tables_.find(table.toLower());
     if (!isOpen() || it == tables_.end())
         return Status::failure(QStringLiteral("The session file is closed."));
-    RowTable& rows = it->second->rows;
-    QStringList names;
-    QStringList marks;
+    const RowTable& held = it->second->rows;
+    QStringList columns;
     QVariantList binds;
     for (const auto& [column, text] : values) {
-        names << sqlite::quoteIdentifier(rows.columns.value(column));
-        marks << QStringLiteral("?");
+        columns << held.columns.value(column);
         binds << storedValue(text);
     }
-    RowTable stored;
-    int changed = 0;
-    if (Status s = write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(sqlite::quoteIdentifier(table), names.join(QLatin1Char(',')),
-                                      marks.join(QLatin1Char(','))) +
-                             kReturning,
-                         binds, &stored, &changed);
+    Pass done;
+    if (Status s = runStep(
+            [&](Pass& pass) {
+                Writer writer(*db_, pass);
+                return writer.insert(table, columns, binds, rowid);
+            },
+            &done);
         !s)
         return s;
-    if (stored.rowCount() != 1)
-        return Status::failure(QStringLiteral("The record was not added."));
-    *rowid = stored.rowid(0);
-    // A row still held with the new rowid is a record removed by someone else: whoever shows it
-    // keeps it as it was, and nobody takes it for the new one.
-    if (const int row = rows.find(*rowid); row >= 0) {
-        const QStringList gone = rows.texts(row);
-        rows.remove(*rowid);
-        emit rowRemoved(table, *rowid, gone);
-    }
-    rows.store(*rowid, stored.texts(0));
-    emit rowStored(table, *rowid, {});
+    finish(done, QStringLiteral("Add"));
     return {};
 }
 
 Status SessionStore::remove(const QString& table, qint64 rowid, const ReadRow& read,
                             bool* removed) {
-    *removed = false;
-    const auto it = tables_.find(table.toLower());
-    if (!isOpen() || it == tables_.end())
-        return Status::failure(QStringLiteral("The session file is closed."));
-    RowTable& rows = it->second->rows;
-    QVariantList binds;
-    const QString condition = sameRecordCondition(rows, rowid, read, &binds);
-    RowTable deleted;
-    int changed = 0;
-    if (Status s = write(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING rowid")
-                             .arg(sqlite::quoteIdentifier(table), condition),
-                         binds, &deleted, &changed);
-        !s)
-        return s;
-    // A record that is already gone is what the user asked for; one that another record has
-    // taken the place of is left alone.
-    if (changed == 0 && holds(table, rowid))
-        return Status::failure(changedMeanwhileMessage(
-            QStringLiteral("The record was changed or replaced meanwhile, so it was not deleted."),
-            path_));
-    *removed = changed > 0;
-    forget(table, rowid);
-    return {};
+    int count = 0;
+    const Status s = removeTogether({{table, rowid, read}}, &count);
+    *removed = count > 0;
+    return s;
 }
 
 void SessionStore::forget(const QString& table, qint64 rowid) {
@@ -281,62 +415,98 @@ Status SessionStore::removalsOf(const Query& query, std::vector<Removal>* out) {
     return {};
 }
 
-// The deletes of removeTogether(), inside its transaction; the held rows are left as they are
-// until the transaction has been committed.
-Status SessionStore::removeEach(const std::vector<Removal>& removals, std::vector<bool>* removed) {
-    removed->assign(removals.size(), false);
-    for (size_t i = 0; i < removals.size(); ++i) {
-        const Removal& r = removals[i];
-        const auto it = tables_.find(r.table.toLower());
-        if (it == tables_.end())
-            return Status::failure(QStringLiteral("The session file is closed."));
-        QVariantList binds;
-        const QString condition = sameRecordCondition(it->second->rows, r.rowid, r.read, &binds);
-        RowTable deleted;
-        int changed = 0;
-        if (Status s =
-                db_->executeReturning(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING rowid")
-                                          .arg(sqlite::quoteIdentifier(r.table), condition),
-                                      binds, &deleted, &changed);
-            !s)
-            return s;
-        if (changed == 0 && holds(r.table, r.rowid))
-            return Status::failure(changedMeanwhileMessage(
-                QStringLiteral("A record was changed or replaced meanwhile, so none of them was "
-                               "deleted."),
-                path_));
-        (*removed)[i] = changed > 0;
-    }
-    return {};
-}
-
 Status SessionStore::removeTogether(const std::vector<Removal>& removals, int* removed) {
     *removed = 0;
     if (!isOpen())
         return Status::failure(QStringLiteral("The session file is closed."));
-    std::vector<bool> done;
-    Status s;
-    // A connection made while the file could not be written is made anew once, as write() does.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        {
-            Transaction t(*db_);
-            s = t.started();
-            if (s)
-                s = removeEach(removals, &done);
-            if (s)
-                s = t.commit();
-        } // rolled back here unless committed
-        if (s || attempt > 0 || (db_->lastErrorCode() & 0xff) != SQLITE_READONLY ||
-            !db_->reopen().ok())
-            break;
-    }
-    if (!s)
+    const QString changedText =
+        removals.size() == 1
+            ? QStringLiteral("The record was changed or replaced meanwhile, so it was not "
+                             "deleted.")
+            : QStringLiteral("A record was changed or replaced meanwhile, so none of them was "
+                             "deleted.");
+    Pass done;
+    int count = 0;
+    if (Status s = runStep(
+            [&](Pass& pass) {
+                count = 0;
+                Writer writer(*db_, pass);
+                for (const Removal& r : removals) {
+                    const auto it = tables_.find(r.table.toLower());
+                    if (it == tables_.end())
+                        return Status::failure(QStringLiteral("The session file is closed."));
+                    bool same = false;
+                    if (Status m =
+                            writer.matching(r.table, r.rowid, r.read, it->second->rows, &same);
+                        !m)
+                        return m;
+                    // A record that is already gone is what the user asked for; one that
+                    // another record has taken the place of is left alone.
+                    if (!same) {
+                        if (holds(r.table, r.rowid))
+                            return Status::failure(changedMeanwhileMessage(changedText, path_));
+                        pass.removed.push_back({r.table, r.rowid});
+                        continue;
+                    }
+                    if (Status w = writer.remove(r.table, r.rowid); !w)
+                        return w;
+                    ++count;
+                }
+                return Status();
+            },
+            &done);
+        !s)
         return s;
-    for (size_t i = 0; i < removals.size(); ++i) {
-        *removed += done[i] ? 1 : 0;
-        forget(removals[i].table, removals[i].rowid);
-    }
+    *removed = count;
+    finish(done, QStringLiteral("Delete"));
     return {};
+}
+
+// A step is taken back, or made again, only over the rows exactly as it left them (as they were
+// before it): a record another program changed since is never overwritten.
+Status SessionStore::replay(const ChangeStep& step, bool back) {
+    Pass done;
+    if (Status s = runStep(
+            [&](Pass& pass) {
+                Writer writer(*db_, pass);
+                const auto n = static_cast<qsizetype>(step.rows.size());
+                for (qsizetype k = 0; k < n; ++k) {
+                    const RowChange& c = step.rows[static_cast<size_t>(back ? n - 1 - k : k)];
+                    const std::optional<QVariantList>& from = back ? c.after : c.before;
+                    const std::optional<QVariantList>& to = back ? c.before : c.after;
+                    std::optional<QVariantList> now;
+                    if (Status r = db_->readRowValues(c.table, c.rowid, &now); !r)
+                        return r;
+                    if (!sameStoredRow(now, from))
+                        return Status::failure(replayRefusal(step, back));
+                    Status w;
+                    if (from && to)
+                        w = writer.update(c.table, c.rowid, c.columns, *to);
+                    else if (to)
+                        w = writer.insert(c.table, QStringList{QStringLiteral("rowid")} + c.columns,
+                                          QVariantList{c.rowid} + *to);
+                    else
+                        w = writer.remove(c.table, c.rowid);
+                    if (!w)
+                        return w;
+                }
+                return Status();
+            },
+            &done);
+        !s)
+        return s;
+    settle(done);
+    return {};
+}
+
+QString SessionStore::replayRefusal(const ChangeStep& step, bool back) const {
+    const QFileInfo file(path_);
+    return QStringLiteral("\"%1\" was not %2: records it changed were changed since by another "
+                          "program, or another window of this one, in the session file \"%3\" "
+                          "in the folder \"%4\". Nothing was changed. Show the records again to "
+                          "see them as they are now.")
+        .arg(step.name, back ? QStringLiteral("undone") : QStringLiteral("done again"),
+             file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 Status readRows(const QString& path, const Query& query, ResultSet* out) {

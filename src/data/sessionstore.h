@@ -2,11 +2,13 @@
 // change written through one path and told to whoever shows the rows.
 #pragma once
 
+#include "data/changestep.h"
 #include "data/engine.h"
 #include "data/rowtable.h"
 
 #include <QObject>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -71,6 +73,43 @@ public:
     // remove() takes it; *removed counts those the file still held.
     Status removeTogether(const std::vector<Removal>& removals, int* removed);
 
+    // Changes of their own that one writer makes in one transaction (the night's form, Clear):
+    // every one of them or none. Each change is kept, with every change the store makes for the
+    // bound sources, as a step that can be taken back.
+    struct Pass;
+    class Writer {
+    public:
+        // A select whose first column is the rowid, every other cell as text.
+        Status read(const QString& sql, const QVariantList& values, RowTable* out);
+        // The rowids of the rows a record source selects, in its order.
+        Status rowidsOf(const Query& query, std::vector<qint64>* rowids);
+        Status insert(const QString& table, const QStringList& columns, const QVariantList& values,
+                      qint64* rowid = nullptr);
+        // A row that is not there is left as it is: *found tells.
+        Status update(const QString& table, qint64 rowid, const QStringList& columns,
+                      const QVariantList& values, bool* found = nullptr);
+        Status remove(const QString& table, qint64 rowid, bool* found = nullptr);
+
+    private:
+        friend class SessionStore;
+        Writer(Database& db, Pass& pass) : db_(db), pass_(pass) {}
+        Status matching(const QString& table, qint64 rowid, const ReadRow& read,
+                        const RowTable& held, bool* same);
+        Status rewrite(const QString& table, qint64 rowid, const QString& sql,
+                       const QVariantList& values, bool* found);
+        Status written(const QString& table, qint64 rowid, std::optional<QVariantList> before,
+                       QStringList columns, const RowTable& stored, bool added);
+        Database& db_;
+        Pass& pass_;
+    };
+    Status change(const QString& stepName, const std::function<Status(Writer&)>& body);
+
+    // Takes a step back, or makes it again, in one transaction through the same checks: when
+    // another program changed any of its records since, nothing is written and the failure says
+    // so. The step itself is not told again as written.
+    Status undo(const ChangeStep& step) { return replay(step, true); }
+    Status redo(const ChangeStep& step) { return replay(step, false); }
+
     // The checks of the file's whole structure and values, on the store's connection.
     Status checkStructure() {
         return isOpen() ? db_->checkStructure()
@@ -88,6 +127,8 @@ signals:
     // The table was read anew because the file changed under the program; before: as held.
     void tableRead(const QString& table, const RowTable& before);
     void closed();
+    // A change was written to the file: a record saved, added or deleted, a night's form saved.
+    void stepWritten(const ChangeStep& step);
 
 private:
     friend class Engine;
@@ -100,14 +141,28 @@ private:
     };
     Status current(const QString& table, Held** held);
     bool upToDate(const Held& held);
-    Status write(const QString& sql, const QVariantList& values, RowTable* stored, int* changed);
-    Status removeEach(const std::vector<Removal>& removals, std::vector<bool>* removed);
+    Status runStep(const std::function<Status(Pass&)>& body, Pass* done);
+    void settle(const Pass& pass);
+    void finish(Pass& pass, const QString& verb);
+    Status replay(const ChangeStep& step, bool back);
+    QString replayRefusal(const ChangeStep& step, bool back) const;
     void forget(const QString& table, qint64 rowid);
-    void keep(const QString& table, const RowTable& stored);
 
     QString path_;
     std::shared_ptr<Database> db_;
     std::map<QString, std::unique_ptr<Held>> tables_; // by the table's name in lower case
+};
+
+// What one step wrote, gathered while its transaction runs.
+struct SessionStore::Pass {
+    ChangeStep step;
+    struct Kept {
+        QString table;
+        RowTable stored; // the row as the file stored it
+        bool added = false;
+    };
+    std::vector<Kept> kept;
+    std::vector<std::pair<QString, qint64>> removed;
 };
 
 // The rows a query gives, taken from the rows the file's open store already holds (read anew

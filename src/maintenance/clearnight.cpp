@@ -2,46 +2,41 @@
 
 #include "data/engine.h"
 #include "data/querycatalogue.h"
-#include "data/sqlitehandle.h"
+#include "data/sessionstore.h"
 
 namespace tallowby {
 
 namespace {
 
-Status deleteRows(Database& db, const Query& query) {
-    ResultSet rows;
-    if (Status s = db.select(query, &rows, true); !s)
+Status deleteRows(SessionStore::Writer& db, const Query& query) {
+    std::vector<qint64> rowids;
+    if (Status s = db.rowidsOf(query, &rowids); !s)
         return s;
-    const QString statement =
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sqlite::quoteIdentifier(query.table));
-    for (const qint64 rowid : rows.rowids) {
-        if (Status s = db.execute(statement, {rowid}); !s)
+    for (const qint64 rowid : rowids) {
+        if (Status s = db.remove(query.table, rowid); !s)
             return s;
     }
     return {};
 }
 
-Status clearTables(Database& db, NightId night) {
-    Transaction transaction(db);
-    if (!transaction.started())
-        return transaction.started();
-    if (Status s = deleteRows(db, buildQuery(QueryId::ClearWeekly, night)); !s)
-        return s;
-    if (Status s = deleteRows(db, buildQuery(QueryId::ClearMatches, night)); !s)
-        return s;
-    return transaction.commit();
-}
-
 } // namespace
+
+Status clearNight(SessionStore& store, NightId night) {
+    return store.change(
+        QStringLiteral("Clear %1").arg(QLatin1String(tallowby::night(night).dayName)),
+        [night](SessionStore::Writer& db) {
+            if (Status s = deleteRows(db, buildQuery(QueryId::ClearWeekly, night)); !s)
+                return s;
+            return deleteRows(db, buildQuery(QueryId::ClearMatches, night));
+        });
+}
 
 Status clearNight(const QString& sessionFile, NightId night) {
     Status status;
-    std::shared_ptr<Database> db = Engine::instance().openDatabase(sessionFile, &status);
-    if (!db)
+    const std::shared_ptr<SessionStore> store = Engine::instance().openStore(sessionFile, &status);
+    if (!store)
         return status;
-    status = clearTables(*db, night);
-    db->close();
-    return status;
+    return clearNight(*store, night);
 }
 
 } // namespace tallowby

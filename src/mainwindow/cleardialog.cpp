@@ -1,10 +1,11 @@
 #include "mainwindow/cleardialog.h"
 
-#include "widgets/hourglass.h"
-
+#include "data/sessionstore.h"
 #include "maintenance/clearnight.h"
 #include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
+#include "session/sessiondocument.h"
+#include "widgets/hourglass.h"
 #include "widgets/twips.h"
 
 #include <QCloseEvent>
@@ -99,7 +100,15 @@ void ClearDialog::okClicked() {
     Status status;
     {
         Hourglass hourglass;
-        status = clearNight(workingDirectoryPath(session(open)), selected);
+        // Through the open session's store, so that the clear is a step Undo can take back.
+        const QString path = workingDirectoryPath(session(open));
+        SessionDocument& document = window_->context().document();
+        if (document.filePath() == path) {
+            if (SessionStore* store = document.store(&status))
+                status = clearNight(*store, selected);
+        } else {
+            status = clearNight(path, selected);
+        }
     }
     if (!status) {
         prompts().message({QStringLiteral("The records of %1 could not be removed; all of them "

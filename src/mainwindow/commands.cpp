@@ -34,6 +34,9 @@ const Entry kMenuTree[] = {
     {2, Kind::Command, "mnuData", "&Scoring Form"},
     {1, Kind::Separator, "Sep1", nullptr},
     {1, Kind::Command, "mnuExit", "E&xit", Qt::CTRL | Qt::Key_Q},
+    {0, Kind::Menu, "mnuEdit", "&Edit"},
+    {1, Kind::Command, "mnuUndo", "&Undo", Qt::CTRL | Qt::Key_Z},
+    {1, Kind::Command, "mnuRedo", "&Redo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
     {0, Kind::Menu, "mnuOptions", "&Options"},
     {1, Kind::Command, "mnuWeeklyView", "&Weekly View", QKeyCombination(Qt::Key_F5)},
     {1, Kind::Command, "mnuEditWeekly", "&Edit Weekly"},
@@ -70,6 +73,10 @@ Commands::Commands(QWidget* window) : QObject(window), window_(window) {
         // "About" to a menu of its own.
         action->setMenuRole(QAction::NoRole);
     }
+    // Redo answers the key of either habit.
+    if (QAction* redo = action("mnuRedo"))
+        redo->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 QAction* Commands::action(const char* menuItem) const {

@@ -108,6 +108,9 @@ public:
     // After a clear: the emptied night in the weekly view, and no figures of the removed records.
     void showClearedNight();
 
+    // After Undo or Redo: the records shown read again as the file now holds them.
+    void showReplayedRecords();
+
     // Shows a failure with its reason; a failure without a reason was already shown.
     void reportFailure(const Status& status);
 
@@ -150,6 +153,7 @@ private:
     void showFileAsItIs();
     // The grid has read its rows: a figure shown of other rows than it now lists is blanked.
     void blankFiguresOfOtherRows();
+    void showPendingMark();
 
     SessionContext* context_ = nullptr;
     ContextViews* views_ = nullptr;

@@ -8,6 +8,7 @@
 #include "mainwindow/failures.h"
 #include "mainwindow/opendialog.h"
 #include "mainwindow/optionnames.h"
+#include "session/sessiondocument.h"
 #include "widgets/twips.h"
 
 #include <QComboBox>
@@ -49,6 +50,22 @@ void frmQuillmoor::followContext() {
         return true;
     });
 
+    context_->setPendingEdits(
+        [this] {
+            return data1_->hasPendingEdit() || data2_->hasPendingEdit() || data3_->hasPendingEdit();
+        },
+        [this] {
+            for (BoundSource* source : {data1_, data2_, data3_})
+                source->cancelPending();
+        });
+    // The title carries the platform's mark of unsaved changes while a typed value waits to be
+    // written; otherwise it is the window's title and nothing more.
+    for (BoundSource* source : {data1_, data2_, data3_}) {
+        for (auto signal :
+             {&BoundSource::currentChanged, &BoundSource::written, &BoundSource::rowsReset})
+            connect(source, signal, this, &frmQuillmoor::showPendingMark);
+    }
+
     // Mon is set from the start.
     context_->setSelectedNight(NightId::Monday);
     views_ = new ContextViews(context_, this);
@@ -60,9 +77,16 @@ void frmQuillmoor::load(const OpenDialog& dialog) {
     const std::optional<SessionId> chosen = dialog.chosenSession();
     const QString path = chosen ? workingDirectoryPath(session(*chosen)) : QString();
     if (chosen) {
-        for (BoundSource* source : {data1_, data2_, data3_})
-            source->setDatabaseName(path);
         context_->setSession(chosen, path);
+        for (BoundSource* source : {data1_, data2_, data3_}) {
+            source->setDatabaseName(path);
+            source->setStoreSource([this, source](Status* s) {
+                SessionDocument& document = context_->document();
+                return document.filePath() == source->databaseName()
+                           ? document.sharedStore(s)
+                           : Engine::instance().openStore(source->databaseName(), s);
+            });
+        }
     }
     data1_->setRecordSource(QStringLiteral("WeeklyMon"));
     // The list's text is the player the figures are of: it starts empty, so that a name typed
@@ -70,6 +94,7 @@ void frmQuillmoor::load(const OpenDialog& dialog) {
     control<QComboBox>("Combo1")->setEditText(QString());
     fillRoster(path);
     context_->setSelectedNight(NightId::Monday);
+    setWindowModified(false);
     setWindowTitle(QStringLiteral("Tallowby ") + context_->displayName());
 
     reportFailure(weeklyView());
@@ -77,6 +102,32 @@ void frmQuillmoor::load(const OpenDialog& dialog) {
     // first view. The games source is only read once a command gives it a query, so its design
     // table is not read for nothing.
     goOnPast(data3_->refresh());
+}
+
+void frmQuillmoor::showPendingMark() {
+    const bool pending = context_->hasPendingEdits();
+    if (pending == isWindowModified())
+        return;
+    QString title = windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    if (pending) {
+        setWindowTitle(title + QStringLiteral("[*]"));
+        setWindowModified(true);
+    } else {
+        setWindowModified(false);
+        setWindowTitle(title);
+    }
+    context_->announcePendingEdits();
+}
+
+void frmQuillmoor::showReplayedRecords() {
+    // What Undo or Redo put back or wrote again is read as the file now holds it; the rows
+    // listed stay listed, and a record put back that fits a listing is in it again.
+    for (BoundSource* source : {data1_, data2_, data3_}) {
+        if (source->isOpen())
+            reportFailure(source->requery());
+    }
+    refillRoster();
 }
 
 void frmQuillmoor::setOpenSession(SessionId id) {

@@ -1,9 +1,11 @@
 #include "matchnight/frmmatchnight.h"
 
+#include "data/sessionstore.h"
 #include "matchnight/frmmatchtable.h"
 #include "matchnight/matchtablemodel.h"
 #include "platform/prompts.h"
 #include "session/sessioncontext.h"
+#include "session/sessiondocument.h"
 #include "stats/closenames.h"
 
 #include <QAccessible>
@@ -510,7 +512,16 @@ bool frmMatchNight::save() {
         return false;
     if (!context_.writePendingEdits())
         return false;
-    if (const Status st = saveNight(path_, night_, s, loaded_, added); !st) {
+    // Through the open session's store, so that the save is a step Undo can take back.
+    Status st;
+    SessionDocument& document = context_.document();
+    if (document.filePath() == path_) {
+        if (SessionStore* store = document.store(&st))
+            st = saveNight(*store, night_, s, loaded_, added);
+    } else {
+        st = saveNight(path_, night_, s, loaded_, added);
+    }
+    if (!st) {
         failed(QStringLiteral("The night could not be saved"), st);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "data/engine.h"
 #include "data/rowtable.h"
 #include "data/schema.h"
+#include "data/sessionstore.h"
 #include "data/sqlitehandle.h"
 #include "data/writefailure.h"
 
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace tallowby::matchnight {
@@ -54,10 +56,18 @@ QVariant storedValue(const QString& text) {
 // they are: the form looks for what it writes itself, so the extra passes a keyed read makes for
 // values some other program stored as BLOBs (a pass over every table for each new connection)
 // are not needed here.
-Status readRows(Database& db, const QString& sql, const QVariantList& values,
+using Reader = std::function<Status(const QString& sql, const QVariantList& values, RowTable*)>;
+
+Reader readerOn(Database& db) {
+    return [&db](const QString& sql, const QVariantList& values, RowTable* out) {
+        return db.executeReturning(sql, values, out);
+    };
+}
+
+Status readRows(const Reader& read, const QString& sql, const QVariantList& values,
                 std::vector<StoredRecord>* out) {
     RowTable rows;
-    if (Status s = db.executeReturning(sql, values, &rows); !s)
+    if (Status s = read(sql, values, &rows); !s)
         return s;
     out->clear();
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -77,7 +87,7 @@ QString weekCondition() {
                           "NOT GLOB '*[^0-9]*'");
 }
 
-Status readWeekOn(Database& db, NightId night, const QString& week, WeekOnFile* out) {
+Status readWeekOn(const Reader& db, NightId night, const QString& week, WeekOnFile* out) {
     const LeagueNight& n = tallowby::night(night);
     const QVariantList key{week.toLongLong()};
     WeekOnFile read;
@@ -122,71 +132,45 @@ bool sameTexts(const QVariantList& a, const QVariantList& b) {
     return true;
 }
 
-QString placeholders(qsizetype n) {
-    QStringList marks;
-    for (qsizetype i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
-QString assignments(const QStringList& columns) {
-    QStringList sets;
-    for (const QString& c : columns)
-        sets << sqlite::quoteIdentifier(c) + QStringLiteral(" = ?");
-    return sets.join(QLatin1Char(','));
-}
-
-Status writeWeekly(Database& db, const char* weeklyTable, const NightSheet& sheet,
+Status writeWeekly(SessionStore::Writer& db, const char* weeklyTable, const NightSheet& sheet,
                    const WeekOnFile& loaded, const QString& week) {
     // The result's Opponent and Score have the places 1 and 2 of its record.
     const QVariantList values{storedValue(week),
                               valueToWrite(Opponent, sheet.opponentTeam, loaded.weekly, 1),
                               valueToWrite(Score, sheet.teamScore, loaded.weekly, 2)};
+    const QString table = QLatin1String(weeklyTable);
     if (!loaded.weekly)
-        return db.execute(QStringLiteral("INSERT INTO %1 (Week, Opponent, Score) VALUES (?,?,?)")
-                              .arg(table(weeklyTable)),
-                          values);
+        return db.insert(table, schema::weeklyColumns(), values);
     if (sameTexts(values, loaded.weekly->values))
         return {};
-    return db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                          .arg(table(weeklyTable), assignments(schema::weeklyColumns())),
-                      values + QVariantList{loaded.weekly->rowid});
+    return db.update(table, loaded.weekly->rowid, schema::weeklyColumns(), values);
 }
 
-Status writeMatches(Database& db, const char* matchTable, const NightSheet& sheet,
+Status writeMatches(SessionStore::Writer& db, const char* matchTable, const NightSheet& sheet,
                     const WeekOnFile& loaded, const QString& week) {
     const QStringList columns = schema::matchColumns();
+    const QString table = QLatin1String(matchTable);
     std::vector<qint64> kept;
     for (const MatchLine& line : sheet.lines) {
         if (!line.hasValue())
             continue;
         const QVariantList values = matchValues(line, week);
         if (!line.stored) {
-            if (Status s = db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(table(matchTable), columns.join(QLatin1Char(',')),
-                                               placeholders(values.size())),
-                                      values);
-                !s)
+            if (Status s = db.insert(table, columns, values); !s)
                 return s;
             continue;
         }
         kept.push_back(line.stored->rowid);
         if (sameTexts(values, line.stored->values))
             continue;
-        if (Status s = db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                      .arg(table(matchTable), assignments(columns)),
-                                  values + QVariantList{line.stored->rowid});
-            !s)
+        if (Status s = db.update(table, line.stored->rowid, columns, values); !s)
             return s;
     }
     // A line removed, or emptied, takes its record with it.
     for (const StoredRecord& record : loaded.matches) {
         if (std::find(kept.begin(), kept.end(), record.rowid) != kept.end())
             continue;
-        if (Status s =
-                db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table(matchTable)),
-                           {record.rowid});
-            !s)
+        if (Status s = db.remove(table, record.rowid); !s)
             return s;
     }
     return {};
@@ -230,7 +214,7 @@ Status readWeek(const QString& path, NightId night, const QString& week, WeekOnF
     Connection c(path);
     if (!c.status())
         return c.status();
-    return readWeekOn(c.db(), night, week, out);
+    return readWeekOn(readerOn(c.db()), night, week, out);
 }
 
 NightSheet sheetOf(const WeekOnFile& onFile) {
@@ -268,7 +252,7 @@ Status latestRating(const QString& path, NightId night, const QString& player, Q
                        "ORDER BY CAST(Week AS INTEGER) DESC, rowid DESC LIMIT 1")
             .arg(table(tallowby::night(night).matchTable));
     std::vector<StoredRecord> rows;
-    if (Status s = readRows(c.db(), sql, {player}, &rows); !s)
+    if (Status s = readRows(readerOn(c.db()), sql, {player}, &rows); !s)
         return s;
     if (!rows.empty())
         *rating = textOf(rows.front().values.value(0));
@@ -278,96 +262,76 @@ Status latestRating(const QString& path, NightId night, const QString& player, Q
 namespace {
 
 // The roster's names as the form offers them: trimmed, each once.
-Status readRoster(Database& db, QStringList* names) {
-    ResultSet rows;
-    if (Status s = db.select({QStringLiteral("SELECT Players FROM Players ORDER BY rowid"), {}, {}},
-                             &rows);
+Status readRoster(const Reader& read, QStringList* names) {
+    std::vector<StoredRecord> rows;
+    if (Status s = readRows(
+            read, QStringLiteral("SELECT rowid, Players FROM Players ORDER BY rowid"), {}, &rows);
         !s)
         return s;
     names->clear();
-    for (const QVariantList& row : rows.rows) {
-        const QString name = textOf(row.value(0)).trimmed();
+    for (const StoredRecord& row : rows) {
+        const QString name = textOf(row.values.value(0)).trimmed();
         if (!name.isEmpty() && !names->contains(name))
             *names << name;
     }
     return {};
 }
 
-// One try at the save on a connection of its own. *again tells that the try met a file renamed
-// over the session file while it waited for the lock, or a connection that could not write.
-Status saveOnce(const QString& path, NightId night, const NightSheet& sheet,
-                const WeekOnFile& loaded, const QStringList& newRosterNames, const QString& week,
-                bool* again) {
-    *again = false;
-    Connection c(path);
-    if (!c.status())
-        return c.status();
-    Database& db = c.db();
-    Transaction t(db);
-    if (!t.started()) {
-        *again = (db.lastErrorCode() & 0xff) == SQLITE_READONLY;
-        return t.started();
-    }
-    // The lock was given while another file took the name: this connection holds the old one.
-    if (db.fileReplaced()) {
-        *again = true;
-        const QFileInfo file(path);
-        return Status::failure(
-            QStringLiteral("Another file took the place of the session file \"%1\" in the folder "
-                           "\"%2\" while the night was being saved, so nothing was saved.")
-                .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
-    }
-    auto written = [&](const Status& s) {
-        *again = !s && (db.lastErrorCode() & 0xff) == SQLITE_READONLY;
-        return s;
-    };
-    // Under the transaction's lock nobody else writes: what was read must still be there.
-    WeekOnFile now;
-    if (Status s = readWeekOn(db, night, week, &now); !s)
-        return s;
-    WeekOnFile expected = loaded;
-    expected.week = week;
-    if (now != expected)
-        return Status::failure(changedMeanwhileMessage(
-            QStringLiteral("The records of week %1 were changed, added or removed in the file "
-                           "since the form read them, so nothing was saved.")
-                .arg(week),
-            path));
-    // Another window or program may have put a name on the roster since the form read it.
-    QStringList roster;
-    if (Status s = readRoster(db, &roster); !s)
-        return s;
-    const LeagueNight& n = tallowby::night(night);
-    if (Status s = writeWeekly(db, n.weeklyTable, sheet, loaded, week); !s)
-        return written(s);
-    if (Status s = writeMatches(db, n.matchTable, sheet, loaded, week); !s)
-        return written(s);
-    for (const QString& name : newRosterNames) {
-        if (roster.contains(name.trimmed()))
-            continue;
-        roster << name.trimmed();
-        if (Status s =
-                db.execute(QStringLiteral("INSERT INTO Players (Players) VALUES (?)"), {name});
-            !s)
-            return written(s);
-    }
-    return written(t.commit());
-}
-
 } // namespace
 
-Status saveNight(const QString& path, NightId night, const NightSheet& sheet,
+Status saveNight(SessionStore& store, NightId night, const NightSheet& sheet,
                  const WeekOnFile& loaded, const QStringList& newRosterNames) {
     const std::optional<QString> week = weekNumber(sheet.week);
     if (!week)
         return Status::failure(QStringLiteral("The week is no whole number."));
-    // As the store does: a file renamed over the session file, or one that takes writes again,
-    // is opened anew and the save tried once more, checked against the file there now.
-    bool again = false;
-    Status s = saveOnce(path, night, sheet, loaded, newRosterNames, *week, &again);
-    if (!s && again)
-        s = saveOnce(path, night, sheet, loaded, newRosterNames, *week, &again);
-    return s;
+    return store.change(
+        QStringLiteral("Match Night week %1").arg(*week), [&](SessionStore::Writer& db) {
+            const Reader read = [&db](const QString& sql, const QVariantList& values,
+                                      RowTable* out) { return db.read(sql, values, out); };
+            // Under the transaction's lock nobody else writes: what was read
+            // must still be there.
+            WeekOnFile now;
+            if (Status s = readWeekOn(read, night, *week, &now); !s)
+                return s;
+            WeekOnFile expected = loaded;
+            expected.week = *week;
+            if (now != expected)
+                return Status::failure(changedMeanwhileMessage(
+                    QStringLiteral("The records of week %1 were changed, added "
+                                   "or removed in the file since the form read "
+                                   "them, so nothing was saved.")
+                        .arg(*week),
+                    store.path()));
+            // Another window or program may have put a name on the roster since
+            // the form read it.
+            QStringList roster;
+            if (Status s = readRoster(read, &roster); !s)
+                return s;
+            const LeagueNight& n = tallowby::night(night);
+            if (Status s = writeWeekly(db, n.weeklyTable, sheet, loaded, *week); !s)
+                return s;
+            if (Status s = writeMatches(db, n.matchTable, sheet, loaded, *week); !s)
+                return s;
+            for (const QString& name : newRosterNames) {
+                if (roster.contains(name.trimmed()))
+                    continue;
+                roster << name.trimmed();
+                if (Status s =
+                        db.insert(QStringLiteral("Players"), schema::rosterColumns(), {name});
+                    !s)
+                    return s;
+            }
+            return Status();
+        });
+}
+
+Status saveNight(const QString& path, NightId night, const NightSheet& sheet,
+                 const WeekOnFile& loaded, const QStringList& newRosterNames) {
+    Status s;
+    const std::shared_ptr<SessionStore> store = Engine::instance().openStore(path, &s);
+    if (!store)
+        return s;
+    return saveNight(*store, night, sheet, loaded, newRosterNames);
 }
 
 } // namespace tallowby::matchnight

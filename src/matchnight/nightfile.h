@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace tallowby {
+class SessionStore;
+}
+
 namespace tallowby::matchnight {
 
 // What the form offers when it opens: the roster and the week after the night's highest.
@@ -42,6 +46,9 @@ Status latestRating(const QString& path, NightId night, const QString& player, Q
 // transaction: all of it or nothing. The records read for correction (loaded) must still be as
 // they were read, and a new week must still have none; otherwise nothing is written and the
 // failure says so.
+Status saveNight(SessionStore& store, NightId night, const NightSheet& sheet,
+                 const WeekOnFile& loaded, const QStringList& newRosterNames);
+// The same on the store of the file at path, opened for the save when no window has it open.
 Status saveNight(const QString& path, NightId night, const NightSheet& sheet,
                  const WeekOnFile& loaded, const QStringList& newRosterNames);
 

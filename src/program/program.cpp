@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include "history/edithistory.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/start.h"
@@ -14,6 +15,7 @@ void startProgram() {
     Application::instance().setWindowParts([](frmQuillmoor& window) {
         connectSeasonCommands(window, window.context());
         connectMatchNight(window);
+        connectEditHistory(window);
     });
     start();
 }

@@ -1,5 +1,7 @@
 #include "session/sessioncontext.h"
 
+#include "session/sessiondocument.h"
+
 namespace tallowby {
 
 void Figures::clearTeamPoints() {
@@ -22,7 +24,8 @@ void Figures::clearPlayerPoints() {
     playerNote.clear();
 }
 
-SessionContext::SessionContext(QObject* parent) : QObject(parent) {}
+SessionContext::SessionContext(QObject* parent)
+    : QObject(parent), document_(new SessionDocument(QString(), this)) {}
 
 QString SessionContext::displayName() const {
     return session_ ? QString::fromLatin1(tallowby::session(*session_).displayName) : QString();
@@ -36,6 +39,15 @@ void SessionContext::setSession(std::optional<SessionId> id, const QString& file
     if (id == session_ && filePath == filePath_)
         return;
     session_ = id;
+    // The steps written to one session's file are not the next one's to take back.
+    if (filePath != filePath_ || !document_) {
+        // Gone once whatever runs now has returned: an Undo may be what changed the session.
+        document_->disconnect(this);
+        document_->deleteLater();
+        document_ = new SessionDocument(filePath, this);
+        connect(document_, &SessionDocument::recordsReplayed, this,
+                &SessionContext::announceRecordsChanged);
+    }
     filePath_ = filePath;
     emit sessionChanged();
 }

@@ -12,6 +12,8 @@
 
 namespace tallowby {
 
+class SessionDocument;
+
 // What the main grid lists.
 enum class RecordView {
     WeeklyResults, // the weekly results of the night shown
@@ -71,6 +73,8 @@ public:
     // "summer.db", ...; empty before a session is opened.
     QString fileName() const;
     void setSession(std::optional<SessionId> session, const QString& filePath);
+    // The open session's file and the steps written to it; a new one with each session file.
+    SessionDocument& document() const { return *document_; }
 
     // The night picked by the user, and the night whose records the grid shows (they differ
     // until Weekly View or a night click has read the picked night).
@@ -101,6 +105,19 @@ public:
     using PendingWriter = std::function<bool()>;
     void setPendingWriter(PendingWriter writer) { pendingWriter_ = std::move(writer); }
     bool writePendingEdits() const { return !pendingWriter_ || pendingWriter_(); }
+    // Whether the window holds typed values not yet written, and the way to put back the stored
+    // values in their place (nothing is written). The window that holds the edits sets both.
+    void setPendingEdits(std::function<bool()> any, std::function<void()> putBack) {
+        pendingProbe_ = std::move(any);
+        pendingPutBack_ = std::move(putBack);
+    }
+    bool hasPendingEdits() const { return pendingProbe_ && pendingProbe_(); }
+    void putBackPendingEdits() const {
+        if (pendingPutBack_)
+            pendingPutBack_();
+    }
+    // Told by the window when it begins or ends holding typed values.
+    void announcePendingEdits() { emit pendingEditsChanged(); }
 
     // Told by whoever wrote records of the session file, so that every view of them reads again.
     void announceRecordsChanged() { emit recordsChanged(); }
@@ -113,10 +130,12 @@ signals:
     void playerChanged();
     void figuresChanged();
     void recordsChanged();
+    void pendingEditsChanged();
 
 private:
     std::optional<SessionId> session_;
     QString filePath_;
+    SessionDocument* document_;
     std::optional<NightId> selectedNight_;
     std::optional<NightId> shownNight_;
     RecordView view_ = RecordView::WeeklyResults;
@@ -124,6 +143,8 @@ private:
     QString player_;
     Figures figures_;
     PendingWriter pendingWriter_;
+    std::function<bool()> pendingProbe_;
+    std::function<void()> pendingPutBack_;
 };
 
 } // namespace tallowby
