@@ -4,6 +4,7 @@
 #include "data/querycatalogue.h"
 #include "data/schema.h"
 #include "data/sessionfile.h"
+#include "session/sessiondocument.h"
 #include "support/sessionfixture.h"
 
 #include <QFile>
@@ -463,8 +464,10 @@ void DataTest::writesOfOneSourceAreKnownToTheOthers() {
                 "INSERT INTO Monday (Match, Player, Score, Week) VALUES (1, 'Al', 3, '1')");
     BoundSource week(QStringLiteral("Data1"));
     BoundSource games(QStringLiteral("Data2"));
+    SessionDocument document(league.sessionPath(SessionId::Summer));
     for (BoundSource* source : {&week, &games}) {
         source->setDatabaseName(league.sessionPath(SessionId::Summer));
+        source->setStoreSource([&document](Status* s) { return document.sharedStore(s); });
         source->setRecordSource(buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"1"}));
         QVERIFY(source->refresh().ok());
     }
@@ -602,12 +605,14 @@ void DataTest::closeAllFreesTheFile() {
     LeagueFolder league(SessionContent::Demo);
     const QString path = league.sessionPath(SessionId::Summer);
     BoundSource a(QStringLiteral("Data1")), b(QStringLiteral("Data3"));
+    SessionDocument document(path);
     for (BoundSource* s : {&a, &b}) {
         s->setDatabaseName(path);
+        s->setStoreSource([&document](Status* st) { return document.sharedStore(st); });
         s->setRecordSource(QStringLiteral("Players"));
         QVERIFY(s->refresh().ok());
     }
-    // Both read the file through its one connection.
+    // Both read the file through the session's one connection.
     QCOMPARE(Engine::instance().openDatabaseCount(), 1);
     Engine::instance().closeAllEngineObjects();
     QCOMPARE(Engine::instance().openDatabaseCount(), 0);

@@ -1,6 +1,7 @@
 // What the import reads from a session file of the older Access format, and how it reads it.
 #pragma once
 
+#include "data/sessionfactory.h"
 #include "data/status.h"
 
 #include <QStringList>
@@ -10,12 +11,7 @@
 
 namespace tallowby::tool {
 
-// The rows of one table of a session file, values in the order of the table's columns.
-struct TableRows {
-    QString name;
-    QStringList columns;
-    std::vector<QVariantList> rows;
-};
+using tallowby::TableRows;
 
 struct OldFileContents {
     std::vector<TableRows> tables; // in the order the schema lists them

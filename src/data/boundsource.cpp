@@ -240,6 +240,12 @@ Status BoundSource::deleteCurrentWith(const std::vector<SessionStore::Removal>& 
     return {};
 }
 
+Status BoundSource::copyRows(const Query& query, ResultSet* out) {
+    if (Status s = ensureStore(); !s)
+        return s;
+    return store_->copy(query, out);
+}
+
 Status BoundSource::removalsOf(const Query& query, std::vector<SessionStore::Removal>* out) {
     if (Status s = ensureStore(); !s)
         return s;

@@ -72,6 +72,9 @@ public:
     // together with the current one.
     Status removalsOf(const Query& query, std::vector<SessionStore::Removal>* out);
 
+    // The rows another record source selects, copied out of the store this source reads.
+    Status copyRows(const Query& query, ResultSet* out);
+
     // Leaves the cursor past the last row without writing; for walks that have already written.
     void setPastEnd();
 

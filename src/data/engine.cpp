@@ -442,8 +442,6 @@ std::shared_ptr<SessionStore> Engine::openedStore(const QString& path) {
 
 std::shared_ptr<SessionStore> Engine::openStore(const QString& path, Status* status) {
     *status = {};
-    if (std::shared_ptr<SessionStore> store = openedStore(path))
-        return store;
     std::shared_ptr<Database> db = openDatabase(path, status);
     if (!db)
         return nullptr;

@@ -132,8 +132,9 @@ public:
     // all eleven tables; otherwise nothing is created and the message says what is wrong.
     std::shared_ptr<Database> openDatabase(const QString& path, Status* status);
 
-    // The store of a session file: the one already open for that path, or one made on a
-    // connection opened and checked as openDatabase() does.
+    // A store of a session file, on a connection of its own opened and checked as
+    // openDatabase() does. The open session's store is its document's: whoever works on the
+    // session gets it there, so that its steps can be taken back.
     std::shared_ptr<SessionStore> openStore(const QString& path, Status* status);
     // The store a window holds open for that path; none when no window has the file open.
     std::shared_ptr<SessionStore> openedStore(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "data/schema.h"
+#include "data/sessionfile.h"
 
 #include "data/sqlitehandle.h"
 #include <QDir>
@@ -197,6 +198,49 @@ Status createSessionFile(const QString& path, const SessionFileSpec& spec) {
         QFile::remove(temp);
         return Status::failure(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error));
     }
+    return {};
+}
+
+namespace {
+
+// The whole file in one transaction: a failure part-way leaves nothing behind that counts.
+Status writeTables(sqlite3* db, const std::vector<TableRows>& tables) {
+    for (const char* step : {"PRAGMA journal_mode=DELETE", "BEGIN"}) {
+        if (Status st = sqlite::run(db, QLatin1String(step), {}); !st)
+            return st;
+    }
+    for (const QString& statement : schema::createStatements()) {
+        if (Status st = sqlite::run(db, statement, {}); !st)
+            return st;
+    }
+    for (const TableRows& table : tables) {
+        QStringList columns;
+        for (const QString& c : table.columns)
+            columns << sqlite::quoteIdentifier(c);
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(sqlite::quoteIdentifier(table.name), columns.join(QLatin1Char(',')),
+                     QStringList(table.columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        for (const QVariantList& row : table.rows) {
+            if (Status st = sqlite::run(db, insert, row); !st)
+                return st;
+        }
+    }
+    return sqlite::run(db, QStringLiteral("COMMIT"), {});
+}
+
+} // namespace
+
+Status createFilledSessionFile(const QString& path, const std::vector<TableRows>& tables) {
+    sqlite3* db = nullptr;
+    Status status = sqlite::open(path, sqlite::OpenMode::Create, 1000, &db);
+    if (status)
+        status = writeTables(db, tables);
+    sqlite::close(db);
+    if (!status)
+        return status;
+    if (const SessionFileCheck check = verifySessionFile(path); !check.ok())
+        return Status::failure(check.message);
     return {};
 }
 

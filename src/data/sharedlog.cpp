@@ -156,6 +156,10 @@ Status checkLogBelongsToFile(const QString& path) {
             .arg(holdersInWords(strangers), QFileInfo(file).fileName() + QStringLiteral("-wal")));
 }
 
+Status useRollbackJournal(sqlite3* db) {
+    return sqlite::run(db, QStringLiteral("PRAGMA journal_mode=DELETE"), {});
+}
+
 void leaveWriteAheadLog(sqlite3* db) {
     QString mode;
     // A file the engine cannot read is told of by the first real read, in its own words.
@@ -163,7 +167,7 @@ void leaveWriteAheadLog(sqlite3* db) {
                      [&](sqlite3_stmt* st) { mode = sqlite::columnText(st, 0).toLower(); }) ||
         mode != QLatin1String("wal"))
         return;
-    (void)sqlite::run(db, QStringLiteral("PRAGMA journal_mode=DELETE"), {});
+    (void)useRollbackJournal(db);
 }
 
 } // namespace tallowby

@@ -31,6 +31,8 @@ Status checkLogBelongsToFile(const QString& path);
 // A writable connection takes the file out of write-ahead-log mode: then a file renamed over the
 // session file finds no log of its predecessor beside it, and every change is in the file itself
 // once it is committed. Another program holding the log keeps it; the connection then shares it.
+// Keeps the file with a rollback journal from now on: a copy complete by itself, no log beside it.
+Status useRollbackJournal(sqlite3* db);
 void leaveWriteAheadLog(sqlite3* db);
 
 } // namespace tallowby

@@ -131,8 +131,7 @@ Status snapshotCopy(const QString& source, const QString& destination) {
         Connection copy;
         if (Status s = openCopy(copy); !s)
             return s;
-        if (Status s = sqlite::run(copy.get(), QStringLiteral("PRAGMA journal_mode=DELETE"), {});
-            !s)
+        if (Status s = useRollbackJournal(copy.get()); !s)
             return failure(copy.get());
         return {};
     };

@@ -115,10 +115,7 @@ void Commands::fillMenuBar(QMenuBar* bar) const {
 void Commands::triggerQuietly(QAction* action) {
     quiet_ = true;
     const auto loud = qScopeGuard([this] { quiet_ = false; });
-    try {
-        action->trigger();
-    } catch (...) {
-    }
+    action->trigger();
 }
 
 } // namespace tallowby

@@ -45,7 +45,8 @@ public:
     ~frmQuillmoor() override;
 
     // The load sequence; reads the session from the dialog's options.
-    void load(const OpenDialog& dialog);
+    // checked: the store that checked the chosen file, which the window then works through.
+    void load(const OpenDialog& dialog, std::shared_ptr<SessionStore> checked = {});
     // Records the open session (the dialog does this after the load).
     void setOpenSession(SessionId session);
 

@@ -101,7 +101,7 @@ bool WeeklyPanel::weekMayBeSaved() {
         typed == source_->readFieldText(QStringLiteral("Week")))
         return true;
     ResultSet results;
-    if (!readRows(source_->databaseName(), buildQuery(QueryId::WeeklyAll, night->id), &results))
+    if (!source_->copyRows(buildQuery(QueryId::WeeklyAll, night->id), &results))
         return true; // the write that follows tells what is wrong with the file
     RowTable& rows = results.rows.table();
     const int week = rows.columnIndex(QStringLiteral("Week"));

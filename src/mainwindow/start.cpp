@@ -136,7 +136,7 @@ void Application::sessionSwitch(OpenDialog* dialog) {
     main_ = new frmQuillmoor;
     if (windowParts_)
         windowParts_(*main_);
-    main_->load(*dialog);
+    main_->load(*dialog, std::move(checked));
     main_->setOpenSession(*chosen);
     hourglass.end();
     main_->show();

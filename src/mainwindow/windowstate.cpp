@@ -72,12 +72,12 @@ void frmQuillmoor::followContext() {
     views_->showAll();
 }
 
-void frmQuillmoor::load(const OpenDialog& dialog) {
+void frmQuillmoor::load(const OpenDialog& dialog, std::shared_ptr<SessionStore> checked) {
     centreOnScreen(this);
     const std::optional<SessionId> chosen = dialog.chosenSession();
     const QString path = chosen ? workingDirectoryPath(session(*chosen)) : QString();
     if (chosen) {
-        context_->setSession(chosen, path);
+        context_->setSession(chosen, path, std::move(checked));
         for (BoundSource* source : {data1_, data2_, data3_}) {
             source->setDatabaseName(path);
             source->setStoreSource([this, source](Status* s) {
@@ -267,7 +267,7 @@ void frmQuillmoor::fillRoster(const QString& path) {
         return;
     // A file that cannot be read leaves the list empty; the first view reports the problem.
     ResultSet roster;
-    if (readRows(path, buildQuery(QueryId::RosterAll, NightId::Monday), &roster)) {
+    if (data3_->copyRows(buildQuery(QueryId::RosterAll, NightId::Monday), &roster)) {
         // Names are matched without regard to case: a column written "players" is the roster.
         qsizetype column = roster.columns.size() - 1;
         while (column >= 0 &&

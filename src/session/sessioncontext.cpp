@@ -25,7 +25,7 @@ void Figures::clearPlayerPoints() {
 }
 
 SessionContext::SessionContext(QObject* parent)
-    : QObject(parent), document_(new SessionDocument(QString(), this)) {}
+    : QObject(parent), document_(new SessionDocument(QString(), {}, this)) {}
 
 QString SessionContext::displayName() const {
     return session_ ? QString::fromLatin1(tallowby::session(*session_).displayName) : QString();
@@ -35,7 +35,8 @@ QString SessionContext::fileName() const {
     return session_ ? QString::fromLatin1(tallowby::session(*session_).fileName) : QString();
 }
 
-void SessionContext::setSession(std::optional<SessionId> id, const QString& filePath) {
+void SessionContext::setSession(std::optional<SessionId> id, const QString& filePath,
+                                std::shared_ptr<SessionStore> store) {
     if (id == session_ && filePath == filePath_)
         return;
     session_ = id;
@@ -44,7 +45,7 @@ void SessionContext::setSession(std::optional<SessionId> id, const QString& file
         // Gone once whatever runs now has returned: an Undo may be what changed the session.
         document_->disconnect(this);
         document_->deleteLater();
-        document_ = new SessionDocument(filePath, this);
+        document_ = new SessionDocument(filePath, std::move(store), this);
         connect(document_, &SessionDocument::recordsReplayed, this,
                 &SessionContext::announceRecordsChanged);
     }

@@ -8,11 +8,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tallowby {
 
 class SessionDocument;
+class SessionStore;
 
 // What the main grid lists.
 enum class RecordView {
@@ -72,7 +74,9 @@ public:
     QString displayName() const;
     // "summer.db", ...; empty before a session is opened.
     QString fileName() const;
-    void setSession(std::optional<SessionId> session, const QString& filePath);
+    // store: the one that checked the file when it was chosen, for the session's document.
+    void setSession(std::optional<SessionId> session, const QString& filePath,
+                    std::shared_ptr<SessionStore> store = {});
     // The open session's file and the steps written to it; a new one with each session file.
     SessionDocument& document() const { return *document_; }
 

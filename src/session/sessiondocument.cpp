@@ -4,8 +4,12 @@
 
 namespace tallowby {
 
-SessionDocument::SessionDocument(QString filePath, QObject* parent)
-    : QObject(parent), filePath_(std::move(filePath)) {}
+SessionDocument::SessionDocument(QString filePath, std::shared_ptr<SessionStore> store,
+                                 QObject* parent)
+    : QObject(parent), filePath_(std::move(filePath)) {
+    if (store && store->isOpen() && store->path() == filePath_)
+        adopt(std::move(store));
+}
 
 SessionDocument::~SessionDocument() = default;
 
@@ -24,12 +28,17 @@ std::shared_ptr<SessionStore> SessionDocument::sharedStore(Status* status) {
         *status = Status::failure(QStringLiteral("No session file is chosen."));
         return nullptr;
     }
-    store_ = Engine::instance().openStore(filePath_, status);
-    if (!store_)
+    std::shared_ptr<SessionStore> opened = Engine::instance().openStore(filePath_, status);
+    if (!opened)
         return nullptr;
+    adopt(std::move(opened));
+    return store_;
+}
+
+void SessionDocument::adopt(std::shared_ptr<SessionStore> store) {
+    store_ = std::move(store);
     connect(store_.get(), &SessionStore::stepWritten, this, &SessionDocument::onStepWritten);
     connect(store_.get(), &SessionStore::closed, this, &SessionDocument::forgetSteps);
-    return store_;
 }
 
 void SessionDocument::onStepWritten(const ChangeStep& step) {

@@ -17,7 +17,10 @@ class SessionStore;
 class SessionDocument : public QObject {
     Q_OBJECT
 public:
-    explicit SessionDocument(QString filePath, QObject* parent = nullptr);
+    // With the store that checked the file when it was chosen, or none to open one when first
+    // asked for.
+    explicit SessionDocument(QString filePath, std::shared_ptr<SessionStore> store = {},
+                             QObject* parent = nullptr);
     ~SessionDocument() override;
 
     const QString& filePath() const { return filePath_; }
@@ -51,6 +54,7 @@ signals:
     void recordsReplayed();
 
 private:
+    void adopt(std::shared_ptr<SessionStore> store);
     void onStepWritten(const ChangeStep& step);
     Status replay(bool back);
 
