@@ -252,6 +252,15 @@ void UndoTest::typingIsUndoneFirstAndNothingWritten() {
     Opened opened;
     auto& [league, prompts, app, w] = opened;
     make(Step::Saved, app, prompts);
+    // TALLOWBY_SCREENSHOT=path saves the window and its Edit menu as they show.
+    if (const QByteArray shot = qgetenv("TALLOWBY_SCREENSHOT"); !shot.isEmpty()) {
+        auto* edit = w->findChild<QMenu*>(QStringLiteral("mnuEdit"));
+        edit->popup(w->mapToGlobal(QPoint(40, 30)));
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        w->grab().save(QString::fromLocal8Bit(shot));
+        edit->grab().save(QString::fromLocal8Bit(shot + ".edit.png"));
+        edit->close();
+    }
     const QByteArray saved = bytesOf(league.sessionPath(SessionId::Summer));
     QVERIFY(!w->isWindowModified());
     type(lineEdit(w, "Text2"), "typed by mistake");

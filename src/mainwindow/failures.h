@@ -3,6 +3,10 @@
 
 #include "data/status.h"
 
+#include <QString>
+
+#include <initializer_list>
+
 namespace tallowby {
 
 class BoundSource;
@@ -10,9 +14,17 @@ class BoundSource;
 // Shows a failure with its reason; a failure without a reason was already shown.
 void showFailure(const Status& status);
 
-// Writes the source's pending edit; a failure is shown at once (the typed text stays), and the
-// result is then a failure without a reason.
-Status writePendingEdit(BoundSource* source);
+// What a command does when the file refuses an edit it writes first: it is shown at once (what
+// was typed stays in the fields), then
+enum class OnRefusedEdit {
+    Stop, // the command ends there: the result is a failure already told
+    Ask,  // the question is asked: Yes drops that edit and goes on, No ends the command
+    GoOn, // the command goes on, the edit still pending
+};
+// The one way the window writes what was typed before a command: each source's pending edit in
+// turn, with the policy the command asks for.
+Status writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit policy,
+                  const QString& question = {});
 
 // A step that the command goes on past when it fails, as its design asks: what the window then
 // shows (the record as it is in the file) is what the user needs to see.

@@ -66,20 +66,7 @@ bool frmQuillmoor::writePendingEdits() {
 }
 
 bool frmQuillmoor::writePendingEdits(const QString& goOnQuestion) {
-    for (BoundSource* source : {data1_, data2_, data3_}) {
-        if (!source->hasPendingEdit())
-            continue;
-        const Status s = source->writePending();
-        if (s)
-            continue;
-        const Answer a = prompts().message(
-            {QStringLiteral("An edit could not be saved:\n%1\n\n%2").arg(s.error(), goOnQuestion),
-             QStringLiteral("Tallowby"), Buttons::YesNo, Icon::Critical, DefaultButton::Second});
-        if (a != Answer::Yes)
-            return false;
-        source->cancelPending();
-    }
-    return true;
+    return writeEdits({data1_, data2_, data3_}, OnRefusedEdit::Ask, goOnQuestion).ok();
 }
 
 void frmQuillmoor::reportFailure(const Status& status) {

@@ -115,10 +115,6 @@ public:
     // Shows a failure with its reason; a failure without a reason was already shown.
     void reportFailure(const Status& status);
 
-    // Writes the source's pending edit; a failure is shown at once (the typed text stays), and
-    // the result is then a failure without a reason.
-    Status saveEdits(BoundSource* source);
-
 signals:
     // The records shown, the open session or the selected night may have changed: after a
     // write, a change of night or session and Weekly View. Windows that follow this one listen.

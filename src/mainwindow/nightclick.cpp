@@ -1,6 +1,8 @@
 // A click on a night option, and a night another window wrote: the night chosen is the night shown.
 #include "mainwindow/frmquillmoor.h"
 
+#include "mainwindow/failures.h"
+
 #include "mainwindow/datagrid.h"
 
 namespace tallowby {
@@ -14,7 +16,7 @@ void frmQuillmoor::nightClicked(NightId id) {
         return;
     const Query shownSource = data1_->recordSource();
     // Edit Games stands on a match of the night shown so far: it closes with that night.
-    Status s = saveEdits(data2_);
+    Status s = writeEdits({data2_}, OnRefusedEdit::Stop);
     if (s)
         s = weeklyView();
     if (s) {

@@ -54,7 +54,7 @@ WeeklyPanel::WeeklyPanel(QWidget* window, BoundSource* weekly)
 
 void WeeklyPanel::buttonClicked(const QString& key) {
     if (key == QLatin1String("Add")) {
-        if (weekMayBeSaved() && writePendingEdit(source_)) {
+        if (weekMayBeSaved() && writeEdits({source_}, OnRefusedEdit::Stop)) {
             emit wroteFile();
             goOnPast(source_->addNew());
         }
@@ -73,7 +73,7 @@ void WeeklyPanel::buttonClicked(const QString& key) {
         if (!weekMayBeSaved())
             return;
         // The panel stays on the record just saved, so that what is typed next edits it.
-        if (writePendingEdit(source_))
+        if (writeEdits({source_}, OnRefusedEdit::Stop))
             emit wroteFile();
     } else if (key == QLatin1String("Delete")) {
         if (!source_->hasCurrentRecord())
@@ -86,7 +86,7 @@ void WeeklyPanel::buttonClicked(const QString& key) {
         showFailure(source_->deleteCurrentWith(matchesToDeleteToo()));
         emit wroteFile();
     } else if (key == QLatin1String("Hide")) {
-        if (!weekMayBeSaved() || !writePendingEdit(source_))
+        if (!weekMayBeSaved() || !writeEdits({source_}, OnRefusedEdit::Stop))
             return;
         frame_->hide();
         emit hidden();
@@ -169,7 +169,7 @@ GamesPanel::GamesPanel(QWidget* window, BoundSource* games, QComboBox* roster)
 
 void GamesPanel::buttonClicked(const QString& key) {
     if (key == QLatin1String("Add")) {
-        if (writePendingEdit(source_)) {
+        if (writeEdits({source_}, OnRefusedEdit::Stop)) {
             emit wroteFile();
             goOnPast(source_->addNew());
         }
@@ -183,7 +183,7 @@ void GamesPanel::buttonClicked(const QString& key) {
             text("Text12")->setFocus();
             return;
         }
-        if (writePendingEdit(source_)) {
+        if (writeEdits({source_}, OnRefusedEdit::Stop)) {
             goOnPast(source_->moveNext());
             emit wroteFile();
         }
@@ -223,7 +223,7 @@ PlayersPanel::PlayersPanel(QWidget* window, BoundSource* players)
 
 void PlayersPanel::buttonClicked(const QString& key) {
     if (key == QLatin1String("Add")) {
-        if (writePendingEdit(source_))
+        if (writeEdits({source_}, OnRefusedEdit::Stop))
             goOnPast(source_->addNew());
         text("Text14")->setFocus();
     } else if (key == QLatin1String("Delete")) {
@@ -242,13 +242,13 @@ void PlayersPanel::buttonClicked(const QString& key) {
         emit hidden();
     } else if (key == QLatin1String("Save")) {
         // The panel stays on the name just saved.
-        if (writePendingEdit(source_))
+        if (writeEdits({source_}, OnRefusedEdit::Stop))
             goOnPast(source_->requery());
     }
 }
 
 void PlayersPanel::next() {
-    if (!writePendingEdit(source_) || source_->recordCount() == 0)
+    if (!writeEdits({source_}, OnRefusedEdit::Stop) || source_->recordCount() == 0)
         return;
     // Past the last name the first follows.
     goOnPast(source_->moveNext());
@@ -257,7 +257,7 @@ void PlayersPanel::next() {
 }
 
 void PlayersPanel::previous() {
-    if (!writePendingEdit(source_) || source_->recordCount() == 0)
+    if (!writeEdits({source_}, OnRefusedEdit::Stop) || source_->recordCount() == 0)
         return;
     goOnPast(source_->movePrevious());
     if (source_->bof())

@@ -119,7 +119,7 @@ void frmQuillmoor::blankFiguresOfOtherRows() {
 
 void frmQuillmoor::teamPoints() {
     teamPointsRows_ = data1_->recordSource();
-    goOnPast(saveEdits(data1_));
+    goOnPast(writeEdits({data1_}, OnRefusedEdit::GoOn));
     const QStringList scores = walkColumn(data1_, QStringLiteral("Score"));
     const TeamPointsFigures f = teamPointsOf(scores);
     Figures figures = context_->figures();
@@ -137,8 +137,8 @@ void frmQuillmoor::playerStats() {
     figures.clearPlayerStats();
     context_->setFigures(figures);
 
-    goOnPast(saveEdits(data1_));
-    goOnPast(saveEdits(data2_));
+    goOnPast(writeEdits({data1_}, OnRefusedEdit::GoOn));
+    goOnPast(writeEdits({data2_}, OnRefusedEdit::GoOn));
     struct Pass {
         QueryId id;
         RatedAgainst kind;
@@ -191,8 +191,8 @@ void frmQuillmoor::playerPoints() {
     shown.playerPointsShown = true;
     context_->setFigures(shown);
 
-    goOnPast(saveEdits(data1_));
-    goOnPast(saveEdits(data2_));
+    goOnPast(writeEdits({data1_}, OnRefusedEdit::GoOn));
+    goOnPast(writeEdits({data2_}, OnRefusedEdit::GoOn));
     const Query query =
         playerQuery(context_->selectedNight(), QueryId::PlayerGames, context_->player());
     playerPointsRows_ = query;

@@ -36,8 +36,4 @@ void frmQuillmoor::showFileAsItIs() {
     }
 }
 
-Status frmQuillmoor::saveEdits(BoundSource* source) {
-    return writePendingEdit(source);
-}
-
 } // namespace tallowby

@@ -43,11 +43,7 @@ void frmQuillmoor::followContext() {
     // A reader of the file (the export) goes on only once every edit is in it; one that cannot
     // be written is told, stays in its fields, and the reader stops.
     context_->setPendingWriter([this] {
-        for (BoundSource* source : {data1_, data2_, data3_}) {
-            if (!saveEdits(source))
-                return false;
-        }
-        return true;
+        return writeEdits({data1_, data2_, data3_}, OnRefusedEdit::Stop).ok();
     });
 
     context_->setPendingEdits(
@@ -163,7 +159,7 @@ Status frmQuillmoor::weeklyView() {
     if (!n)
         return Status::failure(QStringLiteral("No league night is selected."));
     context_->setShownNight(n);
-    if (Status s = saveEdits(data1_); !s)
+    if (Status s = writeEdits({data1_}, OnRefusedEdit::Stop); !s)
         return s;
     data1_->setRecordSource(buildQuery(QueryId::WeeklyAll, *n));
     if (Status s = data1_->refresh(); !s)
@@ -174,7 +170,7 @@ Status frmQuillmoor::weeklyView() {
 }
 
 Status frmQuillmoor::weeklyViewCommand() {
-    if (Status s = saveEdits(data2_); !s)
+    if (Status s = writeEdits({data2_}, OnRefusedEdit::Stop); !s)
         return s;
     control("Frame2")->hide();
     control("Command2")->hide();
@@ -204,7 +200,7 @@ Status frmQuillmoor::gridClick(int row, int column) {
         control("Frame2")->show();
         combo2->addItem(QStringLiteral("W"));
         combo2->addItem(QStringLiteral("L"));
-        if (Status s = saveEdits(data2_); !s)
+        if (Status s = writeEdits({data2_}, OnRefusedEdit::Stop); !s)
             return s;
         data2_->setRecordSource(
             buildQuery(QueryId::PlayerGameOfWeek, *n, {rowText("Player"), week}));
@@ -218,7 +214,7 @@ Status frmQuillmoor::gridClick(int row, int column) {
         return {};
     }
     control("fmWeekly")->show();
-    if (Status s = saveEdits(data1_); !s)
+    if (Status s = writeEdits({data1_}, OnRefusedEdit::Stop); !s)
         return s;
     data1_->setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {week}));
     if (Status s = data1_->refresh(); !s)
@@ -238,7 +234,7 @@ Status frmQuillmoor::gridDoubleClick() {
     const std::optional<NightId> n = context_->selectedNight();
     if (!n)
         return {};
-    if (Status s = saveEdits(data1_); !s)
+    if (Status s = writeEdits({data1_}, OnRefusedEdit::Stop); !s)
         return s;
     data1_->setRecordSource(buildQuery(QueryId::MatchesOfWeek, *n, {lastClickedWeek_}));
     if (Status s = data1_->refresh(); !s)
