@@ -110,6 +110,10 @@ void Raw::readSql(const QString& sql, TextTable* rows) {
     read(Query{sql, {}, {}}, rows);
 }
 
+void Raw::write(const QString& sql) {
+    sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
 void Raw::readEveryTable() {
     TextTable tables;
     readSql(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table'"), &tables);
@@ -213,9 +217,8 @@ BareOverview::BareOverview(const OverviewShown& shown) : window_(std::make_uniqu
 
 BareOverview::~BareOverview() = default;
 
-void BareOverview::fill(const OverviewShown& shown) {
-    // As the overview does, a reading that changes nothing is not shown again.
-    if (shown.standings == shownRows_)
+void BareOverview::fill(const OverviewShown& shown, bool rowsChanged) {
+    if (!rowsChanged && shown.standings == shownRows_)
         return;
     shownRows_ = shown.standings;
     model_->clear();

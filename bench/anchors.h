@@ -43,6 +43,8 @@ public:
     void reopen();
     void read(const Query& q, TextTable* rows = nullptr);
     void readSql(const QString& sql, TextTable* rows = nullptr);
+    // Another program's change to the file, committed.
+    void write(const QString& sql);
     // Every row of every table of the file, as a session load holds them.
     void readEveryTable();
     // The pages the comparison read stay in its connection's cache; given back after each
@@ -100,8 +102,9 @@ class BareOverview {
 public:
     explicit BareOverview(const OverviewShown& shown);
     ~BareOverview();
-    // Shows the rows and series anew, as a re-read does.
-    void fill(const OverviewShown& shown);
+    // Shows the rows and series anew, as a re-read does; unless told that the rows changed, a
+    // reading that changes nothing is not shown again, as the overview does.
+    void fill(const OverviewShown& shown, bool rowsChanged = false);
 
 private:
     std::unique_ptr<QWidget> window_;

@@ -247,17 +247,20 @@ int main(int argc, char* argv[]) {
                 rawOverview();
             });
         add(opened);
-        // After a write or Weekly View it reads the night anew: every match record, the
-        // standings and both charts.
-        Row reread{records, "Season overview",
-                   medianMs(
-                       runs, [] {}, [&] { overview->refresh(); }),
-                   anchorMs(
-                       runs, [] {},
-                       [&] {
-                           rawOverview();
-                           bareOverview->fill(seen);
-                       })};
+        // After another program changed a record it reads the night anew: every match record,
+        // the standings and both charts. The change (untimed) is a record's result turned.
+        int turned = 0;
+        const auto change = [&] {
+            raw.write(QStringLiteral("UPDATE Monday SET WinLose = '%1' WHERE rowid = 1")
+                          .arg(++turned % 2 ? "L" : "W"));
+        };
+        Row reread{records, "Season overview, re-read",
+                   medianMs(runs, change, [&] { overview->refresh(); }),
+                   anchorMs(runs, change, [&] {
+                       rawOverview();
+                       // The turned result changes a player's row of the standings.
+                       bareOverview->fill(seen, true);
+                   })};
         reread.raw = anchorMs(
             runs, [] {}, rawOverview);
         add(reread);
