@@ -28,16 +28,10 @@ bool NightChanges::changedSinceLastAsked(const QString& path, NightId night) {
     night_ = night;
     if (!store)
         return true;
-    // Looking at the tables brings them up to date with the file, telling (tableRead) when
-    // another connection changed them since the store read them. The query selects no row.
-    const LeagueNight& n = tallowby::night(night);
-    for (const char* table : {n.weeklyTable, n.matchTable}) {
-        const QString name = QString::fromLatin1(table);
-        SessionStore::Selection none;
-        if (!store->select({QStringLiteral("Select * From \"%1\" Where 0").arg(name), {}, name},
-                           &none))
-            changed_ = true;
-    }
+    const std::optional<std::pair<int, qint64>> mark = store->fileMark();
+    if (!mark || mark != mark_)
+        changed_ = true;
+    mark_ = mark;
     const bool changed = changed_;
     changed_ = false;
     return changed;

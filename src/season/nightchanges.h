@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace tallowby {
 
@@ -16,9 +17,9 @@ class SessionStore;
 namespace season {
 
 // The window's store of the file knows of every change: its own writes by its signals, and
-// another connection's (Match Night, Clear, another program) by the file's data version, checked
-// when the night's tables are looked at. Without an open store nothing tells, so every question
-// is answered yes.
+// another connection's (Match Night, Clear, another program) by the file's mark, which moves with
+// every commit made elsewhere. Without an open store nothing tells, so every question is
+// answered yes.
 class NightChanges : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,7 @@ private:
     QPointer<SessionStore> store_;
     QString path_;
     std::optional<NightId> night_;
+    std::optional<std::pair<int, qint64>> mark_;
     bool changed_ = true;
 };
 
