@@ -62,7 +62,7 @@ void typeNight(frmMatchNight* form, int week) {
 }
 
 constexpr int kFigures = 5;
-const char* const kNames[kFigures] = {"session load ms", "Player Stats ms", "overview ms",
+const char* const kNames[kFigures] = {"session load ms", "Player Stats ms", "overview re-read ms",
                                       "Match Night save ms", "memory MiB"};
 
 // One size in this process: the figures on one line of standard output.
@@ -95,8 +95,16 @@ int measure(int records) {
         runs, [&] { (void)w->weeklyView(); }, [&] { w->playerStats(); });
     w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
     auto* overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+    // Read anew after another program turned a record's result.
+    bench::Raw other(workingDirectoryPath(session(SessionId::Summer)));
+    int turned = 0;
     const double reread = medianMs(
-        runs, [] {}, [&] { overview->refresh(); });
+        runs,
+        [&] {
+            other.write(QStringLiteral("UPDATE Monday SET WinLose = '%1' WHERE rowid = 1")
+                            .arg(++turned % 2 ? "L" : "W"));
+        },
+        [&] { overview->refresh(); });
     delete overview;
     QPointer<frmMatchNight> form;
     int week = 1000;
