@@ -29,7 +29,9 @@ bool NightChanges::changedSinceLastAsked(const QString& path, NightId night) {
     if (!store)
         return true;
     const std::optional<std::pair<int, qint64>> mark = store->fileMark();
-    if (!mark || mark != mark_)
+    // Another copy of the program may have restored a backup over the file: the store's
+    // connection still reads the file it opened, whose mark stands still.
+    if (!mark || mark != mark_ || store->fileReplaced())
         changed_ = true;
     mark_ = mark;
     const bool changed = changed_;

@@ -18,8 +18,8 @@ namespace season {
 
 // The window's store of the file knows of every change: its own writes by its signals, and
 // another connection's (Match Night, Clear, another program) by the file's mark, which moves with
-// every commit made elsewhere. Without an open store nothing tells, so every question is
-// answered yes.
+// every commit made elsewhere. Without an open store nothing tells, nor once another file has
+// taken the file's name, so every question is answered yes.
 class NightChanges : public QObject {
     Q_OBJECT
 public:
