@@ -8,6 +8,7 @@
 #include "data/engine.h"
 #include "data/sqlitehandle.h"
 #include "reports/recordingsurface.h"
+#include "season/nightrecords.h"
 #include "season/standings.h"
 #include "seasonwindow/frmoverview.h"
 
@@ -271,6 +272,8 @@ private slots:
     void overviewFollowsTheNightAndSavedEdits();
     void overviewReadsWhatAnotherProgramChanged_data();
     void overviewReadsWhatAnotherProgramChanged();
+    void aFileMadeToRunCodeAfterItWasReadIsRefused_data();
+    void aFileMadeToRunCodeAfterItWasReadIsRefused();
     void chartsHoldTheWeeksFigures();
     void summaryPrintsOnOnePage();
     void overviewFitsASmallScreen();
@@ -529,6 +532,36 @@ void SeasonTest::overviewReadsWhatAnotherProgramChanged() {
     settle();
     QCOMPARE(standingOf(overview, "Cy").mid(2, 3), cy);
     QVERIFY(prompts.allAnswered());
+}
+
+void SeasonTest::aFileMadeToRunCodeAfterItWasReadIsRefused_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("named"); // in the refusal
+    QTest::newRow("trigger") << "CREATE TRIGGER Mark AFTER UPDATE ON Monday BEGIN SELECT 1; END"
+                             << "trigger";
+    QTest::newRow("index on an expression") << "CREATE INDEX ByName ON Monday (lower(Player))"
+                                            << "ByName";
+    QTest::newRow("computed column") << "ALTER TABLE Monday ADD COLUMN Twice AS (Score * 2)"
+                                     << "computed";
+}
+
+// The night is read many times while the overview is open; a file that passed once and was then
+// given code of its own is refused at the next reading like any other.
+void SeasonTest::aFileMadeToRunCodeAfterItWasReadIsRefused() {
+    QFETCH(QString, change);
+    QFETCH(QString, named);
+    LeagueFolder league;
+    fillSeason(league);
+    const QString path = league.sessionPath(SessionId::Summer);
+    season::NightRecords records;
+    QVERIFY(season::readNightRecords(path, NightId::Monday, &records));
+    QVERIFY(!records.matches.empty());
+
+    league.exec(SessionId::Summer, change);
+    const Status refused = season::readNightRecords(path, NightId::Monday, &records);
+    QVERIFY(!refused);
+    QVERIFY2(refused.error().contains(named), qPrintable(refused.error()));
+    QVERIFY(records.matches.empty());
 }
 
 // The team chart's weeks: numbers in number order at their own places, equal numbers in the
