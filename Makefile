@@ -41,13 +41,16 @@ test-sanitize: deps
 
 bench: build
 	@command -v hyperfine >/dev/null || scripts/install-deps hyperfine
-	cmake --build $(BUILD) -j $(JOBS) --target tallowby-bench tallowby-bench-matchnight
+	cmake --build $(BUILD) -j $(JOBS) --target tallowby-bench tallowby-bench-matchnight \
+	  tallowby-bench-growth
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench
 	@echo; echo "The Match Night form:"
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench-matchnight
 	@echo; echo "Start-up to a shown Select Session dialog, beside a bare window:"
 	QT_QPA_PLATFORM=offscreen hyperfine -N --warmup 3 --runs 30 \
 	  $(BUILD)/bench/tallowby-startup $(BUILD)/bench/bare-window
+	@echo; echo "Growth with the records (leagues kept under $${TMPDIR:-/tmp}/tallowby-bench-leagues):"
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench-growth
 
 # Random use against the model at length: 500 sequences from a new first seed each run
 # (SOAK_SEED=n repeats a run; a failure prints the seed of its sequence). QtTest stops a test

@@ -1,5 +1,6 @@
-// Times every command on the real windows against raw SQLite doing the same reads.
+// Times every command on the real windows against the toolkit doing the same work.
 // Run with `make bench`; prints a table. Not a test: nothing here asserts anything.
+#include "anchors.h"
 #include "catalogue/catalogue.h"
 #include "data/engine.h"
 #include "data/querycatalogue.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -31,71 +33,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace tallowby;
 
 namespace {
-
-double medianMs(int runs, const std::function<void()>& before, const std::function<void()>& f) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        before();
-        QElapsedTimer t;
-        t.start();
-        f();
-        QCoreApplication::processEvents(); // the grid shows what changed
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS")) {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        std::fprintf(stderr, "peak after a measurement: %ld kB\n", u.ru_maxrss);
-    }
-    return times[times.size() / 2];
-}
-
-// Raw SQLite: prepare each query, bind its values, step to the end reading every column.
-class Raw {
-public:
-    explicit Raw(const QString& path) : path_(path.toUtf8()) { open(); }
-    ~Raw() { sqlite3_close(db_); }
-    void open() { sqlite3_open_v2(path_.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
-    void reopen() {
-        sqlite3_close(db_);
-        open();
-    }
-    void read(const Query& q) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = q.text.toUtf8();
-        sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr);
-        for (int i = 0; i < q.values.size(); ++i) {
-            const QByteArray v = q.values[i].toUtf8();
-            sqlite3_bind_text(st, i + 1, v.constData(), static_cast<int>(v.size()),
-                              SQLITE_TRANSIENT);
-        }
-        const int n = sqlite3_column_count(st);
-        size_t sink = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < n; ++c) {
-                const unsigned char* t = sqlite3_column_text(st, c);
-                sink += t ? t[0] : 0;
-            }
-        }
-        sqlite3_finalize(st);
-        sink_ += sink;
-    }
-    size_t sink() const { return sink_; }
-    // The pages the comparison read stay in its connection's cache; given back after each
-    // measurement, they are not counted as the program's memory.
-    void release() { sqlite3_db_release_memory(db_); }
-
-private:
-    QByteArray path_;
-    sqlite3* db_ = nullptr;
-    size_t sink_ = 0; // keeps the reads from being optimised away
-};
 
 class NoPrompts : public Prompts {
 public:
@@ -105,46 +48,19 @@ public:
     QString input(const InputBoxSpec&) override { return QStringLiteral("1"); }
 };
 
-// The print setup answered with one copy to a PDF file, as a user printing to a file would.
-class PdfSetup : public QtPrintSetup {
-public:
-    explicit PdfSetup(QString path) : path_(std::move(path)) {}
-
-protected:
-    bool runDialog(QPrinter& printer) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path_);
-        printer.setCopyCount(1);
-        return true;
-    }
-
-private:
-    QString path_;
-};
-
 void click(QWidget* w, const char* name) {
     w->findChild<QAbstractButton*>(QLatin1String(name))->click();
 }
 
+// A command against the toolkit doing the same work, and where that is more than reading, also
+// against the reads alone (raw < 0: the anchor is the reads).
 struct Row {
     int records;
     const char* command;
     double ours;
-    double raw;
+    double anchor = 0;
+    double raw = -1;
 };
-
-long currentRssKb() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toLong() * 4;
-}
-
-long maxRssKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 } // namespace
 
@@ -153,7 +69,7 @@ int main(int argc, char* argv[]) {
     QWidget bare;
     bare.show();
     QCoreApplication::processEvents();
-    const long baselineKb = maxRssKb();
+    const long baselineKb = bench::peakRssKb();
 
     NoPrompts answers;
     setPrompts(&answers);
@@ -166,11 +82,25 @@ int main(int argc, char* argv[]) {
     // the fonts they load are the window's cost, whatever the size of the file.
     long windowKb = 0;
     // Sizes may be given on the command line; by default a season, ten and a hundred times it.
+    // With --memory, only the program's commands run, once each, for the memory figures: the
+    // anchors' own allocations would count in the peak otherwise. The default run asks a second
+    // process of itself for them.
+    const bool memoryOnly = argc > 1 && QByteArray(argv[1]) == "--memory";
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
+    for (int i = memoryOnly ? 2 : 1; i < argc; ++i)
         sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
     if (sizes.empty())
         sizes = {1000, 10000, 100000};
+    using bench::TextTable;
+    const auto medianMs = [memoryOnly](int runs, const std::function<void()>& before,
+                                       const std::function<void()>& f) {
+        return bench::medianMs(memoryOnly ? 1 : runs, before, f);
+    };
+    // An anchor's time; none when only the memory is wanted.
+    const auto anchorMs = [&](int runs, const std::function<void()>& before,
+                              const std::function<void()>& f) {
+        return memoryOnly ? 0.0 : medianMs(runs, before, f);
+    };
     for (int records : sizes) {
         QTemporaryDir dir;
         if (!makeStressLeague(dir.path(), records))
@@ -178,9 +108,15 @@ int main(int argc, char* argv[]) {
         largestFile = QFileInfo(dir.filePath("SummerSession.mdb")).size();
         QDir::setCurrent(dir.path());
         const QString path = workingDirectoryPath(session(SessionId::Summer));
-        Raw raw(path);
+        bench::Raw raw(path);
         const int runs = records >= 100000 ? 5 : 9;
         const QString player = demoRoster().first();
+        const auto add = [&](const Row& row) {
+            rows.push_back(row);
+            // Each row's raw reads come after the program's, and their cache goes before the
+            // next.
+            raw.release();
+        };
 
         startProgram();
         auto load = [&] {
@@ -189,32 +125,55 @@ int main(int argc, char* argv[]) {
             click(app.openDialog(), "Option1");
         };
         const double loadMs = medianMs(runs, load, [&] { click(app.openDialog(), "OKButton"); });
-        // Each row's raw reads come after the program's, and their cache goes before the next.
-        const auto add = [&](const Row& row) {
-            rows.push_back(row);
-            raw.release();
-        };
-        const double loadRaw = medianMs(
-            runs, [] {},
-            [&] {
-                raw.reopen();
-                raw.read(buildQuery(QueryId::RosterAll, NightId::Monday));
-                raw.read(buildQuery(QueryId::WeeklyAll, NightId::Monday));
-                raw.read(tableQuery("Players"));
-            });
-        add({records, "session load", loadMs, loadRaw});
-        if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS"))
-            std::fprintf(stderr, "rss after load %ld kB\n", currentRssKb());
+        add({records, "session load", loadMs,
+             anchorMs(
+                 runs, [] {},
+                 [&] {
+                     raw.reopen();
+                     raw.readEveryTable();
+                 })});
 
         frmQuillmoor* w = app.mainWindow();
         const auto q = [](QueryId id, const QStringList& v = {}) {
             return buildQuery(id, NightId::Monday, v);
         };
-        add({records, "Weekly View",
-             medianMs(
-                 runs, [] {}, [&] { (void)w->weeklyView(); }),
-             medianMs(
-                 runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
+        // The grid's views against a bare table view of the grid's size showing the same rows.
+        std::optional<bench::BareGrid> grid;
+        if (!memoryOnly)
+            grid.emplace(w->findChild<QTableView*>()->size());
+        const auto reads = [&](std::initializer_list<Query> queries) {
+            return [&raw, list = std::vector<Query>(queries)] {
+                for (const Query& query : list)
+                    raw.read(query);
+            };
+        };
+        const auto shown = [&](std::initializer_list<Query> queries, Query listed) {
+            return [&raw, &grid, list = std::vector<Query>(queries), listed] {
+                for (const Query& query : list)
+                    raw.read(query);
+                TextTable rowsRead;
+                raw.read(listed, &rowsRead);
+                grid->show(std::move(rowsRead));
+            };
+        };
+        const auto gridRow = [&](const char* command, const std::function<void()>& before,
+                                 const std::function<void()>& ours,
+                                 std::initializer_list<Query> queries, const Query& listed) {
+            Row row{records, command, medianMs(runs, before, ours)};
+            row.anchor = anchorMs(
+                runs, [] {}, shown(queries, listed));
+            std::vector<Query> all(queries);
+            all.push_back(listed);
+            row.raw = anchorMs(
+                runs, [] {},
+                [&] {
+                    for (const Query& query : all)
+                        raw.read(query);
+                });
+            add(row);
+        };
+        gridRow(
+            "Weekly View", [] {}, [&] { (void)w->weeklyView(); }, {}, q(QueryId::WeeklyAll));
         // A click stands for its row: the grid row whose column holds the value.
         const auto rowWith = [&](const QString& column, const QString& value) {
             auto* data1 = w->findChild<BoundSource*>(QStringLiteral("Data1"));
@@ -224,132 +183,174 @@ int main(int argc, char* argv[]) {
                     return r;
             return 0;
         };
-        add({records, "week drill-down",
-             medianMs(
-                 runs, [&] { (void)w->weeklyView(); },
-                 [&] {
-                     (void)w->gridClick(rowWith("Week", "26"), 0);
-                     (void)w->gridDoubleClick();
-                 }),
-             medianMs(
-                 runs, [] {},
-                 [&] {
-                     raw.read(q(QueryId::WeeklyOfWeek, {"26"}));
-                     raw.read(q(QueryId::MatchesOfWeek, {"26"}));
-                 })});
+        gridRow(
+            "week drill-down", [&] { (void)w->weeklyView(); },
+            [&] {
+                (void)w->gridClick(rowWith("Week", "26"), 0);
+                (void)w->gridDoubleClick();
+            },
+            {q(QueryId::WeeklyOfWeek, {"26"})}, q(QueryId::MatchesOfWeek, {"26"}));
         const int playerRow = rowWith("Player", player);
         const int playerColumn =
             w->findChild<BoundSource*>(QStringLiteral("Data1"))->columnIndex("Player");
         add({records, "player's match",
              medianMs(
                  runs, [] {}, [&] { (void)w->gridClick(playerRow, playerColumn); }),
-             medianMs(
-                 runs, [] {},
-                 [&] {
-                     raw.read(q(QueryId::PlayerGameOfWeek, {player, "26"}));
-                 })});
+             anchorMs(
+                 runs, [] {}, reads({q(QueryId::PlayerGameOfWeek, {player, "26"})}))});
         (void)w->weeklyView();
         add({records, "Team Points",
              medianMs(
                  runs, [] {}, [&] { w->teamPoints(); }),
-             medianMs(
-                 runs, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
+             anchorMs(
+                 runs, [] {}, reads({q(QueryId::WeeklyAll)}))});
         w->findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(player);
-        add({records, "Player Stats",
-             medianMs(
-                 runs, [&] { (void)w->weeklyView(); }, [&] { w->playerStats(); }),
-             medianMs(
-                 runs, [] {},
-                 [&] {
-                     for (QueryId id : {QueryId::PlayerGamesEqual, QueryId::PlayerGamesLower,
-                                        QueryId::PlayerGamesHigher, QueryId::PlayerGames})
-                         for (int twice = 0; twice < 2; ++twice)
-                             raw.read(q(id, {player}));
-                     raw.read(q(QueryId::PlayerGames, {player}));
-                     raw.read(q(QueryId::PlayerGames, {player}));
-                 })});
-        if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS"))
-            std::fprintf(stderr, "rss after stats %ld kB\n", currentRssKb());
-        add({records, "Player Points",
-             medianMs(
-                 runs, [] {}, [&] { w->playerPoints(); }),
-             medianMs(
-                 runs, [] {},
-                 [&] {
-                     raw.read(q(QueryId::PlayerGames, {player}));
-                     raw.read(q(QueryId::PlayerGames, {player}));
-                 })});
-        // The overview opened on the night: made, read and painted.
+        gridRow(
+            "Player Stats", [&] { (void)w->weeklyView(); }, [&] { w->playerStats(); },
+            {q(QueryId::PlayerGamesEqual, {player}), q(QueryId::PlayerGamesEqual, {player}),
+             q(QueryId::PlayerGamesLower, {player}), q(QueryId::PlayerGamesLower, {player}),
+             q(QueryId::PlayerGamesHigher, {player}), q(QueryId::PlayerGamesHigher, {player}),
+             q(QueryId::PlayerGames, {player}), q(QueryId::PlayerGames, {player}),
+             q(QueryId::PlayerGames, {player})},
+            q(QueryId::PlayerGames, {player}));
+        gridRow(
+            "Player Points", [] {}, [&] { w->playerPoints(); }, {q(QueryId::PlayerGames, {player})},
+            q(QueryId::PlayerGames, {player}));
+
+        // The overview opened on the night: made, read and painted; against a bare window with
+        // a table of the same standings and two charts of the same series, shown.
         frmOverview* overview = nullptr;
-        const auto rawOverview = [&] {
-            raw.reopen();
-            raw.read(q(QueryId::WeeklyAll));
-            raw.read(q(QueryId::NightPlayerRecords));
+        const auto rawOverview = reads({q(QueryId::WeeklyAll), q(QueryId::NightPlayerRecords)});
+        const auto dropOverview = [&] {
+            delete overview;
+            overview = nullptr;
         };
-        add({records, "Season overview, opened",
-             medianMs(
-                 runs,
-                 [&] {
-                     delete overview;
-                     overview = nullptr;
-                 },
-                 [&] {
-                     w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
-                     overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
-                 }),
-             medianMs(
-                 runs, [] {}, rawOverview)});
-        // After a write or Weekly View it reads the night anew: every match record, the
-        // standings and both charts.
-        add({records, "Season overview",
-             medianMs(
-                 runs, [] {}, [&] { overview->refresh(); }),
-             medianMs(
-                 runs, [] {}, rawOverview)});
-        delete overview;
-        PdfSetup pdf(dir.filePath("report.pdf"));
-        setPrintSetup(&pdf);
-        add({records, "Weekly Report",
-             medianMs(
-                 3, [] {}, [&] { w->printWeeklyReport(); }),
-             medianMs(
-                 3, [] {}, [&] { raw.read(q(QueryId::WeeklyAll)); })});
-        add({records, "Match Results",
-             medianMs(
-                 3, [] {}, [&] { w->printMatchResults(); }),
-             medianMs(
-                 3, [] {},
-                 [&] {
-                     raw.read(buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"1"},
-                                         QueryUse::MatchReport));
-                 })});
-        add({records, "Player Report",
-             medianMs(
-                 3, [] {}, [&] { w->printPlayerReport(); }),
-             medianMs(
-                 3, [] {}, [&] { raw.read(q(QueryId::PlayerGames, {player})); })});
-        setPrintSetup(nullptr);
+        const double openMs = medianMs(runs, dropOverview, [&] {
+            w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+            overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+        });
+        const bench::OverviewShown seen =
+            memoryOnly ? bench::OverviewShown() : bench::overviewShown(overview);
+        std::unique_ptr<bench::BareOverview> bareOverview;
+        Row opened{records, "Season overview, opened", openMs,
+                   anchorMs(
+                       runs, [&] { bareOverview.reset(); },
+                       [&] {
+                           raw.reopen();
+                           rawOverview();
+                           bareOverview = std::make_unique<bench::BareOverview>(seen);
+                       })};
+        opened.raw = anchorMs(
+            runs, [] {},
+            [&] {
+                raw.reopen();
+                rawOverview();
+            });
+        add(opened);
+        // After another program changed a record it reads the night anew: every match record,
+        // the standings and both charts. The change (untimed) is a record's result turned.
+        int turned = 0;
+        const auto change = [&] {
+            raw.write(QStringLiteral("UPDATE Monday SET WinLose = '%1' WHERE rowid = 1")
+                          .arg(++turned % 2 ? "L" : "W"));
+        };
+        Row reread{records, "Season overview, re-read",
+                   medianMs(runs, change, [&] { overview->refresh(); }),
+                   anchorMs(runs, change, [&] {
+                       rawOverview();
+                       // The turned result changes a player's row of the standings.
+                       bareOverview->fill(seen, true);
+                   })};
+        reread.raw = anchorMs(
+            runs, [] {}, rawOverview);
+        add(reread);
+        bareOverview.reset();
+        // While the overview is open, a drill-down makes it read again.
+        gridRow(
+            "drill-down, overview open", [&] { (void)w->weeklyView(); },
+            [&] {
+                (void)w->gridClick(rowWith("Week", "26"), 0);
+                (void)w->gridDoubleClick();
+            },
+            {q(QueryId::WeeklyOfWeek, {"26"})}, q(QueryId::MatchesOfWeek, {"26"}));
+        dropOverview();
+
+        // Each report to a PDF file against a bare PDF writer drawing the texts it printed, in
+        // its fonts on its pages, after the same reads.
+        const QString pdfPath = dir.filePath("report.pdf");
+        const auto report = [&](const char* command, void (frmQuillmoor::*print)(),
+                                const Query& read) {
+            bench::RecordingPdfSetup noted(pdfPath);
+            if (!memoryOnly) {
+                setPrintSetup(&noted);
+                (w->*print)();
+            }
+            bench::PdfSetup pdf(pdfPath);
+            setPrintSetup(&pdf);
+            Row row{records, command,
+                    medianMs(
+                        3, [] {}, [&] { (w->*print)(); })};
+            setPrintSetup(nullptr);
+            const std::shared_ptr<bench::PrintedDocument> doc = noted.document;
+            const QString barePath = dir.filePath("bare.pdf");
+            row.anchor = anchorMs(
+                3, [] {},
+                [&] {
+                    raw.read(read);
+                    if (doc)
+                        bench::writeBarePdf(*doc, barePath);
+                });
+            row.raw = anchorMs(
+                3, [] {}, [&] { raw.read(read); });
+            add(row);
+        };
+        report("Weekly Report", &frmQuillmoor::printWeeklyReport, q(QueryId::WeeklyAll));
+        report("Match Results", &frmQuillmoor::printMatchResults,
+               buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"1"}, QueryUse::MatchReport));
+        report("Player Report", &frmQuillmoor::printPlayerReport,
+               q(QueryId::PlayerGames, {player}));
         if (records == sizes.front())
-            windowKb = maxRssKb();
-        if (qEnvironmentVariableIsSet("TALLOWBY_BENCH_RSS"))
-            std::fprintf(stderr, "peak after every command at %d records: %ld kB\n", records,
-                         maxRssKb());
+            windowKb = bench::peakRssKb();
         app.reset();
         QDir::setCurrent(QDir::tempPath());
     }
 
-    std::printf("%-8s %-24s %10s %10s %7s\n", "records", "command", "ours ms", "raw ms", "ratio");
-    for (const Row& r : rows)
-        std::printf("%-8d %-24s %10.2f %10.2f %7.2f\n", r.records, r.command, r.ours, r.raw,
-                    r.raw > 0 ? r.ours / r.raw : 0.0);
-    const long peakKb = maxRssKb();
-    std::printf("\npeak memory above a bare window: %.1f MiB; largest session file: %.1f MiB "
-                "(ratio %.2f)\n",
-                (peakKb - baselineKb) / 1024.0, largestFile / 1048576.0,
-                (peakKb - baselineKb) * 1024.0 / static_cast<double>(largestFile));
-    std::printf("the main window on a season's file, every command run: %.1f MiB above a bare "
-                "window; the records of the largest file: %.1f MiB above that (ratio %.2f)\n",
-                (windowKb - baselineKb) / 1024.0, (peakKb - windowKb) / 1024.0,
-                (peakKb - windowKb) * 1024.0 / static_cast<double>(largestFile));
+    if (memoryOnly) {
+        const long peakKb = bench::peakRssKb();
+        std::printf("peak memory above a bare window: %.1f MiB; largest session file: %.1f MiB "
+                    "(ratio %.2f)\n",
+                    (peakKb - baselineKb) / 1024.0, largestFile / 1048576.0,
+                    (peakKb - baselineKb) * 1024.0 / static_cast<double>(largestFile));
+        std::printf("the main window on a season's file, every command run: %.1f MiB above a "
+                    "bare window; the records of the largest file: %.1f MiB above that (ratio "
+                    "%.2f)\n",
+                    (windowKb - baselineKb) / 1024.0, (peakKb - windowKb) / 1024.0,
+                    (peakKb - windowKb) * 1024.0 / static_cast<double>(largestFile));
+        return 0;
+    }
+    std::printf("%-8s %-26s %9s %9s %6s %9s %6s\n", "records", "command", "ours ms", "anchor",
+                "ratio", "raw ms", "ratio");
+    for (const Row& r : rows) {
+        std::printf("%-8d %-26s %9.2f %9.2f %6.2f", r.records, r.command, r.ours, r.anchor,
+                    r.anchor > 0 ? r.ours / r.anchor : 0.0);
+        if (r.raw >= 0)
+            std::printf(" %9.2f %6.2f", r.raw, r.raw > 0 ? r.ours / r.raw : 0.0);
+        std::printf("\n");
+    }
+    std::printf(
+        "\nanchors: session load, player's match, Team Points: raw SQLite (every table for a "
+        "load); the grid's views: a bare QTableView of the grid's size over the rows read "
+        "raw; the overview: a bare table and QChartView pair of the same rows and series, "
+        "shown; reports: a bare QPdfWriter drawing the same texts in the same fonts on "
+        "the same pages; raw: the reads alone\n");
+    std::fflush(stdout);
+    QStringList memoryRun{QStringLiteral("--memory")};
+    for (int records : sizes)
+        memoryRun << QString::number(records);
+    QProcess memory;
+    memory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    memory.start(QCoreApplication::applicationFilePath(), memoryRun);
+    memory.waitForFinished(600000);
+    std::printf("\n%s", memory.readAllStandardOutput().constData());
     return 0;
 }

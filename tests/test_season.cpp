@@ -8,6 +8,7 @@
 #include "data/engine.h"
 #include "data/sqlitehandle.h"
 #include "reports/recordingsurface.h"
+#include "season/nightrecords.h"
 #include "season/standings.h"
 #include "seasonwindow/frmoverview.h"
 
@@ -269,6 +270,10 @@ private slots:
     void playerProgressWeekByWeek();
     void ctrlGOpensTheOverview();
     void overviewFollowsTheNightAndSavedEdits();
+    void overviewReadsWhatAnotherProgramChanged_data();
+    void overviewReadsWhatAnotherProgramChanged();
+    void aFileMadeToRunCodeAfterItWasReadIsRefused_data();
+    void aFileMadeToRunCodeAfterItWasReadIsRefused();
     void chartsHoldTheWeeksFigures();
     void summaryPrintsOnOnePage();
     void overviewFitsASmallScreen();
@@ -482,6 +487,81 @@ void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
     settle();
     QCOMPARE(standingRows(overview), QList<QStringList>());
     QCOMPARE(seriesPoints(chart(overview, "chartTeam"), "Score"), QList<QPointF>());
+}
+
+void SeasonTest::overviewReadsWhatAnotherProgramChanged_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("drillDown"); // else Weekly View
+    QTest::addColumn<QStringList>("cy"); // wins, losses, percent
+    // A result changed in place keeps the file's size: only the file itself can tell.
+    QTest::newRow("result changed, then a drill-down")
+        << "UPDATE Monday SET WinLose = 'L' WHERE Player = 'Cy'" << true
+        << QStringList{"0", "1", "0"};
+    QTest::newRow("record added, then Weekly View")
+        << "INSERT INTO Monday (Match, Player, Rating, OPRating, Score, WinLose, Week) "
+           "VALUES (20, 'Cy', 5, 5, 1, 'L', '3')"
+        << false << QStringList{"1", "1", "50"};
+}
+
+// The overview leaves its figures as they are while the grid only reads, and reads the night
+// again once the file holds other records, whoever wrote them.
+void SeasonTest::overviewReadsWhatAnotherProgramChanged() {
+    QFETCH(QString, change);
+    QFETCH(bool, drillDown);
+    QFETCH(QStringList, cy);
+    LeagueFolder league;
+    fillSeason(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmOverview* overview = openOverview(w);
+    QVERIFY(overview);
+    const QStringList before{"1", "0", "100"};
+    QCOMPARE(standingOf(overview, "Cy").mid(2, 3), before);
+    app.doubleClickCell(0, 0);
+    settle();
+    triggerMenuItem(w, "mnuWeeklyView");
+    settle();
+    QCOMPARE(standingOf(overview, "Cy").mid(2, 3), before);
+
+    league.exec(SessionId::Summer, change);
+    if (drillDown)
+        app.doubleClickCell(0, 0);
+    else
+        triggerMenuItem(w, "mnuWeeklyView");
+    settle();
+    QCOMPARE(standingOf(overview, "Cy").mid(2, 3), cy);
+    QVERIFY(prompts.allAnswered());
+}
+
+void SeasonTest::aFileMadeToRunCodeAfterItWasReadIsRefused_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("named"); // in the refusal
+    QTest::newRow("trigger") << "CREATE TRIGGER Mark AFTER UPDATE ON Monday BEGIN SELECT 1; END"
+                             << "trigger";
+    QTest::newRow("index on an expression") << "CREATE INDEX ByName ON Monday (lower(Player))"
+                                            << "ByName";
+    QTest::newRow("computed column") << "ALTER TABLE Monday ADD COLUMN Twice AS (Score * 2)"
+                                     << "computed";
+}
+
+// The night is read many times while the overview is open; a file that passed once and was then
+// given code of its own is refused at the next reading like any other.
+void SeasonTest::aFileMadeToRunCodeAfterItWasReadIsRefused() {
+    QFETCH(QString, change);
+    QFETCH(QString, named);
+    LeagueFolder league;
+    fillSeason(league);
+    const QString path = league.sessionPath(SessionId::Summer);
+    season::NightRecords records;
+    QVERIFY(season::readNightRecords(path, NightId::Monday, &records));
+    QVERIFY(!records.matches.empty());
+
+    league.exec(SessionId::Summer, change);
+    const Status refused = season::readNightRecords(path, NightId::Monday, &records);
+    QVERIFY(!refused);
+    QVERIFY2(refused.error().contains(named), qPrintable(refused.error()));
+    QVERIFY(records.matches.empty());
 }
 
 // The team chart's weeks: numbers in number order at their own places, equal numbers in the

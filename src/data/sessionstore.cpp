@@ -122,6 +122,15 @@ Status SessionStore::copy(const Query& query, ResultSet* out) {
     return {};
 }
 
+std::optional<std::pair<int, qint64>> SessionStore::fileMark() {
+    if (!isOpen())
+        return std::nullopt;
+    const qint64 version = db_->dataVersion();
+    if (version < 0)
+        return std::nullopt;
+    return std::pair{db_->openings(), version};
+}
+
 bool SessionStore::holds(const QString& table, qint64 rowid) {
     std::vector<qint64> found;
     QStringList columns;

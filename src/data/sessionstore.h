@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace tallowby {
 
@@ -39,6 +41,11 @@ public:
     // The rows a record source selects, copied out of the held table, for a reader that keeps
     // them after the store has moved on (a report being printed).
     Status copy(const Query& query, ResultSet* out);
+
+    // A mark that moves whenever another connection changed the file or the file was opened
+    // anew, read without reading any table; the store's own writes are told by its signals.
+    // None while the file is closed or cannot tell.
+    std::optional<std::pair<int, qint64>> fileMark();
 
     // Whether the file's table still has a row with that rowid.
     bool holds(const QString& table, qint64 rowid);

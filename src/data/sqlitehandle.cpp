@@ -90,7 +90,9 @@ Status open(const QString& path, OpenMode mode, int busyTimeoutMs, sqlite3** db)
         flags = SQLITE_OPEN_READWRITE;
         break;
     case OpenMode::ReadOnly:
-        flags = SQLITE_OPEN_READONLY;
+        // A reader opens, reads and closes on one thread: the engine's lock around every call,
+        // taken a dozen times for each row, is a fifth of reading a night's records.
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
         break;
     case OpenMode::Create:
         flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

@@ -58,6 +58,36 @@ bool StoredRow::isText(int column) const {
     return type == SQLITE_TEXT || type == SQLITE_BLOB;
 }
 
+namespace {
+
+// The file's whole schema as stored, every text after its length; empty when it cannot be read.
+QByteArray schemaText(sqlite3* db) {
+    QByteArray text;
+    const Status s =
+        sqlite::run(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master"), {},
+                    [&](sqlite3_stmt* st) {
+                        for (int c = 0; c < 4; ++c) {
+                            const int size = sqlite3_column_bytes(st, c);
+                            const auto* bytes =
+                                static_cast<const char*>(sqlite3_column_blob(st, c));
+                            text += QByteArray::number(size) + ':';
+                            text.append(bytes, bytes ? size : 0);
+                        }
+                    });
+    return s ? text : QByteArray();
+}
+
+// The checks of a file's tables ask the engine about each table and index, which costs more than
+// a season's records take to read, and the overview reads the same file again after every change
+// of its records. What the checks find follows from the schema's text alone: a schema that reads
+// exactly as the last one that passed passes again without asking.
+QByteArray& lastPassedSchema() {
+    static QByteArray schema;
+    return schema;
+}
+
+} // namespace
+
 SessionReader::SessionReader(const QString& path) {
     if (const SessionFileCheck header = checkSessionFileHeader(path); !header.ok()) {
         status_ = Status::failure(header.message);
@@ -73,8 +103,17 @@ SessionReader::SessionReader(const QString& path) {
             Status::failure(sessionFileMessage(SessionFileProblem::CannotOpen, path, s.error()));
         return;
     }
-    if (const SessionFileCheck tables = checkSessionTables(db_, path); !tables.ok())
-        status_ = Status::failure(tables.message);
+    // One read transaction, so that the schema kept is the one the checks looked at.
+    const bool together = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const QByteArray schema = together ? schemaText(db_) : QByteArray();
+    if (schema.isEmpty() || schema != lastPassedSchema()) {
+        if (const SessionFileCheck tables = checkSessionTables(db_, path); !tables.ok())
+            status_ = Status::failure(tables.message);
+        else if (!schema.isEmpty())
+            lastPassedSchema() = schema;
+    }
+    if (together)
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 SessionReader::~SessionReader() {

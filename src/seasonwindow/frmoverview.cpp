@@ -154,7 +154,8 @@ void printThrough(PrintSetup& setup, const season::SeasonSummary& summary,
 frmOverview::~frmOverview() = default;
 
 frmOverview::frmOverview(SessionContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), context_(context) {
+    : QWidget(parent, Qt::Window), context_(context),
+      nightChanges_(new season::NightChanges(this)) {
     setObjectName(QStringLiteral("frmOverview"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -338,6 +339,10 @@ void frmOverview::refresh() {
 
     QString problem;
     const QString path = context_.filePath();
+    // The grid reads its rows anew on every drill-down and view, and tells so; the night's
+    // records are read again only when the file may hold others than those shown.
+    if (selected && !path.isEmpty() && !nightChanges_->changedSinceLastAsked(path, *selected))
+        return;
     records_.clear();
     if (!selected)
         problem = QStringLiteral("No league night is selected.");
@@ -345,6 +350,8 @@ void frmOverview::refresh() {
         problem = QStringLiteral("No session is open.");
     else if (Status s = season::readNightRecords(path, *selected, &records_); !s)
         problem = s.error();
+    if (!problem.isEmpty())
+        nightChanges_->forget();
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());
 

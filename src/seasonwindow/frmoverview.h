@@ -1,6 +1,7 @@
 // The season overview: a night's standings and charts, following the session context.
 #pragma once
 
+#include "season/nightchanges.h"
 #include "season/nightrecords.h"
 #include "season/seasonsummary.h"
 #include "season/standings.h"
@@ -75,6 +76,7 @@ private:
 
     QString sessionName_;
     QString nightName_;
+    season::NightChanges* nightChanges_;
     season::NightRecords records_;
     QString player_;
     bool refreshPending_ = false;
