@@ -30,15 +30,14 @@ struct ReportRun {
     explicit ReportRun(std::optional<int> copies = 1, double scaleHeight = 14400)
         : printer(copies, scaleHeight) {
         setPrintSetup(&printer);
-        setReportRowReader([this](const QString& path, const Query& query, ResultSet* out) {
+        setReportReadObserver([this](const QString& path, const Query& query) {
             paths << path;
             queries << query;
-            return readRows(path, query, out);
         });
     }
     ~ReportRun() {
         setPrintSetup(nullptr);
-        setReportRowReader({});
+        setReportReadObserver({});
     }
     const RecordedDocument& document(size_t i = 0) const { return *printer.documents.at(i); }
 

@@ -429,23 +429,15 @@ std::shared_ptr<Database> Engine::openDatabase(const QString& path, Status* stat
     return database;
 }
 
-std::shared_ptr<SessionStore> Engine::openedStore(const QString& path) {
-    stores_.erase(
-        std::remove_if(stores_.begin(), stores_.end(), [](const auto& w) { return w.expired(); }),
-        stores_.end());
-    for (const auto& weak : stores_) {
-        if (auto store = weak.lock(); store && store->isOpen() && store->path() == path)
-            return store;
-    }
-    return nullptr;
-}
-
 std::shared_ptr<SessionStore> Engine::openStore(const QString& path, Status* status) {
     *status = {};
     std::shared_ptr<Database> db = openDatabase(path, status);
     if (!db)
         return nullptr;
     std::shared_ptr<SessionStore> store(new SessionStore(path, std::move(db)));
+    stores_.erase(
+        std::remove_if(stores_.begin(), stores_.end(), [](const auto& w) { return w.expired(); }),
+        stores_.end());
     stores_.push_back(store);
     return store;
 }

@@ -136,8 +136,6 @@ public:
     // openDatabase() does. The open session's store is its document's: whoever works on the
     // session gets it there, so that its steps can be taken back.
     std::shared_ptr<SessionStore> openStore(const QString& path, Status* status);
-    // The store a window holds open for that path; none when no window has the file open.
-    std::shared_ptr<SessionStore> openedStore(const QString& path);
 
     // Closes every database and store the program opened; afterwards none of them can be used
     // (a bound source stays closed until its window is loaded anew).

@@ -518,10 +518,4 @@ QString SessionStore::replayRefusal(const ChangeStep& step, bool back) const {
              file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
-Status readRows(const QString& path, const Query& query, ResultSet* out) {
-    if (std::shared_ptr<SessionStore> store = Engine::instance().openedStore(path))
-        return store->copy(query, out);
-    return readSnapshot(path, query, out);
-}
-
 } // namespace tallowby

@@ -172,8 +172,4 @@ struct SessionStore::Pass {
     std::vector<std::pair<QString, qint64>> removed;
 };
 
-// The rows a query gives, taken from the rows the file's open store already holds (read anew
-// where the file changed since); a snapshot when no store is open for the file.
-Status readRows(const QString& path, const Query& query, ResultSet* out);
-
 } // namespace tallowby

@@ -11,9 +11,9 @@ namespace tallowby {
 
 namespace {
 
-RowReader& rowReader() {
-    static RowReader reader;
-    return reader;
+ReportReadObserver& readObserver() {
+    static ReportReadObserver observer;
+    return observer;
 }
 
 void setFont(PrintSurface& s, double size, bool bold, bool underline) {
@@ -28,8 +28,8 @@ void setFont(PrintSurface& s, double size, bool bold, bool underline) {
 
 } // namespace
 
-void setReportRowReader(RowReader reader) {
-    rowReader() = std::move(reader);
+void setReportReadObserver(ReportReadObserver observer) {
+    readObserver() = std::move(observer);
 }
 
 ReportCopy::ReportCopy(PrintSetup& setup, int copy, const QString& documentName)
@@ -39,14 +39,18 @@ ReportCopy::ReportCopy(PrintSetup& setup, int copy, const QString& documentName)
     QCoreApplication::processEvents();
 }
 
-bool ReportCopy::begin(const QString& path, const Query& query) {
+bool ReportCopy::begin(const QString& path, const Query& query, SessionStore* store) {
     ResultSet rows;
     if (path.isEmpty())
         unread_ = Status::failure(QStringLiteral("No session is open."));
     else if (query.isEmpty())
         unread_ = Status::failure(QStringLiteral("No league night is selected."));
-    else
-        unread_ = rowReader() ? rowReader()(path, query, &rows) : readRows(path, query, &rows);
+    else {
+        if (readObserver())
+            readObserver()(path, query);
+        unread_ = store && store->path() == path ? store->copy(query, &rows)
+                                                 : readSnapshot(path, query, &rows);
+    }
     if (!unread_) {
         unread_ = Status::failure(
             QStringLiteral("The records could not be read, so nothing was printed.\n%1")

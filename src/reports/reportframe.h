@@ -10,6 +10,8 @@
 
 namespace tallowby {
 
+class SessionStore;
+
 namespace frame {
 inline constexpr double kCentringWidth = 11700; // whatever the paper
 inline constexpr double kTitleTop = 100;
@@ -24,9 +26,9 @@ inline constexpr double kPageNumberRise = 720;
 inline constexpr double kPageNumberSize = 10;
 } // namespace frame
 
-// How a copy reads its rows: from the rows the window's store holds, checked against the file.
-using RowReader = std::function<Status(const QString& path, const Query& query, ResultSet* out)>;
-void setReportRowReader(RowReader reader); // an empty one restores the store's reader
+// Told of every read of a copy's rows (for the tests: which file, which query).
+using ReportReadObserver = std::function<void(const QString& path, const Query& query)>;
+void setReportReadObserver(ReportReadObserver observer);
 
 // One copy of a report, from the hourglass to EndDoc. A copy whose rows cannot be read is not
 // begun: nothing is printed, and its outcome says why. Otherwise whether the document reached its
@@ -42,7 +44,9 @@ public:
 
     // Reads the copy's rows and, when they could be read, begins the document; false when not
     // (then no other member may be used but outcome()).
-    bool begin(const QString& path, const Query& query);
+    // Reads the rows from the session's store of the file while it is open, otherwise from the
+    // file at path as it is.
+    bool begin(const QString& path, const Query& query, SessionStore* store);
     PrintSurface& surface() { return *surface_; }
 
     // Two lines in the title font, each centred on the centring width (as far as the printable

@@ -1,5 +1,7 @@
 #include "reports/reports.h"
 
+#include "session/sessiondocument.h"
+
 #include "data/querycatalogue.h"
 #include "platform/prompts.h"
 #include "reports/reportframe.h"
@@ -69,8 +71,10 @@ bool reached(const ReportCopy& copy, const QString& dialogTitle) {
 }
 
 // Begins the copy on its records; when they could not be read the user is told why.
-bool begun(ReportCopy& copy, const QString& path, const Query& query, const QString& dialogTitle) {
-    return copy.begin(path, query) || reached(copy, dialogTitle);
+bool begun(ReportCopy& copy, const ReportWindow& w, const Query& query,
+           const QString& dialogTitle) {
+    return copy.begin(reportPath(w), query, w.context().document().openedStore()) ||
+           reached(copy, dialogTitle);
 }
 
 const char* const kWeeklyTitle = "Tallowby Weekly Report";
@@ -164,8 +168,7 @@ void printWeeklyReport(ReportWindow& w, PrintSetup& setup) {
     const QString title = QString::fromLatin1(kWeeklyTitle);
     for (int c = 1; c <= *copies; ++c) {
         ReportCopy copy(setup, c, title);
-        if (!begun(copy, reportPath(w), nightQuery(w, QueryId::WeeklyAll),
-                   QStringLiteral("Weekly Report")))
+        if (!begun(copy, w, nightQuery(w, QueryId::WeeklyAll), QStringLiteral("Weekly Report")))
             return;
         const Figures& figures = w.context().figures();
         copy.printTitleBlock(title, shownNightTitle(w));
@@ -197,8 +200,7 @@ void printMatchResults(ReportWindow& w, PrintSetup& setup) {
     const QString title = QString::fromLatin1(kMatchTitle);
     for (int c = 1; c <= *copies; ++c) {
         ReportCopy copy(setup, c, title);
-        if (!begun(copy, reportPath(w),
-                   nightQuery(w, QueryId::MatchesOfWeek, {week}, QueryUse::MatchReport),
+        if (!begun(copy, w, nightQuery(w, QueryId::MatchesOfWeek, {week}, QueryUse::MatchReport),
                    QStringLiteral("Print Team Results")))
             return;
         copy.printTitleBlock(title, sessionPrefix(w, PrefixKind::Match) + week);
@@ -232,7 +234,7 @@ void printPlayerReport(ReportWindow& w, PrintSetup& setup) {
         w.weeklyView();
         // The statistics write an edit still pending first: the rows printed then include it.
         w.playerStats();
-        if (!begun(copy, reportPath(w), nightQuery(w, QueryId::PlayerGames, {context.player()}),
+        if (!begun(copy, w, nightQuery(w, QueryId::PlayerGames, {context.player()}),
                    QStringLiteral("Player Report")))
             return;
         copy.printTitleBlock(title, shownNightTitle(w));

@@ -18,10 +18,11 @@ void NightChanges::watch(SessionStore* store) {
     connect(store, &SessionStore::closed, this, changed);
 }
 
-bool NightChanges::changedSinceLastAsked(const QString& path, NightId night) {
-    const std::shared_ptr<SessionStore> store = Engine::instance().openedStore(path);
-    if (store.get() != store_.data())
-        watch(store.get());
+bool NightChanges::changedSinceLastAsked(SessionStore* store, const QString& path, NightId night) {
+    if (store && store->path() != path)
+        store = nullptr;
+    if (store != store_.data())
+        watch(store);
     if (path != path_ || night != night_)
         changed_ = true;
     path_ = path;

@@ -26,7 +26,8 @@ public:
     using QObject::QObject;
     // Whether the night's records may differ from those read after the last call; ask before
     // reading them, so that a change made while they are read is told the next time.
-    bool changedSinceLastAsked(const QString& path, NightId night);
+    // store: the session's open store of the file, or none.
+    bool changedSinceLastAsked(SessionStore* store, const QString& path, NightId night);
     // What was read could not be used: the next question is answered yes.
     void forget() { changed_ = true; }
 

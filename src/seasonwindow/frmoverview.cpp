@@ -1,5 +1,7 @@
 #include "seasonwindow/frmoverview.h"
 
+#include "session/sessiondocument.h"
+
 #include "catalogue/catalogue.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
@@ -341,7 +343,8 @@ void frmOverview::refresh() {
     const QString path = context_.filePath();
     // The grid reads its rows anew on every drill-down and view, and tells so; the night's
     // records are read again only when the file may hold others than those shown.
-    if (selected && !path.isEmpty() && !nightChanges_->changedSinceLastAsked(path, *selected))
+    if (selected && !path.isEmpty() &&
+        !nightChanges_->changedSinceLastAsked(context_.document().openedStore(), path, *selected))
         return;
     records_.clear();
     if (!selected)

@@ -13,6 +13,10 @@ SessionDocument::SessionDocument(QString filePath, std::shared_ptr<SessionStore>
 
 SessionDocument::~SessionDocument() = default;
 
+SessionStore* SessionDocument::openedStore() const {
+    return store_ && store_->isOpen() ? store_.get() : nullptr;
+}
+
 std::shared_ptr<SessionStore> SessionDocument::sharedStore(Status* status) {
     *status = {};
     if (store_ && store_->isOpen())

@@ -28,6 +28,9 @@ public:
     // The store of the session file, opened when first asked for; nullptr, with the reason,
     // when the file cannot be opened.
     SessionStore* store(Status* status) { return sharedStore(status).get(); }
+    // The store while it is open; nullptr when none was opened or it was closed since. Nothing
+    // is opened for a reader that can do without it.
+    SessionStore* openedStore() const;
     // The same for a part that holds on to it (a bound source of the window).
     std::shared_ptr<SessionStore> sharedStore(Status* status);
 
