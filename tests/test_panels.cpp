@@ -71,6 +71,8 @@ private slots:
     void copyAndRosterRefill();
     void editWeeklyInWeekMatchesModeEditsTheMatchRow();
     void failingWriteIsShownAndTheTextKept();
+    void aPlayerFigureOverARefusedWeekKeepsEditWeeklyOnTheWeeks_data();
+    void aPlayerFigureOverARefusedWeekKeepsEditWeeklyOnTheWeeks();
     void anEmptyWeekCanStillBeTyped();
     void saveStaysOnTheSavedRecord_data();
     void saveStaysOnTheSavedRecord();
@@ -685,6 +687,39 @@ void PanelsTest::failingWriteIsShownAndTheTextKept() {
     press(w, "Toolbar4", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"Alan"});
     Engine::instance().setBusyTimeout(3000);
+}
+
+void PanelsTest::aPlayerFigureOverARefusedWeekKeepsEditWeeklyOnTheWeeks_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Player Stats") << "Command1";
+    QTest::newRow("Player Points") << "cmdPoints";
+}
+
+// The player's matches could not replace the weeks while a week typed there was refused; once
+// the week is put right, Add begins a week, not a match.
+void PanelsTest::aPlayerFigureOverARefusedWeekKeepsEditWeeklyOnTheWeeks() {
+    QFETCH(QString, button);
+    LeagueFolder league;
+    addWeekOne(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->editWeekly();
+    app.clickCell(0, 0);
+    type(lineEdit(w, "Text1"), "O'Neil");
+    prompts.expectMessage(Answer::Ok);
+    AppDriver::click(w, qPrintable(button));
+    QVERIFY(prompts.allAnswered());
+
+    type(lineEdit(w, "Text1"), "2");
+    press(w, "Toolbar2", "Add");
+    type(lineEdit(w, "Text1"), "3");
+    type(lineEdit(w, "Text2"), "Owls");
+    press(w, "Toolbar2", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY Week"),
+             (QStringList{"2|Sharks|10", "3|Owls|"}));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Match, Player, Week FROM Monday"),
+             QStringList{"1|Al|1"});
 }
 
 void PanelsTest::anEmptyWeekCanStillBeTyped() {

@@ -62,12 +62,18 @@ void BoundSource::take(SessionStore::Selection&& selection) {
     tableColumns_ = std::move(selection.tableColumns);
     rowids_ = std::move(selection.rowids);
     table_ = recordSource_.table;
+    readSource_ = recordSource_;
     asRead_.clear();
 }
 
 Status BoundSource::refresh() {
-    if (Status s = writePending(); !s)
+    if (Status s = writePending(); !s) {
+        // The edit stays on the rows it was typed into: a later read of the rows must not swap
+        // them for another record source's, nor a new row begin in another table.
+        if (!table_.isEmpty())
+            recordSource_ = readSource_;
         return s;
+    }
     SessionStore::Selection selection;
     if (Status s = readRecordSource(&selection); !s)
         return s;

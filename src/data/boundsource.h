@@ -148,6 +148,7 @@ private:
     bool busy_ = false; // its own write or read is under way: the store's news of it is known
 
     QString table_;
+    Query readSource_;               // the record source the rows were read from
     const RowTable* rows_ = nullptr; // the table's rows, as the store holds them
     QStringList columns_;
     std::vector<int> tableColumns_;
