@@ -67,6 +67,7 @@ private slots:
     void escapePutsBackTheStoredValues_data();
     void escapePutsBackTheStoredValues();
     void hideKeepsAPanelWhoseValueWasRefused();
+    void aResultWrittenLeavesNothingTyped();
     void rosterBrowsingWrapsAround();
     void copyAndRosterRefill();
     void editWeeklyInWeekMatchesModeEditsTheMatchRow();
@@ -640,6 +641,24 @@ void PanelsTest::hideKeepsAPanelWhoseValueWasRefused() {
     QVERIFY(!control(w, "Frame2")->isVisible());
     QCOMPARE(prompts.messages.size(), 1);
     QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
+}
+
+// The result list names the result typed when the field is left, as it is written: that is no
+// edit of its own, to be written again as another step.
+void PanelsTest::aResultWrittenLeavesNothingTyped() {
+    LeagueFolder league;
+    addWeekOne(league);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    app.doubleClickCell(0, 0);
+    app.clickCell(0, 1);
+    type(control(w, "Combo2"), "L");
+    QVERIFY(w->isWindowModified());
+    press(w, "Toolbar1", "Weekly");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT WinLose FROM Monday"), QStringList{"L"});
+    QVERIFY(!w->isWindowModified());
 }
 
 void PanelsTest::editWeeklyInWeekMatchesModeEditsTheMatchRow() {
