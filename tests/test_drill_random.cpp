@@ -1281,11 +1281,14 @@ void DrillRandomTest::randomUseMatchesTheModel() {
                                                "listed above")
                                     .arg(seed)));
     }
-    qInfo("%u sequences, %lld commands, 0 divergences (seeds %u to %u)", sequences, commands,
-          firstSeed, firstSeed + sequences - 1);
-    qInfo("among them %d Undo Typing, %d steps undone, %d redone, %d refused over records changed "
-          "since; %d by the keys",
-          replays.typing, replays.undone, replays.redone, replays.refused, replays.byKeys);
+    // Printed past QtTest, which stops printing messages once a long run reaches its limit of
+    // warnings.
+    std::fprintf(stderr,
+                 "%u sequences, %lld commands, 0 divergences (seeds %u to %u); among them %d Undo "
+                 "Typing, %d steps undone, %d redone, %d refused over records changed since; %d "
+                 "by the keys\n",
+                 sequences, commands, firstSeed, firstSeed + sequences - 1, replays.typing,
+                 replays.undone, replays.redone, replays.refused, replays.byKeys);
 }
 
 QTEST_MAIN(DrillRandomTest)
