@@ -118,6 +118,9 @@ signals:
     void rowsReset();      // the rows were read anew (or dropped)
     void currentChanged(); // another row is current, or its values changed
     void written();        // a row was written to, added to or deleted from the file
+    // An edit was given up unwritten: its record was changed or removed meanwhile, or the file
+    // was closed under it.
+    void editGivenUp();
 
 private:
     struct Pending {
