@@ -68,6 +68,8 @@ private slots:
     void escapePutsBackTheStoredValues();
     void hideKeepsAPanelWhoseValueWasRefused();
     void aResultWrittenLeavesNothingTyped();
+    void anEditGivenUpLeavesNothingTyped_data();
+    void anEditGivenUpLeavesNothingTyped();
     void rosterBrowsingWrapsAround();
     void copyAndRosterRefill();
     void editWeeklyInWeekMatchesModeEditsTheMatchRow();
@@ -658,6 +660,33 @@ void PanelsTest::aResultWrittenLeavesNothingTyped() {
     QVERIFY(w->isWindowModified());
     press(w, "Toolbar1", "Weekly");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT WinLose FROM Monday"), QStringList{"L"});
+    QVERIFY(!w->isWindowModified());
+}
+
+void PanelsTest::anEditGivenUpLeavesNothingTyped_data() {
+    QTest::addColumn<QString>("otherProgram");
+    QTest::newRow("changed") << "UPDATE Players SET Players = 'Cy' WHERE Players = 'Al'";
+    QTest::newRow("removed") << "DELETE FROM Players WHERE Players = 'Al'";
+}
+
+// Another program changed the record being edited: the edit is given up, said so, and the window
+// no longer holds it as typed.
+void PanelsTest::anEditGivenUpLeavesNothingTyped() {
+    QFETCH(QString, otherProgram);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->addEditPlayers();
+    type(lineEdit(w, "Text14"), "Alan");
+    QVERIFY(w->isWindowModified());
+    league.exec(SessionId::Summer, otherProgram);
+    prompts.expectMessage(Answer::Ok);
+    AppDriver::click(w, "cmdNext");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("meanwhile")),
+             qPrintable(prompts.messages[0].text));
     QVERIFY(!w->isWindowModified());
 }
 
