@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +162,27 @@ QStringList vocabularyFor(const QString& column) {
     return kNames;
 }
 
+// What one step of the user's did to the file's rows, as the model saw it: each row as it was
+// before and after (none: not there). Undo puts back the one, Redo the other, and only over rows
+// still exactly as the step left them.
+struct ModelStep {
+    struct Row {
+        QString table;
+        qint64 rowid = -1;
+        std::optional<QStringList> before, after;
+    };
+    std::vector<Row> rows;
+};
+
+// How often Undo and Redo ran over all sequences, to show that the drill reaches them.
+struct ReplayCounts {
+    int typing = 0; // Undo Typing
+    int undone = 0;
+    int redone = 0;
+    int refused = 0; // over rows changed since
+    int byKeys = 0;
+};
+
 struct Pending {
     QString table;
     qint64 rowid = -1;
@@ -217,7 +239,16 @@ private:
     bool commitAllOrAsk();
     void discard(int i) { pending_[i].reset(); }
     // The match records of the night of that weekly table whose week is that very text.
-    void removeMatchesOfWeek(const QString& weeklyTable, const QString& week);
+    void removeMatchesOfWeek(const QString& weeklyTable, const QString& week, ModelStep* step);
+    // A row's removal as part of a step.
+    void removeRow(const QString& table, qint64 rowid, ModelStep* step);
+    // A step the user's command wrote; none when it changed no row. The oldest of more than
+    // 100 steps goes, and steps undone go with the next one written.
+    void written(ModelStep step);
+    void forgetSteps() {
+        steps_.clear();
+        done_ = 0;
+    }
     // The current row of a source as it was read (what an edit or a delete is checked against).
     std::map<QString, QString> readValues(int i) const;
     bool edit(int i, const QString& column, const QString& text,
@@ -245,6 +276,7 @@ private:
     QString restore();
     QString changeSession();
     QString otherProgram();
+    QString undoRedo(bool back);
 
     void runMenu(const char* menuItem, const char* toolbarKey);
     void pressPanel(const char* toolbar, const char* key);
@@ -257,6 +289,10 @@ private:
     bool finish();
     bool diverged(const QString& what, const QStringList& details);
 
+public:
+    ReplayCounts replays;
+
+private:
     quint32 seed_;
     std::mt19937 rng_;
     LeagueFolder league_{SessionContent::Demo};
@@ -270,6 +306,8 @@ private:
     SessionId session_ = SessionId::Summer;
     bool closed_ = false; // the window's sources were closed by a backup or restore
     std::array<std::optional<Pending>, 3> pending_;
+    std::vector<ModelStep> steps_;
+    size_t done_ = 0; // steps_[0 .. done_) are in the file
     WindowState flagsBefore_;
     int refusals_ = 0;         // edits refused since the last check; each must be told
     int refusalsAtClick_ = 0;  // when the grid gesture began
@@ -323,15 +361,19 @@ bool Sequence::commit(int i) {
     }
     pending_[i].reset();
     if (p.isNew) {
-        if (!p.values.empty())
-            file().insert(p.table, p.values);
+        if (!p.values.empty()) {
+            const qint64 rowid = file().insert(p.table, p.values);
+            written({{{p.table, rowid, std::nullopt, file().row(p.table, rowid)}}});
+        }
         return true;
     }
     if (!file().holds(p.table, p.rowid, p.read)) {
         ++refusals_;
         return false;
     }
+    const std::optional<QStringList> before = file().row(p.table, p.rowid);
     file().update(p.table, p.rowid, p.values);
+    written({{{p.table, p.rowid, before, file().row(p.table, p.rowid)}}});
     // The other sources learn what was stored: an edit of theirs of the same record, as read
     // alike, is then held against the record as it now is.
     const QStringList& columns = file().table(p.table).columns;
@@ -374,7 +416,23 @@ bool Sequence::commitAllOrAsk() {
     return true;
 }
 
-void Sequence::removeMatchesOfWeek(const QString& weeklyTable, const QString& week) {
+void Sequence::removeRow(const QString& table, qint64 rowid, ModelStep* step) {
+    step->rows.push_back({table, rowid, file().row(table, rowid), std::nullopt});
+    file().remove(table, rowid);
+}
+
+void Sequence::written(ModelStep step) {
+    if (step.rows.empty())
+        return;
+    steps_.resize(done_);
+    steps_.push_back(std::move(step));
+    if (steps_.size() > 100)
+        steps_.erase(steps_.begin());
+    done_ = steps_.size();
+}
+
+void Sequence::removeMatchesOfWeek(const QString& weeklyTable, const QString& week,
+                                   ModelStep* step) {
     for (const LeagueNight& n : kNights) {
         if (weeklyTable.compare(QLatin1String(n.weeklyTable), Qt::CaseInsensitive) != 0)
             continue;
@@ -387,7 +445,7 @@ void Sequence::removeMatchesOfWeek(const QString& weeklyTable, const QString& we
                 gone.push_back(rowid);
         }
         for (const qint64 rowid : gone)
-            file().remove(matches, rowid);
+            removeRow(matches, rowid, step);
     }
 }
 
@@ -656,20 +714,25 @@ QString Sequence::panelButton() {
         if (hasRecord && prompts_.answerTo(QStringLiteral("Delete")) == Answer::Ok) {
             // A week's result may take the week's matches with it, when the user says so; a
             // result already gone is no loss, and its matches still go as asked.
+            // The week and its matches are one step.
+            ModelStep step;
             const auto matchesToo = [&] {
                 if (prompts_.answerToText(QStringLiteral("Delete them too?")) == Answer::Yes)
-                    removeMatchesOfWeek(table, read.count(QStringLiteral("Week"))
-                                                   ? read.at(QStringLiteral("Week"))
-                                                   : QString());
+                    removeMatchesOfWeek(table,
+                                        read.count(QStringLiteral("Week"))
+                                            ? read.at(QStringLiteral("Week"))
+                                            : QString(),
+                                        &step);
             };
             if (rowid >= 0 && file().holds(table, rowid, read)) {
-                file().remove(table, rowid);
+                removeRow(table, rowid, &step);
                 matchesToo();
             } else if (rowid >= 0 && file().has(table, rowid)) {
                 ++refusals_;
             } else if (rowid >= 0) {
                 matchesToo();
             }
+            written(std::move(step));
             discard(i);
         }
     } else {
@@ -786,8 +849,16 @@ QString Sequence::clearAnswer() {
         return QStringLiteral("Clear Records: OK, then No to losing an edit");
     pending_ = {};
     if (n) {
-        file().clear(QLatin1String(night(*n).weeklyTable));
-        file().clear(QLatin1String(night(*n).matchTable));
+        ModelStep step;
+        for (const char* table : {night(*n).weeklyTable, night(*n).matchTable}) {
+            const QString name = QLatin1String(table);
+            std::vector<qint64> rowids;
+            for (const auto& [rowid, row] : file().table(name).rows)
+                rowids.push_back(rowid);
+            for (const qint64 rowid : rowids)
+                removeRow(name, rowid, &step);
+        }
+        written(std::move(step));
     }
     return QStringLiteral("Clear Records: OK");
 }
@@ -805,6 +876,8 @@ QString Sequence::backup() {
         // An edit that cannot be written asks whether to go on without it; No keeps the window.
         if (!closed_ && !commitAllOrAsk())
             return QStringLiteral("Backup to \"%1\", then No to losing an edit").arg(path);
+        // The file is closed for the copy, also for one that fails: its steps go with it.
+        forgetSteps();
         // A copy that failed leaves the window working on the file as before.
         if (!path.contains(QLatin1String("missing"))) {
             closed_ = true;
@@ -829,6 +902,7 @@ QString Sequence::restore() {
         if (!closed_ && !commitAllOrAsk())
             return QStringLiteral("Restore from \"%1\", then No to losing an edit").arg(path);
         closed_ = true;
+        forgetSteps();
         file() = backups_.at(path);
     }
     prompts_.typed.reset();
@@ -845,6 +919,7 @@ QString Sequence::changeSession() {
     session_ = chosen;
     closed_ = false;
     pending_ = {};
+    forgetSteps();
     watchGrid();
     return QStringLiteral("Change Session to %1")
         .arg(QLatin1String(tallowby::session(chosen).displayName));
@@ -929,6 +1004,81 @@ QString Sequence::otherProgram() {
             .arg(add());
     }
     }
+}
+
+// Undo or Redo as a person chooses them: from the Edit menu as it opens, or by their keys where
+// no field would take the keys for its own text.
+QString Sequence::undoRedo(bool back) {
+    const char* name = back ? "mnuUndo" : "mnuRedo";
+    const QString verb = back ? QStringLiteral("Undo") : QStringLiteral("Redo");
+    auto* undo = w()->findChild<QAction*>(QStringLiteral("mnuUndo"));
+    auto* redo = w()->findChild<QAction*>(QStringLiteral("mnuRedo"));
+    auto* action = back ? undo : redo;
+    const bool typing =
+        std::any_of(pending_.begin(), pending_.end(), [](const auto& p) { return p.has_value(); });
+    // A field, or the roster list, takes the keys to undo its own typing.
+    QWidget* focus = qApp->focusWidget();
+    const auto* list = qobject_cast<QComboBox*>(focus);
+    const bool byKeys = w()->isActiveWindow() && !qobject_cast<QLineEdit*>(focus) &&
+                        !(list && list->isEditable()) && chance(0.5);
+    if (!byKeys)
+        emit w()->findChild<QMenu*>(QStringLiteral("mnuEdit"))->aboutToShow();
+
+    const bool undoExpected = typing || done_ > 0;
+    const bool redoExpected = !typing && done_ < steps_.size();
+    const bool typingShown = undo->text() == QLatin1String("&Undo Typing");
+    if (undo->isEnabled() != undoExpected || redo->isEnabled() != redoExpected ||
+        typingShown != typing) {
+        diverged(QStringLiteral("the Edit menu offers other than the steps written"),
+                 {QStringLiteral("Undo %1 \"%2\", Redo %3 \"%4\"; expected Undo %5%6, Redo %7")
+                      .arg(undo->isEnabled() ? "enabled" : "disabled", undo->text())
+                      .arg(redo->isEnabled() ? "enabled" : "disabled", redo->text())
+                      .arg(undoExpected ? "enabled" : "disabled", typing ? " for typing" : "")
+                      .arg(redoExpected ? "enabled" : "disabled"),
+                  QStringLiteral("model: %1 steps, %2 in the file").arg(steps_.size()).arg(done_)});
+        return verb;
+    }
+    const QString how = byKeys ? QStringLiteral(" by the keys") : QString();
+    const QString shownName = action->text().remove(QLatin1Char('&'));
+    if (byKeys) {
+        ++replays.byKeys;
+        focus = focus ? focus : w();
+        if (back)
+            QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        else if (chance(0.5))
+            QTest::keyClick(focus, Qt::Key_Y, Qt::ControlModifier);
+        else
+            QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    } else if (action->isEnabled()) {
+        AppDriver::chooseMenu(w(), name);
+    }
+    if (back ? !undoExpected : !redoExpected)
+        return verb + how + QStringLiteral(" (not offered)");
+    if (back && typing) {
+        // What was typed goes, unwritten; a row begun and not written goes with it.
+        ++replays.typing;
+        pending_ = {};
+        return shownName + how;
+    }
+    const ModelStep& step = steps_[back ? done_ - 1 : done_];
+    const bool asLeft = std::all_of(step.rows.begin(), step.rows.end(), [&](const auto& r) {
+        return file().row(r.table, r.rowid) == (back ? r.after : r.before);
+    });
+    if (!asLeft) {
+        // Another program changed a record of the step since: nothing is written, the user is
+        // told, and the step stays where it is.
+        ++replays.refused;
+        expectedTitles_ << verb;
+        if (!prompts_.answerTo(verb))
+            diverged(verb + QStringLiteral(" wrote over records changed since without a word"),
+                     {shownName});
+        return shownName + how + QStringLiteral(" (refused: changed since)");
+    }
+    for (const ModelStep::Row& r : step.rows)
+        file().put(r.table, r.rowid, back ? r.before : r.after);
+    back ? --done_ : ++done_;
+    ++(back ? replays.undone : replays.redone);
+    return shownName + how;
 }
 
 bool Sequence::diverged(const QString& what, const QStringList& details) {
@@ -1053,6 +1203,8 @@ bool Sequence::run(int commands) {
         {1, [this] { return restore(); }},
         {1, [this] { return changeSession(); }},
         {3, [this] { return otherProgram(); }},
+        {4, [this] { return undoRedo(true); }},
+        {3, [this] { return undoRedo(false); }},
     };
     std::vector<int> weights;
     for (const Weighted& c : table)
@@ -1110,6 +1262,7 @@ void DrillRandomTest::randomUseMatchesTheModel() {
     const quint32 sequences = envNumber("TALLOWBY_DRILL_SEQUENCES", 50);
     const quint32 firstSeed = envNumber("TALLOWBY_DRILL_SEED", 1);
     qint64 commands = 0;
+    ReplayCounts replays;
     for (quint32 i = 0; i < sequences; ++i) {
         const quint32 seed = firstSeed + i;
         std::mt19937 lengths(seed ^ 0x9e3779b9u);
@@ -1117,14 +1270,25 @@ void DrillRandomTest::randomUseMatchesTheModel() {
         Sequence sequence(seed);
         const bool ok = sequence.run(length);
         commands += sequence.commandsRun();
+        replays.typing += sequence.replays.typing;
+        replays.undone += sequence.replays.undone;
+        replays.redone += sequence.replays.redone;
+        replays.refused += sequence.replays.refused;
+        replays.byKeys += sequence.replays.byKeys;
         if (!ok)
             std::fprintf(stderr, "%s\n", qPrintable(sequence.failure()));
         QVERIFY2(ok, qPrintable(QStringLiteral("seed %1 diverged from the model; its commands are "
                                                "listed above")
                                     .arg(seed)));
     }
-    qInfo("%u sequences, %lld commands, 0 divergences (seeds %u to %u)", sequences, commands,
-          firstSeed, firstSeed + sequences - 1);
+    // Printed past QtTest, which stops printing messages once a long run reaches its limit of
+    // warnings.
+    std::fprintf(stderr,
+                 "%u sequences, %lld commands, 0 divergences (seeds %u to %u); among them %d Undo "
+                 "Typing, %d steps undone, %d redone, %d refused over records changed since; %d "
+                 "by the keys\n",
+                 sequences, commands, firstSeed, firstSeed + sequences - 1, replays.typing,
+                 replays.undone, replays.redone, replays.refused, replays.byKeys);
 }
 
 QTEST_MAIN(DrillRandomTest)

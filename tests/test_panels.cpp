@@ -67,10 +67,15 @@ private slots:
     void escapePutsBackTheStoredValues_data();
     void escapePutsBackTheStoredValues();
     void hideKeepsAPanelWhoseValueWasRefused();
+    void aResultWrittenLeavesNothingTyped();
+    void anEditGivenUpLeavesNothingTyped_data();
+    void anEditGivenUpLeavesNothingTyped();
     void rosterBrowsingWrapsAround();
     void copyAndRosterRefill();
     void editWeeklyInWeekMatchesModeEditsTheMatchRow();
     void failingWriteIsShownAndTheTextKept();
+    void aPlayerFigureOverARefusedWeekKeepsEditWeeklyOnTheWeeks_data();
+    void aPlayerFigureOverARefusedWeekKeepsEditWeeklyOnTheWeeks();
     void anEmptyWeekCanStillBeTyped();
     void saveStaysOnTheSavedRecord_data();
     void saveStaysOnTheSavedRecord();
@@ -640,6 +645,51 @@ void PanelsTest::hideKeepsAPanelWhoseValueWasRefused() {
     QCOMPARE(bytesOf(league.sessionPath(SessionId::Summer)), before);
 }
 
+// The result list names the result typed when the field is left, as it is written: that is no
+// edit of its own, to be written again as another step.
+void PanelsTest::aResultWrittenLeavesNothingTyped() {
+    LeagueFolder league;
+    addWeekOne(league);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    app.doubleClickCell(0, 0);
+    app.clickCell(0, 1);
+    type(control(w, "Combo2"), "L");
+    QVERIFY(w->isWindowModified());
+    press(w, "Toolbar1", "Weekly");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT WinLose FROM Monday"), QStringList{"L"});
+    QVERIFY(!w->isWindowModified());
+}
+
+void PanelsTest::anEditGivenUpLeavesNothingTyped_data() {
+    QTest::addColumn<QString>("otherProgram");
+    QTest::newRow("changed") << "UPDATE Players SET Players = 'Cy' WHERE Players = 'Al'";
+    QTest::newRow("removed") << "DELETE FROM Players WHERE Players = 'Al'";
+}
+
+// Another program changed the record being edited: the edit is given up, said so, and the window
+// no longer holds it as typed.
+void PanelsTest::anEditGivenUpLeavesNothingTyped() {
+    QFETCH(QString, otherProgram);
+    LeagueFolder league;
+    league.exec(SessionId::Summer, "INSERT INTO Players VALUES ('Al'), ('Bo')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->addEditPlayers();
+    type(lineEdit(w, "Text14"), "Alan");
+    QVERIFY(w->isWindowModified());
+    league.exec(SessionId::Summer, otherProgram);
+    prompts.expectMessage(Answer::Ok);
+    AppDriver::click(w, "cmdNext");
+    QVERIFY(prompts.allAnswered());
+    QVERIFY2(prompts.messages[0].text.contains(QStringLiteral("meanwhile")),
+             qPrintable(prompts.messages[0].text));
+    QVERIFY(!w->isWindowModified());
+}
+
 void PanelsTest::editWeeklyInWeekMatchesModeEditsTheMatchRow() {
     LeagueFolder league;
     addWeekOne(league);
@@ -685,6 +735,39 @@ void PanelsTest::failingWriteIsShownAndTheTextKept() {
     press(w, "Toolbar4", "Save");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM Players"), QStringList{"Alan"});
     Engine::instance().setBusyTimeout(3000);
+}
+
+void PanelsTest::aPlayerFigureOverARefusedWeekKeepsEditWeeklyOnTheWeeks_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Player Stats") << "Command1";
+    QTest::newRow("Player Points") << "cmdPoints";
+}
+
+// The player's matches could not replace the weeks while a week typed there was refused; once
+// the week is put right, Add begins a week, not a match.
+void PanelsTest::aPlayerFigureOverARefusedWeekKeepsEditWeeklyOnTheWeeks() {
+    QFETCH(QString, button);
+    LeagueFolder league;
+    addWeekOne(league);
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->editWeekly();
+    app.clickCell(0, 0);
+    type(lineEdit(w, "Text1"), "O'Neil");
+    prompts.expectMessage(Answer::Ok);
+    AppDriver::click(w, qPrintable(button));
+    QVERIFY(prompts.allAnswered());
+
+    type(lineEdit(w, "Text1"), "2");
+    press(w, "Toolbar2", "Add");
+    type(lineEdit(w, "Text1"), "3");
+    type(lineEdit(w, "Text2"), "Owls");
+    press(w, "Toolbar2", "Save");
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT * FROM WeeklyMon ORDER BY Week"),
+             (QStringList{"2|Sharks|10", "3|Owls|"}));
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Match, Player, Week FROM Monday"),
+             QStringList{"1|Al|1"});
 }
 
 void PanelsTest::anEmptyWeekCanStillBeTyped() {

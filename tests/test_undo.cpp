@@ -160,6 +160,7 @@ private slots:
     void recordsChangedElsewhereAreNotOverwritten();
     void typingIsUndoneFirstAndNothingWritten();
     void theStepsGoWithTheFile();
+    void onlyTheLatestHundredStepsAreKept();
 };
 
 void UndoTest::everyStepIsUndoneAndRedoneExactly_data() {
@@ -300,6 +301,25 @@ void UndoTest::theStepsGoWithTheFile() {
     QCOMPARE(shownText(w, "mnuUndo"), QStringLiteral("Undo Add week 5"));
     AppDriver::chooseMenu(w, "mnuUndo");
     QCOMPARE(league.rows(SessionId::Summer, "SELECT count(*) FROM WeeklyMon"), QStringList{"2"});
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+// The oldest step goes once more than 100 are kept: Undo takes back the latest 100, then stops.
+void UndoTest::onlyTheLatestHundredStepsAreKept() {
+    Opened opened;
+    auto& [league, prompts, app, w] = opened;
+    w->editWeekly();
+    for (int i = 1; i <= 101; ++i) {
+        type(lineEdit(w, "Text2"), QStringLiteral("Team %1").arg(i));
+        press(w, "Toolbar2", "Save");
+    }
+    int undone = 0;
+    for (; undone <= 101 && shownText(w, "mnuUndo") != QLatin1String("Undo"); ++undone)
+        AppDriver::chooseMenu(w, "mnuUndo");
+    QCOMPARE(undone, 100);
+    QVERIFY(!menuItem(w, "mnuUndo")->isEnabled());
+    QCOMPARE(league.rows(SessionId::Summer, "SELECT Opponent FROM WeeklyMon WHERE Week = '3'"),
+             QStringList{"Team 1"});
     QVERIFY(prompts.unexpected.isEmpty());
 }
 

@@ -41,7 +41,12 @@ Status BoundSource::ensureStore() {
     connect(store, &SessionStore::rowStored, this, &BoundSource::onRowStored);
     connect(store, &SessionStore::rowRemoved, this, &BoundSource::onRowRemoved);
     connect(store, &SessionStore::tableRead, this, &BoundSource::onTableRead);
-    connect(store, &SessionStore::closed, this, [this] { pending_.reset(); });
+    connect(store, &SessionStore::closed, this, [this] {
+        if (pending_) {
+            pending_.reset();
+            emit editGivenUp();
+        }
+    });
     return {};
 }
 
@@ -62,12 +67,18 @@ void BoundSource::take(SessionStore::Selection&& selection) {
     tableColumns_ = std::move(selection.tableColumns);
     rowids_ = std::move(selection.rowids);
     table_ = recordSource_.table;
+    readSource_ = recordSource_;
     asRead_.clear();
 }
 
 Status BoundSource::refresh() {
-    if (Status s = writePending(); !s)
+    if (Status s = writePending(); !s) {
+        // The edit stays on the rows it was typed into: a later read of the rows must not swap
+        // them for another record source's, nor a new row begin in another table.
+        if (!table_.isEmpty())
+            recordSource_ = readSource_;
         return s;
+    }
     SessionStore::Selection selection;
     if (Status s = readRecordSource(&selection); !s)
         return s;
@@ -227,8 +238,10 @@ Status BoundSource::deleteCurrentWith(const std::vector<SessionStore::Removal>& 
                 ? store_->remove(table_, currentRowid(), removals.front().read, &removedOwn)
                 : store_->removeTogether(removals, &count);
         busy_ = false;
-        if (!s)
+        if (!s) {
+            emit editGivenUp();
             return s;
+        }
         if (removedOwn || count > 0)
             emit written();
     }
@@ -387,6 +400,7 @@ Status BoundSource::writePending() {
             // could be kept in, so nothing is written and it is given up; the fields still show
             // what was typed, and the caller says why.
             pending_.reset();
+            emit editGivenUp();
             return s;
         }
         if (!s)

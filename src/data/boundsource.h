@@ -121,6 +121,9 @@ signals:
     void rowsReset();      // the rows were read anew (or dropped)
     void currentChanged(); // another row is current, or its values changed
     void written();        // a row was written to, added to or deleted from the file
+    // An edit was given up unwritten: its record was changed or removed meanwhile, or the file
+    // was closed under it.
+    void editGivenUp();
 
 private:
     struct Pending {
@@ -151,6 +154,7 @@ private:
     bool busy_ = false; // its own write or read is under way: the store's news of it is known
 
     QString table_;
+    Query readSource_;               // the record source the rows were read from
     const RowTable* rows_ = nullptr; // the table's rows, as the store holds them
     QStringList columns_;
     std::vector<int> tableColumns_;

@@ -24,8 +24,12 @@ void FieldBindings::bind(QWidget* field, BoundSource* source, const QString& col
     } else if (auto* combo = qobject_cast<QComboBox*>(field)) {
         if (combo->lineEdit())
             connect(combo->lineEdit(), &QLineEdit::textEdited, this, edited);
-        connect(combo, &QComboBox::activated, this,
-                [combo, edited](int) { edited(combo->currentText()); });
+        // Leaving the field also names the item its text matches: that is the value the record
+        // already holds, typed or stored, and no edit of its own.
+        connect(combo, &QComboBox::activated, this, [combo, source, column, edited](int) {
+            if (combo->currentText() != source->fieldText(column))
+                edited(combo->currentText());
+        });
     }
     // One connection per source is enough; connect once.
     bool first = true;

@@ -57,8 +57,8 @@ void frmQuillmoor::followContext() {
     // The title carries the platform's mark of unsaved changes while a typed value waits to be
     // written; otherwise it is the window's title and nothing more.
     for (BoundSource* source : {data1_, data2_, data3_}) {
-        for (auto signal :
-             {&BoundSource::currentChanged, &BoundSource::written, &BoundSource::rowsReset})
+        for (auto signal : {&BoundSource::currentChanged, &BoundSource::written,
+                            &BoundSource::rowsReset, &BoundSource::editGivenUp})
             connect(source, signal, this, &frmQuillmoor::showPendingMark);
     }
 

@@ -128,6 +128,20 @@ void SessionModel::clear(const QString& table) {
     mutableTable(table).rows.clear();
 }
 
+std::optional<QStringList> SessionModel::row(const QString& table, qint64 rowid) const {
+    const TableModel& t = this->table(table);
+    const auto it = t.rows.find(rowid);
+    return it == t.rows.end() ? std::nullopt : std::optional(it->second);
+}
+
+void SessionModel::put(const QString& table, qint64 rowid, const std::optional<QStringList>& row) {
+    TableModel& t = mutableTable(table);
+    if (row)
+        t.rows[rowid] = *row;
+    else
+        t.rows.erase(rowid);
+}
+
 QStringList SessionModel::differences(const SessionModel& actual) const {
     QStringList out;
     for (const auto& [name, expected] : tables_) {

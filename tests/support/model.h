@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 
 namespace tallowby::test {
 
@@ -30,6 +31,9 @@ public:
     qint64 insert(const QString& table, const std::map<QString, QString>& values);
     void remove(const QString& table, qint64 rowid);
     void clear(const QString& table);
+    // A row as it is (none when it is not there), and a row put exactly so, or taken away.
+    std::optional<QStringList> row(const QString& table, qint64 rowid) const;
+    void put(const QString& table, qint64 rowid, const std::optional<QStringList>& row);
 
     const TableModel& table(const QString& name) const;
     bool has(const QString& table, qint64 rowid) const;
