@@ -8,6 +8,7 @@
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/opendialog.h"
 #include "matchnight/frmmatchnight.h"
+#include "nightentry.h"
 #include "platform/prompts.h"
 #include "program/program.h"
 #include "seasonwindow/frmoverview.h"
@@ -30,6 +31,8 @@
 
 using namespace tallowby;
 
+using tallowby::bench::typeNight;
+
 namespace {
 
 class YesPrompts : public Prompts {
@@ -43,22 +46,6 @@ public:
 
 void click(QWidget* w, const char* name) {
     w->findChild<QAbstractButton*>(QLatin1String(name))->click();
-}
-
-// A night as the secretary types it: the result and five matches of roster players.
-void typeNight(frmMatchNight* form, int week) {
-    form->findChild<QLineEdit*>(QStringLiteral("txtWeek"))->setText(QString::number(week));
-    form->findChild<QLineEdit*>(QStringLiteral("txtOpponentTeam"))->setText(QStringLiteral("Jets"));
-    form->findChild<QLineEdit*>(QStringLiteral("txtTeamScore"))->setText(QStringLiteral("12"));
-    QAbstractItemModel* m = form->findChild<QTableView*>(QStringLiteral("tblMatches"))->model();
-    const QStringList roster = demoRoster();
-    for (int r = 0; r < 5; ++r) {
-        const QStringList cells{
-            QString::number(r + 1), roster.at(r % roster.size()), "5", "Opp", "6", "5/4", "2",
-            r % 2 ? "L" : "W"};
-        for (int c = 0; c < cells.size(); ++c)
-            m->setData(m->index(r, c), cells[c], Qt::EditRole);
-    }
 }
 
 constexpr int kFigures = 5;

@@ -4,6 +4,7 @@
 #include "data/engine.h"
 #include "data/sessionfactory.h"
 #include "matchnight/frmmatchnight.h"
+#include "nightentry.h"
 #include "platform/prompts.h"
 #include "session/sessioncontext.h"
 #include "stresssession.h"
@@ -27,6 +28,8 @@
 
 using namespace tallowby;
 
+using tallowby::bench::typeNight;
+
 namespace {
 
 class YesPrompts : public Prompts {
@@ -49,22 +52,6 @@ double medianMs(int runs, const std::function<void()>& before, const std::functi
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-// A night as the secretary types it: the result and five matches of roster players.
-void typeNight(frmMatchNight* form, int week) {
-    form->findChild<QLineEdit*>(QStringLiteral("txtWeek"))->setText(QString::number(week));
-    form->findChild<QLineEdit*>(QStringLiteral("txtOpponentTeam"))->setText(QStringLiteral("Jets"));
-    form->findChild<QLineEdit*>(QStringLiteral("txtTeamScore"))->setText(QStringLiteral("12"));
-    QAbstractItemModel* m = form->findChild<QTableView*>(QStringLiteral("tblMatches"))->model();
-    const QStringList roster = demoRoster();
-    for (int r = 0; r < 5; ++r) {
-        const QStringList cells{
-            QString::number(r + 1), roster.at(r % roster.size()), "5", "Opp", "6", "5/4", "2",
-            r % 2 ? "L" : "W"};
-        for (int c = 0; c < cells.size(); ++c)
-            m->setData(m->index(r, c), cells[c], Qt::EditRole);
-    }
 }
 
 // The same records written by raw SQLite in one transaction.
