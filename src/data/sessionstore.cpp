@@ -156,8 +156,12 @@ Status SessionStore::runStep(const std::function<Status(Pass&)>& body, Pass* don
             s = t.started();
             if (s && db_->fileReplaced()) {
                 again = true;
-                s = Status::failure(QStringLiteral("Another file took the place of the session "
-                                                   "file while the change waited to be saved."));
+                const QFileInfo file(path_);
+                s = Status::failure(
+                    QStringLiteral("Another file took the place of the session file \"%1\" in "
+                                   "the folder \"%2\" while the change waited to be saved, so "
+                                   "nothing was saved.")
+                        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
             }
             if (s)
                 s = body(pass);
