@@ -1,7 +1,6 @@
 // The menu bar, the main toolbar, their dispatch to the commands, and the toolbar images.
 #include "mainwindow/commands.h"
 #include "mainwindow/icons.h"
-#include "mainwindow/toolbar1.h"
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -12,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QToolBar>
@@ -279,8 +279,9 @@ void MenusTest::shortcutsRunTheirCommands() {
 void MenusTest::toolbarHoldsItsItemsInOrder() {
     frmQuillmoor w;
     QStringList items;
-    for (const QAction* a : toolbar(&w)->actions())
-        items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    for (QAction* a : toolbar(&w)->actions())
+        items << (a->isSeparator() ? QStringLiteral("-")
+                                   : toolbar(&w)->widgetForAction(a)->objectName());
     const QStringList expected{
         "-",      "Weekly", "Edit Weekly", "-",        "-", "Points", "-",       "-", "Backup",
         "Clear",  "-",      "-",           "Add/Edit", "-", "-",      "Session", "-", "-",
@@ -292,75 +293,48 @@ void MenusTest::toolbarButton_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<int>("image");
-    QTest::newRow("Weekly") << "Weekly"
-                            << "Weekly View (F5)" << 1;
-    QTest::newRow("Edit Weekly") << "Edit Weekly"
-                                 << "Edit Weekly" << 2;
-    QTest::newRow("Points") << "Points"
-                            << "Team Points" << 6;
-    QTest::newRow("Backup") << "Backup"
-                            << "Backup Session" << 3;
-    QTest::newRow("Clear") << "Clear"
-                           << "Clear Session" << 5;
-    QTest::newRow("Add/Edit") << "Add/Edit"
-                              << "Add/Edit Players" << 4;
-    QTest::newRow("Session") << "Session"
-                             << "Change Session" << 7;
-    QTest::newRow("Print1") << "Print1"
-                            << "Print Weekly Report (Ctrl+P)" << 8;
-    QTest::newRow("Print2") << "Print2"
-                            << "Print Player Report" << 9;
-    QTest::newRow("Print3") << "Print3"
-                            << "Print Match Results" << 10;
-    QTest::newRow("Scoring") << "Scoring"
-                             << "Scoring Form" << 12;
-    QTest::newRow("Help") << "Help"
-                          << "Help" << 11;
+    QTest::addColumn<QString>("menuItem");
+    const std::tuple<const char*, const char*, int, const char*> buttons[] = {
+        {"Weekly", "Weekly View (F5)", 1, "mnuWeeklyView"},
+        {"Edit Weekly", "Edit Weekly", 2, "mnuEditWeekly"},
+        {"Points", "Team Points", 6, "mnuPoints"},
+        {"Backup", "Backup Session", 3, "mnuBackup"},
+        {"Clear", "Clear Session", 5, "mnuClear"},
+        {"Add/Edit", "Add/Edit Players", 4, "mnuPlayers"},
+        {"Session", "Change Session", 7, "mnuSession"},
+        {"Print1", "Print Weekly Report (Ctrl+P)", 8, "mnuPrint"},
+        {"Print2", "Print Player Report", 9, "mnuPrintPlayer"},
+        {"Print3", "Print Match Results", 10, "mnuMatch"},
+        {"Scoring", "Scoring Form", 12, "mnuData"},
+        {"Help", "Help", 11, "mnuContents"},
+    };
+    for (const auto& [key, toolTip, image, menuItem] : buttons)
+        QTest::newRow(key) << key << toolTip << image << menuItem;
 }
 
 void MenusTest::toolbarButton() {
     QFETCH(QString, key);
     QFETCH(QString, toolTip);
     QFETCH(int, image);
+    QFETCH(QString, menuItem);
     frmQuillmoor w;
-    auto* action = toolbar(&w)->findChild<QAction*>(key);
     auto* button = toolbar(&w)->findChild<QToolButton*>(key);
-    QVERIFY(action && button);
+    QVERIFY(button);
+    // The button and the menu item are one command: one action, enabled and run together.
+    QAction* action = w.findChild<QAction*>(menuItem);
     QCOMPARE(button->defaultAction(), action);
-    QCOMPARE(action->toolTip(), toolTip);
     QCOMPARE(button->toolTip(), toolTip);
-    QVERIFY(action->text().isEmpty());
+    QCOMPARE(button->accessibleName(), QString(toolTip).remove(QRegularExpression(" \\(.*\\)$")));
     QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    QCOMPARE(render(action->icon(), 32), render(toolbarImage(image), 32));
+    QCOMPARE(render(button->icon(), 32), render(toolbarImage(image), 32));
+    // The menu item shows its caption only.
+    QVERIFY(!action->isIconVisibleInMenu());
+    action->setEnabled(false);
+    QVERIFY(!button->isEnabled());
 }
 
 void MenusTest::toolbarKeyRunsTheMenuItemsCommand_data() {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("menuItem");
-    QTest::newRow("Weekly") << "Weekly"
-                            << "mnuWeeklyView";
-    QTest::newRow("Edit Weekly") << "Edit Weekly"
-                                 << "mnuEditWeekly";
-    QTest::newRow("Points") << "Points"
-                            << "mnuPoints";
-    QTest::newRow("Backup") << "Backup"
-                            << "mnuBackup";
-    QTest::newRow("Clear") << "Clear"
-                           << "mnuClear";
-    QTest::newRow("Add/Edit") << "Add/Edit"
-                              << "mnuPlayers";
-    QTest::newRow("Session") << "Session"
-                             << "mnuSession";
-    QTest::newRow("Print1") << "Print1"
-                            << "mnuPrint";
-    QTest::newRow("Print2") << "Print2"
-                            << "mnuPrintPlayer";
-    QTest::newRow("Print3") << "Print3"
-                            << "mnuMatch";
-    QTest::newRow("Scoring") << "Scoring"
-                             << "mnuData";
-    QTest::newRow("Help") << "Help"
-                          << "mnuContents";
+    toolbarButton_data();
 }
 
 void MenusTest::toolbarKeyRunsTheMenuItemsCommand() {
@@ -374,7 +348,9 @@ void MenusTest::toolbarKeyRunsTheMenuItemsCommand() {
     QVERIFY(button && button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(recorder.reached, QStringList{menuItem + " (quiet)"});
-
+    // A press let go off the button runs nothing, and leaves the menu's run as loud as ever.
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-5, -5));
     w.findChild<QAction*>(menuItem)->trigger();
     QCOMPARE(recorder.reached, (QStringList{menuItem + " (quiet)", menuItem + " (menu)"}));
 }
@@ -393,11 +369,7 @@ void MenusTest::separatorsAndOtherKeysDoNothing() {
         QTest::mouseClick(widget, Qt::LeftButton);
     }
     QCOMPARE(separators, 13);
-    // Keys compare exactly: neither another case nor the commands only the menu has.
     QCOMPARE(recorder.reached, QStringList());
-    for (const char* key : {"", "weekly", "Weekly ", "HELP", "Restore", "Exit", "About", "Print4"})
-        QCOMPARE(toolbarCommand(QLatin1String(key)), nullptr);
-    QVERIFY(w.findChild<QAction*>("mnuRestore"));
 }
 
 void MenusTest::weeklyViewFailureIsQuietOnlyFromTheToolbar() {

@@ -1,5 +1,6 @@
 #include "history/edithistory.h"
 
+#include "mainwindow/commands.h"
 #include "mainwindow/frmquillmoor.h"
 #include "platform/prompts.h"
 #include "session/sessioncontext.h"
@@ -93,10 +94,8 @@ private:
 } // namespace
 
 void connectEditHistory(frmQuillmoor& window) {
-    auto* undo = window.findChild<QAction*>(QStringLiteral("mnuUndo"));
-    auto* redo = window.findChild<QAction*>(QStringLiteral("mnuRedo"));
-    if (undo && redo)
-        new EditHistory(window, undo, redo);
+    new EditHistory(window, window.commands().action(Command::Undo),
+                    window.commands().action(Command::Redo));
 }
 
 } // namespace tallowby

@@ -20,7 +20,11 @@ namespace tallowby {
 
 namespace {
 
-const char* const kPanelKeys[] = {"Add", "Save", "Delete", "Hide"};
+// Left to right, with the design name each button carries.
+const std::pair<PanelButton, const char*> kPanelButtons[] = {{PanelButton::Add, "Add"},
+                                                             {PanelButton::Save, "Save"},
+                                                             {PanelButton::Delete, "Delete"},
+                                                             {PanelButton::Hide, "Hide"}};
 
 // Twips: the images' size where the toolbar's design height of 390 leaves room for them.
 constexpr int kPanelImageSize = 240;
@@ -93,12 +97,13 @@ void EditPanel::fillToolbar(QToolBar* bar, bool leadingSeparator) {
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             bar->addSeparator();
-        const QString key = QLatin1String(kPanelKeys[i]);
+        const auto [button, name] = kPanelButtons[i];
+        const QString key = QLatin1String(name);
         QAction* action = bar->addAction(panelImage(i + 1), QString());
         action->setObjectName(key);
         action->setToolTip(key);
         bar->widgetForAction(action)->setObjectName(key);
-        connect(action, &QAction::triggered, this, [this, key] { buttonClicked(key); });
+        connect(action, &QAction::triggered, this, [this, b = button] { buttonClicked(b); });
     }
     PanelToolbarFit::fit(bar);
     bar->installEventFilter(new PanelToolbarFit(bar));

@@ -14,6 +14,9 @@ namespace tallowby {
 class BoundSource;
 class FieldBindings;
 
+// The buttons every panel's toolbar has, left to right.
+enum class PanelButton { Add, Save, Delete, Hide };
+
 // A panel edits the current record of its source. It tells the window what it did by its
 // signals and never calls into the window.
 class EditPanel : public QObject {
@@ -46,8 +49,8 @@ protected:
     }
     QLineEdit* text(const char* name) const;
 
-    // A button of the toolbar was pressed, by its key.
-    virtual void buttonClicked(const QString& key) = 0;
+    // A button of the toolbar was pressed.
+    virtual void buttonClicked(PanelButton button) = 0;
 
     // Hide leaves a panel open while what is typed there could not be saved, and says why; false
     // then.

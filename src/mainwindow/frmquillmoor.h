@@ -52,6 +52,8 @@ public:
 
     // What the window shows and works on; its hidden controls and figure labels show it.
     SessionContext& context() const { return *context_; }
+    // The window's commands: the parts that answer one connect to its action.
+    Commands& commands() const { return *commands_; }
     WindowState state() const;
     std::optional<SessionId> currentSession() const { return context_->session(); }
     std::optional<NightId> currentNight() const { return context_->selectedNight(); }

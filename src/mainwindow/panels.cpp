@@ -52,14 +52,14 @@ WeeklyPanel::WeeklyPanel(QWidget* window, BoundSource* weekly)
         bind(field, column);
 }
 
-void WeeklyPanel::buttonClicked(const QString& key) {
-    if (key == QLatin1String("Add")) {
+void WeeklyPanel::buttonClicked(PanelButton button) {
+    if (button == PanelButton::Add) {
         if (weekMayBeSaved() && writeEdits({source_}, OnRefusedEdit::Stop)) {
             emit wroteFile();
             goOnPast(source_->addNew());
         }
         text("Text1")->setFocus();
-    } else if (key == QLatin1String("Save")) {
+    } else if (button == PanelButton::Save) {
         if (text("Text1")->text().isEmpty()) {
             prompts().message({QStringLiteral("A Week Number must be entered!"),
                                QStringLiteral("Week Number"), Buttons::Ok, Icon::Exclamation});
@@ -75,7 +75,7 @@ void WeeklyPanel::buttonClicked(const QString& key) {
         // The panel stays on the record just saved, so that what is typed next edits it.
         if (writeEdits({source_}, OnRefusedEdit::Stop))
             emit wroteFile();
-    } else if (key == QLatin1String("Delete")) {
+    } else if (button == PanelButton::Delete) {
         if (!source_->hasCurrentRecord())
             return;
         const QString week = text("Text1")->text();
@@ -85,7 +85,7 @@ void WeeklyPanel::buttonClicked(const QString& key) {
             return;
         showFailure(source_->deleteCurrentWith(matchesToDeleteToo()));
         emit wroteFile();
-    } else if (key == QLatin1String("Hide")) {
+    } else if (button == PanelButton::Hide) {
         if (!weekMayBeSaved() || !writeEdits({source_}, OnRefusedEdit::Stop))
             return;
         frame_->hide();
@@ -167,14 +167,14 @@ GamesPanel::GamesPanel(QWidget* window, BoundSource* games, QComboBox* roster)
     connect(control<QPushButton>("Command2"), &QPushButton::clicked, this, &GamesPanel::copy);
 }
 
-void GamesPanel::buttonClicked(const QString& key) {
-    if (key == QLatin1String("Add")) {
+void GamesPanel::buttonClicked(PanelButton button) {
+    if (button == PanelButton::Add) {
         if (writeEdits({source_}, OnRefusedEdit::Stop)) {
             emit wroteFile();
             goOnPast(source_->addNew());
         }
         text("Text4")->setFocus();
-    } else if (key == QLatin1String("Save")) {
+    } else if (button == PanelButton::Save) {
         const QString week = text("Text12")->text();
         if (prompts().message({QStringLiteral("You entered Week number ") + week +
                                    QStringLiteral(" is this correct?"),
@@ -187,13 +187,13 @@ void GamesPanel::buttonClicked(const QString& key) {
             goOnPast(source_->moveNext());
             emit wroteFile();
         }
-    } else if (key == QLatin1String("Hide")) {
+    } else if (button == PanelButton::Hide) {
         if (!mayHide())
             return;
         frame_->hide();
         control("Command2")->hide();
         emit hidden();
-    } else if (key == QLatin1String("Delete")) {
+    } else if (button == PanelButton::Delete) {
         if (!source_->hasCurrentRecord())
             return;
         const QString player = text("Text5")->text();
@@ -221,12 +221,12 @@ PlayersPanel::PlayersPanel(QWidget* window, BoundSource* players)
     connect(control<QPushButton>("cmdNext"), &QPushButton::clicked, this, &PlayersPanel::next);
 }
 
-void PlayersPanel::buttonClicked(const QString& key) {
-    if (key == QLatin1String("Add")) {
+void PlayersPanel::buttonClicked(PanelButton button) {
+    if (button == PanelButton::Add) {
         if (writeEdits({source_}, OnRefusedEdit::Stop))
             goOnPast(source_->addNew());
         text("Text14")->setFocus();
-    } else if (key == QLatin1String("Delete")) {
+    } else if (button == PanelButton::Delete) {
         if (!source_->hasCurrentRecord())
             return;
         const QString name = text("Text14")->text();
@@ -235,12 +235,12 @@ void PlayersPanel::buttonClicked(const QString& key) {
             return;
         showFailure(source_->deleteCurrent());
         goOnPast(source_->refresh());
-    } else if (key == QLatin1String("Hide")) {
+    } else if (button == PanelButton::Hide) {
         if (!mayHide())
             return;
         frame_->hide();
         emit hidden();
-    } else if (key == QLatin1String("Save")) {
+    } else if (button == PanelButton::Save) {
         // The panel stays on the name just saved.
         if (writeEdits({source_}, OnRefusedEdit::Stop))
             goOnPast(source_->requery());

@@ -17,7 +17,7 @@ public:
     WeeklyPanel(QWidget* window, BoundSource* weekly);
 
 protected:
-    void buttonClicked(const QString& key) override;
+    void buttonClicked(PanelButton button) override;
 
 private:
     // A week typed that the night already has a result for is saved only when the user says so.
@@ -33,7 +33,7 @@ public:
     GamesPanel(QWidget* window, BoundSource* games, QComboBox* roster);
 
 protected:
-    void buttonClicked(const QString& key) override;
+    void buttonClicked(PanelButton button) override;
 
 private:
     void copy();
@@ -47,7 +47,7 @@ public:
     PlayersPanel(QWidget* window, BoundSource* players);
 
 protected:
-    void buttonClicked(const QString& key) override;
+    void buttonClicked(PanelButton button) override;
 
 private:
     void next();

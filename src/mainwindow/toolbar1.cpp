@@ -7,10 +7,10 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 
 namespace tallowby {
 
@@ -20,15 +20,22 @@ struct ToolbarButton {
     const char* key;
     const char* toolTip;
     int image;
+    Command command;
 };
 
 const ToolbarButton kButtons[] = {
-    {"Weekly", "Weekly View", 1},         {"Edit Weekly", "Edit Weekly", 2},
-    {"Points", "Team Points", 6},         {"Backup", "Backup Session", 3},
-    {"Clear", "Clear Session", 5},        {"Add/Edit", "Add/Edit Players", 4},
-    {"Session", "Change Session", 7},     {"Print1", "Print Weekly Report", 8},
-    {"Print2", "Print Player Report", 9}, {"Print3", "Print Match Results", 10},
-    {"Scoring", "Scoring Form", 12},      {"Help", "Help", 11},
+    {"Weekly", "Weekly View", 1, Command::WeeklyView},
+    {"Edit Weekly", "Edit Weekly", 2, Command::EditWeekly},
+    {"Points", "Team Points", 6, Command::TeamPoints},
+    {"Backup", "Backup Session", 3, Command::Backup},
+    {"Clear", "Clear Session", 5, Command::Clear},
+    {"Add/Edit", "Add/Edit Players", 4, Command::Players},
+    {"Session", "Change Session", 7, Command::ChangeSession},
+    {"Print1", "Print Weekly Report", 8, Command::PrintWeeklyReport},
+    {"Print2", "Print Player Report", 9, Command::PrintPlayerReport},
+    {"Print3", "Print Match Results", 10, Command::PrintMatchResults},
+    {"Scoring", "Scoring Form", 12, Command::ScoringForm},
+    {"Help", "Help", 11, Command::Contents},
 };
 
 // Left to right; nullptr is a separator.
@@ -36,14 +43,6 @@ const char* const kToolbarLayout[] = {
     nullptr,  "Weekly", "Edit Weekly", nullptr,    nullptr, "Points", nullptr,   nullptr, "Backup",
     "Clear",  nullptr,  nullptr,       "Add/Edit", nullptr, nullptr,  "Session", nullptr, nullptr,
     "Print1", "Print2", "Print3",      "Scoring",  nullptr, nullptr,  "Help",
-};
-
-// The order in which a clicked key is compared, and the menu item whose command it runs.
-const std::pair<const char*, const char*> kDispatch[] = {
-    {"Weekly", "mnuWeeklyView"}, {"Print1", "mnuPrint"},     {"Print2", "mnuPrintPlayer"},
-    {"Print3", "mnuMatch"},      {"Points", "mnuPoints"},    {"Backup", "mnuBackup"},
-    {"Clear", "mnuClear"},       {"Add/Edit", "mnuPlayers"}, {"Session", "mnuSession"},
-    {"Help", "mnuContents"},     {"Scoring", "mnuData"},     {"Edit Weekly", "mnuEditWeekly"},
 };
 
 // Twips: room for the images on the toolbar's design height of 660.
@@ -59,14 +58,6 @@ QString withShortcut(const QString& toolTip, const QAction* command) {
 
 } // namespace
 
-const char* toolbarCommand(const QString& key) {
-    for (const auto& [buttonKey, menuItem] : kDispatch) {
-        if (key == QLatin1String(buttonKey))
-            return menuItem;
-    }
-    return nullptr;
-}
-
 void fillToolbar1(QToolBar* bar, Commands& commands) {
     const int imageSize = twipsToPixels(kImageSize);
     bar->setIconSize(QSize(imageSize, imageSize));
@@ -78,19 +69,16 @@ void fillToolbar1(QToolBar* bar, Commands& commands) {
         const auto* button =
             std::find_if(std::begin(kButtons), std::end(kButtons),
                          [key](const ToolbarButton& b) { return qstrcmp(b.key, key) == 0; });
-        QAction* action = bar->addAction(toolbarImage(button->image), QString());
-        action->setObjectName(QLatin1String(key));
-        const char* menuItem = toolbarCommand(QLatin1String(key));
-        action->setToolTip(withShortcut(QLatin1String(button->toolTip), commands.action(menuItem)));
-        QWidget* widget = bar->widgetForAction(action);
+        QAction* action = commands.action(button->command);
+        action->setIcon(toolbarImage(button->image));
+        action->setToolTip(withShortcut(QLatin1String(button->toolTip), action));
+        bar->addAction(action);
+        auto* widget = qobject_cast<QToolButton*>(bar->widgetForAction(action));
         widget->setObjectName(QLatin1String(key));
         widget->setAccessibleName(QLatin1String(button->toolTip));
+        widget->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        commands.runQuietlyFrom(widget);
     }
-    QObject::connect(bar, &QToolBar::actionTriggered, &commands, [&commands](QAction* action) {
-        const char* menuItem = action ? toolbarCommand(action->objectName()) : nullptr;
-        if (QAction* command = menuItem ? commands.action(menuItem) : nullptr)
-            commands.triggerQuietly(command);
-    });
 }
 
 } // namespace tallowby

@@ -1,4 +1,4 @@
-// What each of the window's commands runs, and the menu bar and Toolbar1 that reach them.
+// What each of the window's commands runs, and the menu bar, Toolbar1 and buttons that reach them.
 #include "mainwindow/app.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/frmquillmoor.h"
@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 
 namespace tallowby {
@@ -13,32 +14,37 @@ namespace tallowby {
 void frmQuillmoor::buildMenus() {
     commands_ = new Commands(this);
     using Run = void (*)(frmQuillmoor&);
-    const std::pair<const char*, Run> runs[] = {
-        {"mnuPrint", [](frmQuillmoor& w) { w.printWeeklyReport(); }},
-        {"mnuPrintPlayer", [](frmQuillmoor& w) { w.printPlayerReport(); }},
-        {"mnuMatch", [](frmQuillmoor& w) { w.printMatchResults(); }},
-        {"mnuData", [](frmQuillmoor& w) { w.scoringForm(); }},
-        {"mnuExit", [](frmQuillmoor&) { Application::instance().exit(); }},
-        {"mnuWeeklyView",
+    const std::pair<Command, Run> runs[] = {
+        {Command::PrintWeeklyReport, [](frmQuillmoor& w) { w.printWeeklyReport(); }},
+        {Command::PrintPlayerReport, [](frmQuillmoor& w) { w.printPlayerReport(); }},
+        {Command::PrintMatchResults, [](frmQuillmoor& w) { w.printMatchResults(); }},
+        {Command::ScoringForm, [](frmQuillmoor& w) { w.scoringForm(); }},
+        {Command::Exit, [](frmQuillmoor&) { Application::instance().exit(); }},
+        {Command::WeeklyView,
          [](frmQuillmoor& w) {
              const Status s = w.weeklyViewCommand();
              // From the toolbar a Weekly View that fails ends without a word.
              if (!w.commands_->quiet())
                  w.reportFailure(s);
          }},
-        {"mnuEditWeekly", [](frmQuillmoor& w) { w.editWeekly(); }},
-        {"mnuPoints", [](frmQuillmoor& w) { w.teamPoints(); }},
-        {"mnuBackup", [](frmQuillmoor& w) { w.backupSession(); }},
-        {"mnuRestore", [](frmQuillmoor& w) { w.restoreSession(); }},
-        {"mnuClear", [](frmQuillmoor& w) { w.clearSession(); }},
-        {"mnuPlayers", [](frmQuillmoor& w) { w.addEditPlayers(); }},
-        {"mnuSession", [](frmQuillmoor& w) { w.changeSession(); }},
-        {"mnuContents", [](frmQuillmoor& w) { w.helpContents(); }},
-        {"mnuAbout", [](frmQuillmoor& w) { w.about(); }},
+        {Command::EditWeekly, [](frmQuillmoor& w) { w.editWeekly(); }},
+        {Command::TeamPoints, [](frmQuillmoor& w) { w.teamPoints(); }},
+        {Command::Backup, [](frmQuillmoor& w) { w.backupSession(); }},
+        {Command::Restore, [](frmQuillmoor& w) { w.restoreSession(); }},
+        {Command::Clear, [](frmQuillmoor& w) { w.clearSession(); }},
+        {Command::Players, [](frmQuillmoor& w) { w.addEditPlayers(); }},
+        {Command::ChangeSession, [](frmQuillmoor& w) { w.changeSession(); }},
+        {Command::Contents, [](frmQuillmoor& w) { w.helpContents(); }},
+        {Command::About, [](frmQuillmoor& w) { w.about(); }},
+        {Command::PlayerStats, [](frmQuillmoor& w) { w.playerStats(); }},
+        {Command::PlayerPoints, [](frmQuillmoor& w) { w.playerPoints(); }},
     };
-    for (const auto& [name, run] : runs)
-        connect(commands_->action(name), &QAction::triggered, this, [this, r = run] { r(*this); });
+    for (const auto& [command, run] : runs)
+        connect(commands_->action(command), &QAction::triggered, this,
+                [this, r = run] { r(*this); });
     commands_->fillMenuBar(menuBar());
+    commands_->runFrom(control<QPushButton>("Command1"), Command::PlayerStats);
+    commands_->runFrom(control<QPushButton>("cmdPoints"), Command::PlayerPoints);
 }
 
 void frmQuillmoor::buildToolbar() {

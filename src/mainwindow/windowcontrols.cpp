@@ -158,10 +158,6 @@ void frmQuillmoor::buildControls() {
             [this](int row, int column) { reportFailure(gridClick(row, column)); });
     connect(grid_, &DataGrid::cellDoubleClicked, this,
             [this] { reportFailure(gridDoubleClick()); });
-    connect(control<QPushButton>("Command1"), &QPushButton::clicked, this,
-            &frmQuillmoor::playerStats);
-    connect(control<QPushButton>("cmdPoints"), &QPushButton::clicked, this,
-            &frmQuillmoor::playerPoints);
 }
 
 } // namespace tallowby

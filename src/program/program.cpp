@@ -13,7 +13,7 @@ void startProgram() {
     // The main window only offers the Season menu's commands; the season's windows and the
     // Match Night form answer them.
     Application::instance().setWindowParts([](frmQuillmoor& window) {
-        connectSeasonCommands(window, window.context());
+        connectSeasonCommands(window, window.commands(), window.context());
         connectMatchNight(window);
         connectEditHistory(window);
     });

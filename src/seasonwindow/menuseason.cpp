@@ -1,5 +1,6 @@
 #include "seasonwindow/menuseason.h"
 
+#include "mainwindow/commands.h"
 #include "platform/prompts.h"
 #include "season/csvexport.h"
 #include "seasonwindow/frmoverview.h"
@@ -16,13 +17,11 @@ const QString kExportTitle = QStringLiteral("Export to CSV");
 
 } // namespace
 
-void connectSeasonCommands(QWidget& window, SessionContext& context) {
-    if (auto* overview = window.findChild<QAction*>(QStringLiteral("mnuOverview")))
-        QObject::connect(overview, &QAction::triggered, &window,
-                         [&context, &window] { showOverview(context, window); });
-    if (auto* exportCsv = window.findChild<QAction*>(QStringLiteral("mnuExport")))
-        QObject::connect(exportCsv, &QAction::triggered, &window,
-                         [&context] { exportSessionToCsv(context); });
+void connectSeasonCommands(QWidget& window, const Commands& commands, SessionContext& context) {
+    QObject::connect(commands.action(Command::Overview), &QAction::triggered, &window,
+                     [&context, &window] { showOverview(context, window); });
+    QObject::connect(commands.action(Command::Export), &QAction::triggered, &window,
+                     [&context] { exportSessionToCsv(context); });
 }
 
 frmOverview* showOverview(SessionContext& context, QWidget& window) {

@@ -7,10 +7,11 @@ class QWidget;
 namespace tallowby {
 
 class SessionContext;
+class Commands;
 class frmOverview;
 
-// Answers the window's Season commands (the actions named mnuOverview and mnuExport).
-void connectSeasonCommands(QWidget& window, SessionContext& context);
+// Answers the window's Season commands Overview and Export.
+void connectSeasonCommands(QWidget& window, const Commands& commands, SessionContext& context);
 
 // The overview of the window, made and shown if it is not there yet, then brought to the front.
 // It is a window of its own that closes with the window it belongs to.
