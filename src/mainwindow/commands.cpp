@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QWidget>
 
