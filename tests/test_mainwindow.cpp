@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -728,6 +729,8 @@ void MainWindowTest::enterPressesOnlyAFocusedButton() {
         w = app.openSession(SessionId::Summer);
         AppDriver::chooseMenu(w, "mnuSession");
     }
+    // The new window may well take the old one's address: whether that one went is asked of it.
+    const QPointer<frmQuillmoor> before = w;
     OpenDialog* d = app.dialog();
     QVERIFY(d && d->isVisible());
     AppDriver::click(d, "Option2"); // Spring
@@ -749,7 +752,7 @@ void MainWindowTest::enterPressesOnlyAFocusedButton() {
         break;
     case Outcome::Opened:
         QVERIFY(!app.dialog());
-        QVERIFY(app.window() && app.window() != w);
+        QVERIFY(app.window() && !before);
         QCOMPARE(app.window()->windowTitle(), QStringLiteral("Tallowby Spring Session"));
         QCOMPARE(app.quitCount, 0);
         break;

@@ -3,17 +3,15 @@
 
 #include <QObject>
 
-class QWidget;
-
 namespace tallowby {
 
 class SessionContext;
+struct WindowFace;
 
-// Writes the controls from the context whenever it changes; nothing reads them back. The names
-// stay those of the design, for the user's screen reader and the tests that look at them.
+// Writes the controls from the context whenever it changes; nothing reads them back.
 class ContextViews : public QObject {
 public:
-    ContextViews(SessionContext* context, QWidget* window);
+    ContextViews(SessionContext* context, const WindowFace& face, QObject* parent);
 
     // Every control as the context has it now.
     void showAll();
@@ -24,10 +22,8 @@ private:
     void showShownNight();
     void showView();
     void showFigures();
-    template <typename T = QWidget> T* control(const char* name) const;
-
     SessionContext* context_;
-    QWidget* window_;
+    const WindowFace& face_;
 };
 
 } // namespace tallowby

@@ -63,16 +63,12 @@ protected:
 
 } // namespace
 
-EditPanel::EditPanel(QWidget* window, BoundSource* source, const Design& design)
-    : QObject(window), source_(source),
-      frame_(window->findChild<QWidget*>(QLatin1String(design.frame))),
+EditPanel::EditPanel(QWidget* window, const WindowFace& face, BoundSource* source,
+                     const Design& design)
+    : QObject(window), face_(face), source_(source), frame_(design.frame),
       bindings_(new FieldBindings(this)) {
-    auto* bar = control<QToolBar>(design.toolbar);
-    fillToolbar(bar, design.leadingSeparator);
-    QList<QWidget*> fields;
-    for (const char* name : design.fields)
-        fields << control(name);
-    reachByKeyboard(frame_, bar, fields);
+    fillToolbar(design.toolbar, design.leadingSeparator);
+    reachByKeyboard(frame_, design.toolbar, design.fields);
     // Esc takes back what was typed into the record shown: the fields show it as stored, and
     // nothing is written.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), frame_);
@@ -113,12 +109,8 @@ void EditPanel::show() {
     frame_->show();
 }
 
-void EditPanel::bind(const char* field, const char* column) {
-    bindings_->bind(control(field), source_, QLatin1String(column));
-}
-
-QLineEdit* EditPanel::text(const char* name) const {
-    return control<QLineEdit>(name);
+void EditPanel::bind(QWidget* field, const char* column) {
+    bindings_->bind(field, source_, QLatin1String(column));
 }
 
 } // namespace tallowby

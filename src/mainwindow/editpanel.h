@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 
-class QLineEdit;
 class QToolBar;
 class QWidget;
 
@@ -13,6 +12,7 @@ namespace tallowby {
 
 class BoundSource;
 class FieldBindings;
+struct WindowFace;
 
 // The buttons every panel's toolbar has, left to right.
 enum class PanelButton { Add, Save, Delete, Hide };
@@ -32,22 +32,17 @@ signals:
 
 protected:
     struct Design {
-        const char* frame;
-        const char* toolbar;
+        QWidget* frame;
+        QToolBar* toolbar;
         bool leadingSeparator; // the bar begins with a separator
         // The panel's fields as they read, row by row; Enter in the last one saves.
-        QList<const char*> fields;
+        QList<QWidget*> fields;
     };
-    // The panel's controls are found in the window by their design names.
-    EditPanel(QWidget* window, BoundSource* source, const Design& design);
+    // The panel's controls are the window's (its parent's), reached through its face.
+    EditPanel(QWidget* window, const WindowFace& face, BoundSource* source, const Design& design);
 
     // The field (or hidden control, or label) shows the source's column and edits it.
-    void bind(const char* field, const char* column);
-    // A control of the window (the panel's parent) by its design name.
-    template <typename T = QWidget> T* control(const char* name) const {
-        return parent()->findChild<T*>(QLatin1String(name));
-    }
-    QLineEdit* text(const char* name) const;
+    void bind(QWidget* field, const char* column);
 
     // A button of the toolbar was pressed.
     virtual void buttonClicked(PanelButton button) = 0;
@@ -56,6 +51,7 @@ protected:
     // then.
     bool mayHide();
 
+    const WindowFace& face_;
     BoundSource* const source_;
     QWidget* const frame_;
 

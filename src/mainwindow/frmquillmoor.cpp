@@ -12,6 +12,7 @@
 #include "widgets/twips.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,7 +40,7 @@ frmQuillmoor::frmQuillmoor() {
     buildControls();
     nameFieldsAndFigures(*this);
     buildPanels();
-    new GridRoom(grid_, control("Frame2"));
+    new GridRoom(grid_, face_.Frame2);
     orderTabsAsRead(centralWidget());
     buildMenus();
     buildToolbar();
@@ -52,13 +53,6 @@ frmQuillmoor::~frmQuillmoor() {
     data1_->close();
     data2_->close();
     data3_->close();
-}
-
-QLabel* frmQuillmoor::label(const char* name) const {
-    return control<QLabel>(name);
-}
-QLineEdit* frmQuillmoor::text(const char* name) const {
-    return control<QLineEdit>(name);
 }
 
 bool frmQuillmoor::writePendingEdits() {

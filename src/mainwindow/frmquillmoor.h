@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue.h"
 #include "data/boundsource.h"
+#include "mainwindow/windowface.h"
 #include "session/sessioncontext.h"
 
 #include <QMainWindow>
@@ -52,6 +53,8 @@ public:
 
     // What the window shows and works on; its hidden controls and figure labels show it.
     SessionContext& context() const { return *context_; }
+    // The window's designed controls.
+    const WindowFace& face() const { return face_; }
     // The window's commands: the parts that answer one connect to its action.
     Commands& commands() const { return *commands_; }
     WindowState state() const;
@@ -127,11 +130,6 @@ private:
     BoundSource* data2() const { return data2_; }
     BoundSource* data3() const { return data3_; }
     DataGrid* grid() const { return grid_; }
-    template <typename T = QWidget> T* control(const char* name) const {
-        return findChild<T*>(QLatin1String(name));
-    }
-    QLabel* label(const char* name) const;
-    QLineEdit* text(const char* name) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -154,6 +152,7 @@ private:
     void blankFiguresOfOtherRows();
     void showPendingMark();
 
+    WindowFace face_;
     SessionContext* context_ = nullptr;
     ContextViews* views_ = nullptr;
     BoundSource* data1_ = nullptr;

@@ -4,6 +4,8 @@
 #include "mainwindow/failures.h"
 
 #include "mainwindow/datagrid.h"
+#include <QGroupBox>
+#include <QPushButton>
 
 namespace tallowby {
 
@@ -20,8 +22,8 @@ void frmQuillmoor::nightClicked(NightId id) {
     if (s)
         s = weeklyView();
     if (s) {
-        control("Frame2")->hide();
-        control("Command2")->hide();
+        face_.Frame2->hide();
+        face_.Command2->hide();
         return;
     }
     // An edit that could not be written, or a night that could not be read, leaves the grid on

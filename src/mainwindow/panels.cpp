@@ -4,12 +4,16 @@
 #include "data/boundsource.h"
 #include "data/querycatalogue.h"
 #include "mainwindow/failures.h"
+#include "mainwindow/windowface.h"
 #include "platform/prompts.h"
 #include "stats/recordvalues.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 
 namespace tallowby {
 
@@ -41,13 +45,14 @@ bool sameWeek(const QString& a, const QString& b) {
 
 } // namespace
 
-WeeklyPanel::WeeklyPanel(QWidget* window, BoundSource* weekly)
-    : EditPanel(window, weekly, {"fmWeekly", "Toolbar2", true, {"Text1", "Text2", "Text3"}}) {
-    const std::pair<const char*, const char*> fields[] = {{"Text1", "Week"},
-                                                          {"Text2", "Opponent"},
-                                                          {"Text3", "Score"},
-                                                          {"Text11", "Week"},
-                                                          {"Label6", "Score"}};
+WeeklyPanel::WeeklyPanel(QWidget* window, const WindowFace& face, BoundSource* weekly)
+    : EditPanel(window, face, weekly,
+                {face.fmWeekly, face.Toolbar2, true, {face.Text1, face.Text2, face.Text3}}) {
+    const std::pair<QWidget*, const char*> fields[] = {{face.Text1, "Week"},
+                                                       {face.Text2, "Opponent"},
+                                                       {face.Text3, "Score"},
+                                                       {face.Text11, "Week"},
+                                                       {face.Label6, "Score"}};
     for (const auto& [field, column] : fields)
         bind(field, column);
 }
@@ -58,16 +63,16 @@ void WeeklyPanel::buttonClicked(PanelButton button) {
             emit wroteFile();
             goOnPast(source_->addNew());
         }
-        text("Text1")->setFocus();
+        face_.Text1->setFocus();
     } else if (button == PanelButton::Save) {
-        if (text("Text1")->text().isEmpty()) {
+        if (face_.Text1->text().isEmpty()) {
             prompts().message({QStringLiteral("A Week Number must be entered!"),
                                QStringLiteral("Week Number"), Buttons::Ok, Icon::Exclamation});
             // A weekly row without a week could never be found again: it must not be written.
             // A new row stays, blank, so that its week can still be typed.
             source_->revertPending();
-            text("Text2")->setText(QString());
-            text("Text3")->setText(QString());
+            face_.Text2->setText(QString());
+            face_.Text3->setText(QString());
             return;
         }
         if (!weekMayBeSaved())
@@ -78,7 +83,7 @@ void WeeklyPanel::buttonClicked(PanelButton button) {
     } else if (button == PanelButton::Delete) {
         if (!source_->hasCurrentRecord())
             return;
-        const QString week = text("Text1")->text();
+        const QString week = face_.Text1->text();
         if (prompts().message(
                 deleteQuestion(QStringLiteral("Are you sure you want to delete week ") + week +
                                QStringLiteral(" ?"))) != Answer::Ok)
@@ -120,8 +125,8 @@ bool WeeklyPanel::weekMayBeSaved() {
              QStringLiteral("Save"), Buttons::YesNo, Icon::Question, DefaultButton::Second});
         if (a == Answer::Yes)
             return true;
-        text("Text1")->setFocus();
-        text("Text1")->selectAll();
+        face_.Text1->setFocus();
+        face_.Text1->selectAll();
         return false;
     }
     return true;
@@ -150,21 +155,21 @@ std::vector<SessionStore::Removal> WeeklyPanel::matchesToDeleteToo() {
     return matches;
 }
 
-GamesPanel::GamesPanel(QWidget* window, BoundSource* games, QComboBox* roster)
-    : EditPanel(
-          window, games,
-          {"Frame2",
-           "Toolbar3",
-           false,
-           {"Text4", "Text5", "Text7", "Text9", "Combo2", "Text6", "Text8", "Text10", "Text12"}}),
-      roster_(roster) {
-    const std::pair<const char*, const char*> fields[] = {
-        {"Text4", "Match"},    {"Text5", "Player"},   {"Text6", "Rating"}, {"Text7", "Opponent"},
-        {"Text8", "OPRating"}, {"Text9", "Race"},     {"Text10", "Score"}, {"Combo2", "WinLose"},
-        {"Text12", "Week"},    {"Text13", "WinLose"}, {"Text19", "Score"}};
+GamesPanel::GamesPanel(QWidget* window, const WindowFace& face, BoundSource* games)
+    : EditPanel(window, face, games,
+                {face.Frame2,
+                 face.Toolbar3,
+                 false,
+                 {face.Text4, face.Text5, face.Text7, face.Text9, face.Combo2, face.Text6,
+                  face.Text8, face.Text10, face.Text12}}) {
+    const std::pair<QWidget*, const char*> fields[] = {
+        {face.Text4, "Match"},    {face.Text5, "Player"},   {face.Text6, "Rating"},
+        {face.Text7, "Opponent"}, {face.Text8, "OPRating"}, {face.Text9, "Race"},
+        {face.Text10, "Score"},   {face.Combo2, "WinLose"}, {face.Text12, "Week"},
+        {face.Text13, "WinLose"}, {face.Text19, "Score"}};
     for (const auto& [field, column] : fields)
         bind(field, column);
-    connect(control<QPushButton>("Command2"), &QPushButton::clicked, this, &GamesPanel::copy);
+    connect(face.Command2, &QPushButton::clicked, this, &GamesPanel::copy);
 }
 
 void GamesPanel::buttonClicked(PanelButton button) {
@@ -173,14 +178,14 @@ void GamesPanel::buttonClicked(PanelButton button) {
             emit wroteFile();
             goOnPast(source_->addNew());
         }
-        text("Text4")->setFocus();
+        face_.Text4->setFocus();
     } else if (button == PanelButton::Save) {
-        const QString week = text("Text12")->text();
+        const QString week = face_.Text12->text();
         if (prompts().message({QStringLiteral("You entered Week number ") + week +
                                    QStringLiteral(" is this correct?"),
                                QStringLiteral("Save"), Buttons::YesNo, Icon::Question,
                                DefaultButton::Second}) != Answer::Yes) {
-            text("Text12")->setFocus();
+            face_.Text12->setFocus();
             return;
         }
         if (writeEdits({source_}, OnRefusedEdit::Stop)) {
@@ -191,12 +196,12 @@ void GamesPanel::buttonClicked(PanelButton button) {
         if (!mayHide())
             return;
         frame_->hide();
-        control("Command2")->hide();
+        face_.Command2->hide();
         emit hidden();
     } else if (button == PanelButton::Delete) {
         if (!source_->hasCurrentRecord())
             return;
-        const QString player = text("Text5")->text();
+        const QString player = face_.Text5->text();
         if (prompts().message(deleteQuestion(QStringLiteral("Are you sure you want to delete ") +
                                              player + QStringLiteral(" ?"))) != Answer::Ok)
             return;
@@ -207,29 +212,29 @@ void GamesPanel::buttonClicked(PanelButton button) {
 }
 
 void GamesPanel::copy() {
-    const QString name = roster_->currentText();
+    const QString name = face_.Combo1->currentText();
     // The copied name is an edit of the record like a typed one.
     source_->setFieldText(QStringLiteral("Player"), name);
-    text("Text5")->setText(name);
-    text("Text6")->setFocus();
+    face_.Text5->setText(name);
+    face_.Text6->setFocus();
 }
 
-PlayersPanel::PlayersPanel(QWidget* window, BoundSource* players)
-    : EditPanel(window, players, {"fmPlayers", "Toolbar4", false, {"Text14"}}) {
-    bind("Text14", "Players");
-    connect(control<QPushButton>("cmdPrev"), &QPushButton::clicked, this, &PlayersPanel::previous);
-    connect(control<QPushButton>("cmdNext"), &QPushButton::clicked, this, &PlayersPanel::next);
+PlayersPanel::PlayersPanel(QWidget* window, const WindowFace& face, BoundSource* players)
+    : EditPanel(window, face, players, {face.fmPlayers, face.Toolbar4, false, {face.Text14}}) {
+    bind(face.Text14, "Players");
+    connect(face.cmdPrev, &QPushButton::clicked, this, &PlayersPanel::previous);
+    connect(face.cmdNext, &QPushButton::clicked, this, &PlayersPanel::next);
 }
 
 void PlayersPanel::buttonClicked(PanelButton button) {
     if (button == PanelButton::Add) {
         if (writeEdits({source_}, OnRefusedEdit::Stop))
             goOnPast(source_->addNew());
-        text("Text14")->setFocus();
+        face_.Text14->setFocus();
     } else if (button == PanelButton::Delete) {
         if (!source_->hasCurrentRecord())
             return;
-        const QString name = text("Text14")->text();
+        const QString name = face_.Text14->text();
         if (prompts().message(deleteQuestion(QStringLiteral("Are you sure you want to delete ") +
                                              name + QStringLiteral(" ?"))) != Answer::Ok)
             return;

@@ -6,15 +6,13 @@
 
 #include <vector>
 
-class QComboBox;
-
 namespace tallowby {
 
 // Edit Weekly (fmWeekly): the weekly source's current record.
 class WeeklyPanel : public EditPanel {
     Q_OBJECT
 public:
-    WeeklyPanel(QWidget* window, BoundSource* weekly);
+    WeeklyPanel(QWidget* window, const WindowFace& face, BoundSource* weekly);
 
 protected:
     void buttonClicked(PanelButton button) override;
@@ -30,21 +28,21 @@ private:
 class GamesPanel : public EditPanel {
     Q_OBJECT
 public:
-    GamesPanel(QWidget* window, BoundSource* games, QComboBox* roster);
+    // Copy takes the name chosen in the roster list (Combo1).
+    GamesPanel(QWidget* window, const WindowFace& face, BoundSource* games);
 
 protected:
     void buttonClicked(PanelButton button) override;
 
 private:
     void copy();
-    QComboBox* roster_;
 };
 
 // Add/Edit Players (fmPlayers): the roster, one name at a time, with < and >.
 class PlayersPanel : public EditPanel {
     Q_OBJECT
 public:
-    PlayersPanel(QWidget* window, BoundSource* players);
+    PlayersPanel(QWidget* window, const WindowFace& face, BoundSource* players);
 
 protected:
     void buttonClicked(PanelButton button) override;

@@ -87,9 +87,7 @@ void ResizeControls(frmQuillmoor* window, double innerWidth, double innerHeight)
         const double oldWidth = rememberedInnerWidth;
         const double oldHeight = rememberedInnerHeight;
         for (const ControlDesign& d : mainWindowDesign()) {
-            auto* control = window->findChild<QWidget*>(QLatin1String(d.name));
-            if (!control)
-                continue;
+            QWidget* control = d.slot->get(window->face());
             if (isLine(control))
                 scaleLine(control, oldWidth, oldHeight, innerWidth, innerHeight);
             else

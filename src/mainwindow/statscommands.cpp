@@ -98,7 +98,7 @@ PassResults walkPass(BoundSource* games, bool rated) {
 
 QStringList frmQuillmoor::rosterNames() const {
     QStringList names;
-    const auto* list = control<QComboBox>("Combo1");
+    const QComboBox* list = face_.Combo1;
     for (int i = 0; i < list->count(); ++i)
         names << list->itemText(i);
     return names;

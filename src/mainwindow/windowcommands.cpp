@@ -43,12 +43,12 @@ void frmQuillmoor::buildMenus() {
         connect(commands_->action(command), &QAction::triggered, this,
                 [this, r = run] { r(*this); });
     commands_->fillMenuBar(menuBar());
-    commands_->runFrom(control<QPushButton>("Command1"), Command::PlayerStats);
-    commands_->runFrom(control<QPushButton>("cmdPoints"), Command::PlayerPoints);
+    commands_->runFrom(face_.Command1, Command::PlayerStats);
+    commands_->runFrom(face_.cmdPoints, Command::PlayerPoints);
 }
 
 void frmQuillmoor::buildToolbar() {
-    fillToolbar1(control<QToolBar>("Toolbar1"), *commands_);
+    fillToolbar1(face_.Toolbar1, *commands_);
 }
 
 } // namespace tallowby

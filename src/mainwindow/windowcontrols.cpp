@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -63,8 +64,9 @@ void frmQuillmoor::buildControls() {
     client->setMinimumSize(client->size());
 
     QList<QWidget*> panels;
+    QHash<QByteArray, QWidget*> frames; // the panels' frames, which the rows after them lie in
     for (const ControlDesign& d : mainWindowDesign()) {
-        QWidget* parent = d.parent ? client->findChild<QWidget*>(QLatin1String(d.parent)) : client;
+        QWidget* parent = d.parent ? frames.value(d.parent) : client;
         const QString caption = QString::fromUtf8(d.caption);
         QWidget* w = nullptr;
         switch (d.kind) {
@@ -108,6 +110,7 @@ void frmQuillmoor::buildControls() {
             auto* frame = new QGroupBox(caption, parent);
             frame->setAutoFillBackground(true);
             panels << frame;
+            frames.insert(d.name, frame);
             w = frame;
             break;
         }
@@ -120,6 +123,7 @@ void frmQuillmoor::buildControls() {
             break;
         }
         w->setObjectName(QLatin1String(d.name));
+        d.slot->put(face_, w);
         if (d.kind != ControlKind::Line)
             setTwipsPlace(w, QRectF(d.left, d.top, d.width, d.height));
         if (d.toolTip)
@@ -135,7 +139,7 @@ void frmQuillmoor::buildControls() {
         if (d.flags & Hidden)
             w->setVisible(false);
     }
-    auto* winLose = control<QComboBox>("Combo2");
+    QComboBox* winLose = face_.Combo2;
     auto* narrow = new NarrowDropDownStyle(twipsToPixels(180));
     narrow->setParent(winLose);
     winLose->setStyle(narrow);
@@ -149,7 +153,7 @@ void frmQuillmoor::buildControls() {
     // night already selected would then clear it, leaving no night selected.
     auto* nights = new QButtonGroup(this);
     for (const LeagueNight& n : kNights) {
-        auto* option = control<QRadioButton>(nightOptionName(n.id));
+        QRadioButton* option = nightOption(face_, n.id);
         nights->addButton(option);
         const NightId id = n.id;
         connect(option, &QRadioButton::clicked, this, [this, id] { nightClicked(id); });

@@ -3,14 +3,12 @@
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/panels.h"
 
-#include <QComboBox>
-
 namespace tallowby {
 
 void frmQuillmoor::buildPanels() {
-    weeklyPanel_ = new WeeklyPanel(this, data1_);
-    gamesPanel_ = new GamesPanel(this, data2_, control<QComboBox>("Combo1"));
-    playersPanel_ = new PlayersPanel(this, data3_);
+    weeklyPanel_ = new WeeklyPanel(this, face_, data1_);
+    gamesPanel_ = new GamesPanel(this, face_, data2_);
+    playersPanel_ = new PlayersPanel(this, face_, data3_);
     for (EditPanel* panel :
          {static_cast<EditPanel*>(weeklyPanel_), static_cast<EditPanel*>(gamesPanel_)}) {
         connect(panel, &EditPanel::wroteFile, this, &frmQuillmoor::showFileAsItIs);

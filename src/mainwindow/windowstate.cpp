@@ -12,6 +12,8 @@
 #include "widgets/twips.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 
@@ -22,15 +24,13 @@ void frmQuillmoor::followContext() {
     // a screen reader's toggle.
     for (const LeagueNight& n : kNights) {
         const NightId id = n.id;
-        connect(control<QRadioButton>(nightOptionName(id)), &QRadioButton::toggled, this,
-                [this, id](bool on) {
-                    if (on)
-                        context_->setSelectedNight(id);
-                });
+        connect(nightOption(face_, id), &QRadioButton::toggled, this, [this, id](bool on) {
+            if (on)
+                context_->setSelectedNight(id);
+        });
     }
     // The list's text, typed or picked, is the player the player commands and the report are of.
-    connect(control<QComboBox>("Combo1"), &QComboBox::currentTextChanged, context_,
-            &SessionContext::setPlayer);
+    connect(face_.Combo1, &QComboBox::currentTextChanged, context_, &SessionContext::setPlayer);
 
     for (BoundSource* source : {data1_, data2_, data3_})
         connect(source, &BoundSource::written, context_, &SessionContext::announceRecordsChanged);
@@ -64,7 +64,7 @@ void frmQuillmoor::followContext() {
 
     // Mon is set from the start.
     context_->setSelectedNight(NightId::Monday);
-    views_ = new ContextViews(context_, this);
+    views_ = new ContextViews(context_, face_, this);
     views_->showAll();
 }
 
@@ -87,7 +87,7 @@ void frmQuillmoor::load(const OpenDialog& dialog, std::shared_ptr<SessionStore> 
     data1_->setRecordSource(QStringLiteral("WeeklyMon"));
     // The list's text is the player the figures are of: it starts empty, so that a name typed
     // into it is that name and nothing more, as if it had been picked.
-    control<QComboBox>("Combo1")->setEditText(QString());
+    face_.Combo1->setEditText(QString());
     fillRoster(path);
     context_->setSelectedNight(NightId::Monday);
     setWindowModified(false);
@@ -172,8 +172,8 @@ Status frmQuillmoor::weeklyView() {
 Status frmQuillmoor::weeklyViewCommand() {
     if (Status s = writeEdits({data2_}, OnRefusedEdit::Stop); !s)
         return s;
-    control("Frame2")->hide();
-    control("Command2")->hide();
+    face_.Frame2->hide();
+    face_.Command2->hide();
     return weeklyView();
 }
 
@@ -194,10 +194,10 @@ Status frmQuillmoor::gridClick(int row, int column) {
     if (!n)
         return {};
     if (context_->weekMatchesMode()) {
-        auto* combo2 = control<QComboBox>("Combo2");
+        auto* combo2 = face_.Combo2;
         combo2->clear();
-        control("Command2")->show();
-        control("Frame2")->show();
+        face_.Command2->show();
+        face_.Frame2->show();
         combo2->addItem(QStringLiteral("W"));
         combo2->addItem(QStringLiteral("L"));
         if (Status s = writeEdits({data2_}, OnRefusedEdit::Stop); !s)
@@ -213,7 +213,7 @@ Status frmQuillmoor::gridClick(int row, int column) {
         data2_->setPastEnd();
         return {};
     }
-    control("fmWeekly")->show();
+    face_.fmWeekly->show();
     if (Status s = writeEdits({data1_}, OnRefusedEdit::Stop); !s)
         return s;
     data1_->setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {week}));
@@ -228,9 +228,9 @@ Status frmQuillmoor::gridClick(int row, int column) {
 Status frmQuillmoor::gridDoubleClick() {
     if (context_->weekMatchesMode() || context_->figures().playerStatsShown)
         return {};
-    control("fmWeekly")->hide();
-    control("Frame2")->hide();
-    control("Command2")->hide();
+    face_.fmWeekly->hide();
+    face_.Frame2->hide();
+    face_.Command2->hide();
     const std::optional<NightId> n = context_->selectedNight();
     if (!n)
         return {};
@@ -250,7 +250,7 @@ void frmQuillmoor::refillRoster() {
 }
 
 void frmQuillmoor::fillRoster(const QString& path) {
-    auto* combo1 = control<QComboBox>("Combo1");
+    auto* combo1 = face_.Combo1;
     // The list offers names; it never chooses one. Its text stays what it was (the design text
     // after a load), whatever the list now holds.
     const QString text = context_->player();
