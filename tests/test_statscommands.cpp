@@ -1,11 +1,16 @@
-// Team Points, Player Stats and Player Points on real session files, through the main window.
+// Team Points, Player Stats and Player Points on real session files, through the main window and
+// without it.
 #include "support/appdriver.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 #include "support/windowparts.h"
 
+#include "data/boundsource.h"
 #include "data/engine.h"
 #include "data/querycatalogue.h"
+#include "session/recordcommands.h"
+#include "session/sessioncontext.h"
+#include "session/sessiondocument.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -76,6 +81,15 @@ void choosePlayer(frmQuillmoor* w, const QString& name) {
     control<QComboBox>(w, "Combo1")->setEditText(name);
 }
 
+// The panels the commands ask for, as a list of what was asked.
+struct PanelRequests : PanelView {
+    QStringList asked;
+    void showWeeklyPanel() override { asked << "show weekly"; }
+    void hideWeeklyPanel() override { asked << "hide weekly"; }
+    void showGamesPanel() override { asked << "show games"; }
+    void hideGamesPanel() override { asked << "hide games"; }
+};
+
 } // namespace
 
 class StatsCommandsTest : public QObject {
@@ -88,6 +102,7 @@ private slots:
     void teamPointsTellsOfAnEditThatCannotBeWritten();
     void playerStats_data();
     void playerStats();
+    void commandsRunWithoutTheWindow();
     void playerPoints_data();
     void playerPoints();
     void nameWithApostropheGetsRealFigures();
@@ -276,6 +291,61 @@ void StatsCommandsTest::playerStats() {
     QCOMPARE(boundSource(w, "Data2")->recordSource(), games);
     QCOMPARE(app.gridRows().size(), matches.size());
     QCOMPARE(boundSource(w, "Data2")->eof(), matches.isEmpty());
+    QVERIFY(prompts.unexpected.isEmpty());
+}
+
+// The same commands with no window: the context, two bound sources over the file and the panels
+// asked for. The figures are the window's, and a drill-down asks for the panel it opens.
+void StatsCommandsTest::commandsRunWithoutTheWindow() {
+    LeagueFolder league;
+    addWeek(league, "1", 12);
+    addWeek(league, "2", 9);
+    addOtherMatches(league);
+    addMatch(league, {"Ann", 5, 5, 4, "W"});
+    addMatch(league, {"Ann", 5, 6, 2, "L", "2"});
+    addMatch(league, {"Ann", 5, 4, 7, "W", "2"});
+    ScriptedPrompts prompts;
+    SessionContext context;
+    const QString path = league.sessionPath(SessionId::Summer);
+    context.setSession(SessionId::Summer, path);
+    context.setSelectedNight(NightId::Monday);
+    BoundSource weekly(QStringLiteral("Data1")), games(QStringLiteral("Data2"));
+    for (BoundSource* source : {&weekly, &games}) {
+        source->setDatabaseName(path);
+        source->setStoreSource(
+            [&context](Status* status) { return context.document().sharedStore(status); });
+    }
+    PanelRequests panels;
+    RecordCommands commands(context, weekly, games, panels, [] { return QStringList{"Ann"}; });
+
+    QVERIFY(commands.weeklyView().ok());
+    QCOMPARE(weekly.recordCount(), 2);
+    commands.teamPoints();
+    QCOMPARE(context.figures().teamPointsTotal, QStringLiteral("21"));
+    QVERIFY(commands.gridClick(1, 0).ok());
+    QVERIFY(commands.gridDoubleClick().ok());
+    QVERIFY(context.weekMatchesMode());
+    QCOMPARE(weekly.recordCount(), 2); // Ann's two matches and Bob's none of week 2
+    QVERIFY(commands.gridClick(0, 0).ok());
+    QCOMPARE(panels.asked, (QStringList{"show weekly", "hide weekly", "hide games", "show games"}));
+
+    context.setPlayer(QStringLiteral("Ann"));
+    commands.playerStats();
+    const Figures f = context.figures();
+    QCOMPARE((QStringList{f.wins, f.losses, f.percentage, f.percentageEqual, f.percentageHigher,
+                          f.percentageLower}),
+             (QStringList{"2", "1", "66.667", "100", "0", "100"}));
+    QCOMPARE(weekly.recordSource(), buildQuery(QueryId::PlayerGames, NightId::Monday, {"Ann"}));
+    commands.playerPoints();
+    QCOMPARE(context.figures().pointsTotal, QStringLiteral("13"));
+    QCOMPARE(context.figures().pointsPerMatch, QStringLiteral("4.3333"));
+
+    // Another night chosen shows it at once, and Edit Games closes with the night it stood on.
+    panels.asked.clear();
+    QVERIFY(commands.chooseNight(NightId::Tuesday).ok());
+    QCOMPARE(context.shownNight(), NightId::Tuesday);
+    QCOMPARE(weekly.recordSource(), buildQuery(QueryId::WeeklyAll, NightId::Tuesday));
+    QCOMPARE(panels.asked, QStringList{"hide games"});
     QVERIFY(prompts.unexpected.isEmpty());
 }
 

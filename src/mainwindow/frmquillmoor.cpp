@@ -2,11 +2,11 @@
 
 #include "mainwindow/app.h"
 #include "mainwindow/datagrid.h"
-#include "mainwindow/failures.h"
 #include "mainwindow/gridroom.h"
 #include "mainwindow/readernames.h"
 #include "mainwindow/resize.h"
 #include "platform/prompts.h"
+#include "session/failures.h"
 #include "stats/recordvalues.h"
 #include "widgets/taborder.h"
 #include "widgets/twips.h"
@@ -38,6 +38,9 @@ frmQuillmoor::frmQuillmoor() {
             [](const QString& column, QString* text) { return checkRecordValue(column, text); });
 
     buildControls();
+    records_ = std::make_unique<RecordCommands>(*context_, *data1_, *data2_,
+                                                static_cast<PanelView&>(*this),
+                                                [this] { return rosterNames(); });
     nameFieldsAndFigures(*this);
     buildPanels();
     new GridRoom(grid_, face_.Frame2);

@@ -4,10 +4,12 @@
 #include "catalogue/catalogue.h"
 #include "data/boundsource.h"
 #include "mainwindow/windowface.h"
+#include "session/recordcommands.h"
 #include "session/sessioncontext.h"
 
 #include <QMainWindow>
 
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -38,7 +40,7 @@ struct WindowState {
     bool playerStats = false;             // Label16 visible
 };
 
-class frmQuillmoor : public QMainWindow {
+class frmQuillmoor : public QMainWindow, private PanelView {
     Q_OBJECT
 public:
     // Builds the window from its design; load() then binds it to the dialog's chosen session.
@@ -148,8 +150,11 @@ private:
     void followContext();
     // After a panel changed the file: the grid (and an open Edit Games) show it as it now is.
     void showFileAsItIs();
-    // The grid has read its rows: a figure shown of other rows than it now lists is blanked.
-    void blankFiguresOfOtherRows();
+    // The panels as the commands on the records show and hide them.
+    void showWeeklyPanel() override;
+    void hideWeeklyPanel() override;
+    void showGamesPanel() override;
+    void hideGamesPanel() override;
     void showPendingMark();
 
     WindowFace face_;
@@ -163,11 +168,7 @@ private:
     GamesPanel* gamesPanel_ = nullptr;
     PlayersPanel* playersPanel_ = nullptr;
     Commands* commands_ = nullptr;
-    QString lastClickedWeek_; // the week of the row clicked just before a double-click
-    // The rows each group of figures was counted over, as the grid's record source.
-    Query teamPointsRows_;
-    Query playerStatsRows_;
-    Query playerPointsRows_;
+    std::unique_ptr<RecordCommands> records_;
 };
 
 } // namespace tallowby

@@ -3,9 +3,9 @@
 #include "catalogue/catalogue.h"
 #include "data/boundsource.h"
 #include "data/querycatalogue.h"
-#include "mainwindow/failures.h"
 #include "mainwindow/windowface.h"
 #include "platform/prompts.h"
+#include "session/failures.h"
 #include "stats/recordvalues.h"
 
 #include <QComboBox>

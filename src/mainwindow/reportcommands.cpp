@@ -2,9 +2,9 @@
 #include "mainwindow/frmquillmoor.h"
 
 #include "mainwindow/app.h"
-#include "mainwindow/failures.h"
 #include "reports/qtprintsetup.h"
 #include "reports/reports.h"
+#include "session/failures.h"
 
 namespace tallowby {
 

@@ -1,7 +1,7 @@
 // The window's three edit panels: made, opened by the commands, and followed when they write.
-#include "mainwindow/failures.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/panels.h"
+#include "session/failures.h"
 
 namespace tallowby {
 

@@ -5,9 +5,10 @@
 #include "data/querycatalogue.h"
 #include "data/sessionstore.h"
 #include "mainwindow/contextviews.h"
-#include "mainwindow/failures.h"
 #include "mainwindow/opendialog.h"
 #include "mainwindow/optionnames.h"
+#include "session/failures.h"
+#include "session/recordcommands.h"
 #include "session/sessiondocument.h"
 #include "widgets/twips.h"
 
@@ -36,7 +37,7 @@ void frmQuillmoor::followContext() {
         connect(source, &BoundSource::written, context_, &SessionContext::announceRecordsChanged);
     // Weekly View, the drill-downs and every reload after a restore or clear read Data1 anew.
     connect(data1_, &BoundSource::rowsReset, context_, &SessionContext::announceRecordsChanged);
-    connect(data1_, &BoundSource::rowsReset, this, &frmQuillmoor::blankFiguresOfOtherRows);
+    connect(data1_, &BoundSource::rowsReset, this, [this] { records_->blankFiguresOfOtherRows(); });
     for (auto change : {&SessionContext::recordsChanged, &SessionContext::sessionChanged,
                         &SessionContext::selectedNightChanged})
         connect(context_, change, this, &frmQuillmoor::recordsMayHaveChanged);
@@ -148,100 +149,63 @@ WindowState frmQuillmoor::state() const {
     return s;
 }
 
+// The commands on the records run without the window; it shows what they did.
 Status frmQuillmoor::weeklyView() {
-    Figures blank = context_->figures();
-    blank.clearTeamPoints();
-    // The player figures go out of sight and keep their texts.
-    blank.playerStatsShown = false;
-    blank.playerPointsShown = false;
-    context_->setFigures(blank);
-    const std::optional<NightId> n = context_->selectedNight();
-    if (!n)
-        return Status::failure(QStringLiteral("No league night is selected."));
-    context_->setShownNight(n);
-    if (Status s = writeEdits({data1_}, OnRefusedEdit::Stop); !s)
-        return s;
-    data1_->setRecordSource(buildQuery(QueryId::WeeklyAll, *n));
-    if (Status s = data1_->refresh(); !s)
-        return s;
-    context_->setView(RecordView::WeeklyResults);
-    context_->setWeekMatchesMode(false);
-    return {};
+    return records_->weeklyView();
 }
 
 Status frmQuillmoor::weeklyViewCommand() {
-    if (Status s = writeEdits({data2_}, OnRefusedEdit::Stop); !s)
-        return s;
-    face_.Frame2->hide();
-    face_.Command2->hide();
-    return weeklyView();
+    return records_->weeklyViewCommand();
 }
 
-// A click anywhere on a row stands for that row's record: its week and its player are read from
-// the row, not from the cell that happened to be under the mouse.
 Status frmQuillmoor::gridClick(int row, int column) {
-    const auto rowText = [this, row, column](const char* name) {
-        const int c = data1_->columnIndex(QLatin1String(name));
-        return data1_->cellText(row, c >= 0 ? c : column);
-    };
-    const QString week = rowText("Week");
-    const qint64 rowid = data1_->rowidAt(row);
-    const QString table = data1_->table();
-    lastClickedWeek_ = week;
-    if (context_->figures().playerStatsShown)
-        return {};
-    const std::optional<NightId> n = context_->selectedNight();
-    if (!n)
-        return {};
-    if (context_->weekMatchesMode()) {
-        auto* combo2 = face_.Combo2;
-        combo2->clear();
-        face_.Command2->show();
-        face_.Frame2->show();
-        combo2->addItem(QStringLiteral("W"));
-        combo2->addItem(QStringLiteral("L"));
-        if (Status s = writeEdits({data2_}, OnRefusedEdit::Stop); !s)
-            return s;
-        data2_->setRecordSource(
-            buildQuery(QueryId::PlayerGameOfWeek, *n, {rowText("Player"), week}));
-        if (Status s = data2_->refresh(); !s)
-            return s;
-        // A player who played twice that week has two rows here: stand on the one clicked. A
-        // row the query does not find (no player written in it) leaves no record to edit.
-        if (data2_->moveToRowid(rowid).ok() || data2_->recordCount() == 0)
-            return {};
-        data2_->setPastEnd();
-        return {};
-    }
-    face_.fmWeekly->show();
-    if (Status s = writeEdits({data1_}, OnRefusedEdit::Stop); !s)
-        return s;
-    data1_->setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {week}));
-    if (Status s = data1_->refresh(); !s)
-        return s;
-    // Two weekly rows may carry the same week; the one clicked is the one edited.
-    if (rowid >= 0 && table.compare(data1_->table(), Qt::CaseInsensitive) == 0)
-        goOnPast(data1_->moveToRowid(rowid));
-    return {};
+    return records_->gridClick(row, column);
 }
 
 Status frmQuillmoor::gridDoubleClick() {
-    if (context_->weekMatchesMode() || context_->figures().playerStatsShown)
-        return {};
+    return records_->gridDoubleClick();
+}
+
+void frmQuillmoor::teamPoints() {
+    records_->teamPoints();
+}
+
+void frmQuillmoor::playerStats() {
+    records_->playerStats();
+}
+
+void frmQuillmoor::playerPoints() {
+    records_->playerPoints();
+}
+
+void frmQuillmoor::showWeeklyPanel() {
+    face_.fmWeekly->show();
+}
+
+void frmQuillmoor::hideWeeklyPanel() {
     face_.fmWeekly->hide();
+}
+
+void frmQuillmoor::showGamesPanel() {
+    QComboBox* winLose = face_.Combo2;
+    winLose->clear();
+    face_.Command2->show();
+    face_.Frame2->show();
+    winLose->addItem(QStringLiteral("W"));
+    winLose->addItem(QStringLiteral("L"));
+}
+
+void frmQuillmoor::hideGamesPanel() {
     face_.Frame2->hide();
     face_.Command2->hide();
-    const std::optional<NightId> n = context_->selectedNight();
-    if (!n)
-        return {};
-    if (Status s = writeEdits({data1_}, OnRefusedEdit::Stop); !s)
-        return s;
-    data1_->setRecordSource(buildQuery(QueryId::MatchesOfWeek, *n, {lastClickedWeek_}));
-    if (Status s = data1_->refresh(); !s)
-        return s;
-    context_->setView(RecordView::WeekMatches);
-    context_->setWeekMatchesMode(true);
-    return {};
+}
+
+QStringList frmQuillmoor::rosterNames() const {
+    QStringList names;
+    const QComboBox* list = face_.Combo1;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    return names;
 }
 
 void frmQuillmoor::refillRoster() {

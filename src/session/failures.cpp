@@ -1,4 +1,4 @@
-#include "mainwindow/failures.h"
+#include "session/failures.h"
 
 #include "data/boundsource.h"
 #include "platform/prompts.h"

@@ -1,4 +1,4 @@
-// How the main window's commands tell the user what failed, and what they pass over on purpose.
+// How the commands on the session tell the user what failed, and what they pass over on purpose.
 #pragma once
 
 #include "data/status.h"
