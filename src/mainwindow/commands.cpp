@@ -54,6 +54,8 @@ const Entry kMenuTree[] = {
     {1, Kind::Command, "mnuMatchNight", "&Match Night...", Qt::CTRL | Qt::Key_N},
     {1, Kind::Command, "mnuOverview", "&Overview", Qt::CTRL | Qt::Key_G},
     {1, Kind::Command, "mnuExport", "&Export to CSV..."},
+    {1, Kind::Command, "mnuArchive", "&Archive Session..."},
+    {1, Kind::Command, "mnuLeagueRules", "League &Rules..."},
     {0, Kind::Menu, "mnuHelp", "&Help"},
     {1, Kind::Command, "mnuContents", "&Contents"},
     {1, Kind::Command, "mnuAbout", "&About"},
