@@ -118,7 +118,7 @@ Status snapshotCopy(const QString& source, const QString& destination, const Cop
             // ever: then the copy is refused as in use.
             // Taken in steps only when someone watches: every step lets a writer in between,
             // which the engine then copies again from the start.
-            const int pagesPerStep = way.progress ? 256 : -1;
+            const int pagesPerStep = way.progress ? 64 : -1;
             int rc = SQLITE_OK;
             for (int waited = 0; waited < kBusyTimeoutMs;) {
                 rc = sqlite3_backup_step(backup, pagesPerStep);
@@ -127,7 +127,7 @@ Status snapshotCopy(const QString& source, const QString& destination, const Cop
                     waited += 50;
                     continue;
                 }
-                if (rc != SQLITE_OK)
+                if (rc != SQLITE_OK && rc != SQLITE_DONE)
                     break;
                 const int total = sqlite3_backup_pagecount(backup);
                 if (way.progress &&
@@ -137,6 +137,8 @@ Status snapshotCopy(const QString& source, const QString& destination, const Cop
                         *way.end = CopyEnd::Stopped;
                     return stoppedStatus(target);
                 }
+                if (rc == SQLITE_DONE)
+                    break;
             }
             sqlite3_backup_finish(backup);
             if (rc != SQLITE_DONE)
