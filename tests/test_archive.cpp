@@ -124,12 +124,29 @@ void archiveThroughMenu(frmQuillmoor* w, ScriptedPrompts& answers, const QString
     AppDriver::chooseMenu(w, "mnuArchive");
 }
 
+// For the guide: TALLOWBY_SCREENSHOT=prefix saves an input box as the program shows it.
+void saveScreenshot(QWidget* window, const InputBoxSpec& spec, const QString& name) {
+    const QByteArray shot = qgetenv("TALLOWBY_SCREENSHOT");
+    if (shot.isEmpty())
+        return;
+    QInputDialog prompt(window);
+    prompt.setWindowTitle(spec.title);
+    prompt.setLabelText(spec.prompt);
+    prompt.setTextValue(spec.defaultText);
+    prompt.show();
+    QTest::qWait(300);
+    window->screen()->grabWindow(0).save(QString::fromLocal8Bit(shot) + name +
+                                         QStringLiteral(".png"));
+}
+
 } // namespace
 
 class ArchiveTest : public QObject {
     Q_OBJECT
 private slots:
     void menuCopiesTheSessionWithTheTypedEdit();
+    void yearIsAskedAgainUntilItIsOne_data();
+    void yearIsAskedAgainUntilItIsOne();
     void takenNameIsNeverReplaced_data();
     void takenNameIsNeverReplaced();
     void failureIsNamedAndLeavesNothing_data();
@@ -173,18 +190,32 @@ void ArchiveTest::menuCopiesTheSessionWithTheTypedEdit() {
     QVERIFY(verifySessionFile(copy).ok());
     QCOMPARE(folderState(archiveFolderOf(league.path())).keys(), QStringList{"Fall 2026.mdb"});
 
-    // For the guide: TALLOWBY_SCREENSHOT=prefix saves the year's prompt as the program shows it.
-    if (const QByteArray shot = qgetenv("TALLOWBY_SCREENSHOT"); !shot.isEmpty()) {
-        QInputDialog prompt(w);
-        prompt.setWindowTitle(answers.inputs[0].title);
-        prompt.setLabelText(answers.inputs[0].prompt);
-        prompt.setTextValue(answers.inputs[0].defaultText);
-        prompt.show();
-        QTest::qWait(300);
-        prompt.grab().save(QString::fromLocal8Bit(shot) + QStringLiteral("archive-prompt.png"));
-        w->screen()->grabWindow(0).save(QString::fromLocal8Bit(shot) +
-                                        QStringLiteral("archive-prompt.screen.png"));
-    }
+    saveScreenshot(w, answers.inputs[0], QStringLiteral("archive-year"));
+}
+
+void ArchiveTest::yearIsAskedAgainUntilItIsOne_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("before 1950") << "1949";
+    QTest::newRow("after next year") << QString::number(QDate::currentDate().year() + 2);
+    QTest::newRow("not a number") << "20x6";
+    QTest::newRow("a fraction") << "2019.5";
+}
+
+void ArchiveTest::yearIsAskedAgainUntilItIsOne() {
+    QFETCH(QString, typed);
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Spring);
+    QVERIFY(w);
+
+    ScriptedPrompts answers;
+    archiveThroughMenu(w, answers, {"?" + typed, "!", "?2019", "!"});
+    QVERIFY(answers.allAnswered());
+
+    QCOMPARE(answers.messages[0].icon, Icon::Exclamation);
+    QVERIFY2(answers.messages[0].text.contains(typed), qPrintable(answers.messages[0].text));
+    QCOMPARE(answers.inputs[1].defaultText, typed);
+    QCOMPARE(folderState(archiveFolderOf(league.path())).keys(), QStringList{"Spring 2019.mdb"});
 }
 
 void ArchiveTest::takenNameIsNeverReplaced_data() {
@@ -225,6 +256,7 @@ void ArchiveTest::takenNameIsNeverReplaced() {
     QCOMPARE(answers.inputs[1].defaultText, QStringLiteral("Fall 2026 (2).mdb"));
     QVERIFY2(answers.inputs[1].prompt.contains(QStringLiteral("\"Fall 2026.mdb\"")),
              qPrintable(answers.inputs[1].prompt));
+    saveScreenshot(w, answers.inputs[1], QStringLiteral("archive-name-taken"));
     auto after = folderState(archiveFolderOf(league.path()));
     if (!written.isEmpty()) {
         QCOMPARE(tablesOf(archived(league, written)),

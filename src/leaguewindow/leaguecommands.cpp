@@ -31,8 +31,8 @@ std::optional<int> askYear(const QString& sessionName) {
     QString offered = QString::number(thisYear);
     for (;;) {
         const QString typed = prompts().input(
-            {QStringLiteral("The %1 is copied into the league's Archive folder, named by the "
-                            "session and its year. Enter the year (%2 to %3):")
+            {QStringLiteral("The %1 is copied into the league's Archive folder,\nnamed by the "
+                            "session and its year.\n\nEnter the year (%2 to %3):")
                  .arg(sessionName)
                  .arg(bounds.minimum)
                  .arg(bounds.maximum),
@@ -55,8 +55,8 @@ QString askOtherName(const QString& folder, QString taken, const QString& sessio
     QString offered = freeArchiveName(folder, taken);
     for (;;) {
         const QString typed = prompts().input(
-            {QStringLiteral("The folder \"%1\" already holds a file named \"%2\", which is kept "
-                            "as it is. Enter another name for the copy:")
+            {QStringLiteral("The folder\n%1\nalready holds a file named \"%2\", which is kept as "
+                            "it is.\n\nEnter another name for the copy:")
                  .arg(QDir::toNativeSeparators(folder), taken),
              kArchiveTitle + QStringLiteral(" - ") + sessionName, offered});
         if (typed.isEmpty())
