@@ -19,6 +19,9 @@ QString native(const QString& path) {
 
 const QString kSuffix = QStringLiteral(".mdb");
 
+constexpr qint64 kWholeWay = ArchiveProgress::kWhole;
+constexpr qint64 kCopyShare = ArchiveProgress::kCopied;
+
 // Longer names are refused by some file systems, and no session needs them.
 constexpr int kLongestName = 120;
 
@@ -119,7 +122,12 @@ ArchiveResult archiveSessionFile(const QString& sessionFile, const QString& leag
 
     CopyWay way;
     way.keepExisting = true;
-    way.progress = progress;
+    if (progress) {
+        way.progress = [&progress](qint64 done, qint64 total) {
+            return progress(total > 0 ? done * kCopyShare / total : 0, kWholeWay);
+        };
+        way.checked = [&progress] { return progress(kWholeWay, kWholeWay); };
+    }
     way.end = &result.end;
     const Status s = copySessionFileTo(sessionFile, result.path, way);
     if (s) {

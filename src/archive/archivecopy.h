@@ -36,6 +36,16 @@ QString archiveNameFromTyped(const QString& typed, QString* problem);
 // The first of "Fall 2026 (2).mdb", "Fall 2026 (3).mdb", ... that no file in the folder has.
 QString freeArchiveName(const QString& folder, const QString& fileName);
 
+// How far an archive copy has come, in thousandths: the bytes copied take it to kCopied, the
+// check of the copy (which reads the whole file again and, with the copy forced to the disk,
+// takes twice as long as the copying) the rest of the way, in one step that cannot be watched.
+struct ArchiveProgress {
+    static constexpr qint64 kWhole = 1000;
+    static constexpr qint64 kCopied = 300;
+    // About how long an archive copy of a file of that size takes on an ordinary machine.
+    static qint64 expectedMs(qint64 bytes) { return bytes / (64 * 1024); }
+};
+
 struct ArchiveResult {
     CopyEnd end = CopyEnd::Failed;
     QString path;    // the copy's path, written or meant
@@ -44,8 +54,9 @@ struct ArchiveResult {
 
 // Copies one consistent state of the session file into the league folder's Archive folder (made
 // when missing) under fileName, checked as a backup is. A file of that name is never replaced:
-// end says DestinationTaken. progress may stop the copy (Stopped); a copy that did not end Done
-// leaves nothing in the folder, nor the folder when this made it.
+// end says DestinationTaken. progress is told how much of the way is done, its last report once
+// the copy has passed its check, and may stop the copy there as at any report (Stopped); a copy
+// that did not end Done leaves nothing in the folder, nor the folder when this made it.
 ArchiveResult archiveSessionFile(const QString& sessionFile, const QString& leagueFolder,
                                  const QString& fileName, const CopyProgress& progress = {});
 

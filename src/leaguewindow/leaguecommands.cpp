@@ -4,6 +4,7 @@
 #include "leaguewindow/frmleaguerules.h"
 #include "platform/prompts.h"
 #include "session/sessioncontext.h"
+#include "widgets/hourglass.h"
 
 #include <QAction>
 #include <QDate>
@@ -104,22 +105,32 @@ void archiveSession(SessionContext& context, QWidget* window) {
             if (name.isEmpty())
                 return;
         }
-        // Shown only when the copy lasts longer than half a second.
+        // Shown only when the copy lasts longer than half a second. The check of the copy
+        // cannot be watched, so a file whose copy is expected to take that long shows the bar
+        // from the start, and a Cancel pressed during the check stops the copy once it ends.
         QProgressDialog progress(
             QStringLiteral("Copying the %1 to \"%2\"...").arg(sessionName, name),
-            QStringLiteral("Cancel"), 0, 1000, window);
+            QStringLiteral("Cancel"), 0, int(ArchiveProgress::kWhole), window);
         progress.setObjectName(QStringLiteral("frmArchiveProgress"));
         progress.setWindowTitle(kArchiveTitle);
         progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(500);
         progress.setAutoClose(false);
         progress.setAutoReset(false);
-        const ArchiveResult result = archiveSessionFile(
-            sessionFile, leagueFolder, name, [&progress](qint64 done, qint64 total) {
+        const bool expectedLong = ArchiveProgress::expectedMs(QFileInfo(sessionFile).size()) > 500;
+        progress.setMinimumDuration(expectedLong ? 0 : 500);
+        if (expectedLong)
+            progress.show();
+        progress.setValue(0);
+        Hourglass hourglass;
+        const ArchiveResult result =
+            archiveSessionFile(sessionFile, leagueFolder, name, [&](qint64 done, qint64 total) {
+                if (done == ArchiveProgress::kCopied)
+                    progress.setLabelText(QStringLiteral("Checking the copy \"%1\"...").arg(name));
                 if (total > 0)
-                    progress.setValue(int(done * 1000 / total));
+                    progress.setValue(int(done * progress.maximum() / total));
                 return !progress.wasCanceled();
             });
+        hourglass.end();
         progress.close();
         switch (result.end) {
         case CopyEnd::Done:

@@ -228,6 +228,10 @@ Status writeFileTo(const QString& destination, const FillCopy& fill, const CopyW
         if (Status s = check(out.fileName()); !s)
             return s;
     }
+    if (way.checked && !way.checked()) {
+        end = CopyEnd::Stopped;
+        return stoppedStatus(target);
+    }
 
     if (way.keepExisting) {
         const int error = renameKeepingExisting(out.fileName(), targetInfo.absoluteFilePath());

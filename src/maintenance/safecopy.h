@@ -29,6 +29,8 @@ struct CopyWay {
     // appears there while the copy is written: the copy never takes another file's place.
     bool keepExisting = false;
     CopyProgress progress;
+    // Asked once the copy has passed its check, before it gets its name; false stops it.
+    std::function<bool()> checked;
     CopyEnd* end = nullptr; // set to how the copy ended, when given
 };
 
