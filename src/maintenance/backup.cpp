@@ -114,11 +114,11 @@ Status snapshotCopy(const QString& source, const QString& destination, const Cop
             sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", src.get(), "main");
             if (!backup)
                 return failure(copy.get());
-            // Another program's lock is waited for as long as a busy connection waits, not for
-            // ever: then the copy is refused as in use.
             // Taken in steps only when someone watches: every step lets a writer in between,
             // which the engine then copies again from the start.
             const int pagesPerStep = way.progress ? 64 : -1;
+            // Another program's lock is waited for as long as a busy connection waits, not for
+            // ever: then the copy is refused as in use.
             int rc = SQLITE_OK;
             for (int waited = 0; waited < kBusyTimeoutMs;) {
                 rc = sqlite3_backup_step(backup, pagesPerStep);
