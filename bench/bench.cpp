@@ -1,6 +1,7 @@
 // Times every command on the real windows against the toolkit doing the same work.
 // Run with `make bench`; prints a table. Not a test: nothing here asserts anything.
 #include "anchors.h"
+#include "archive/archivecopy.h"
 #include "catalogue/catalogue.h"
 #include "data/engine.h"
 #include "data/querycatalogue.h"
@@ -309,6 +310,18 @@ int main(int argc, char* argv[]) {
                buildQuery(QueryId::MatchesOfWeek, NightId::Monday, {"1"}, QueryUse::MatchReport));
         report("Player Report", &frmQuillmoor::printPlayerReport,
                q(QueryId::PlayerGames, {player}));
+        // The archive copy (one consistent state, written, forced to the disk and checked as a
+        // backup is) against a plain copy of the same file.
+        const QString archivedName = QStringLiteral("Summer 2026.mdb");
+        const QString archivedPath = QDir(archiveFolderOf(dir.path())).filePath(archivedName);
+        const QString plainPath = dir.filePath("plain copy.mdb");
+        Row archived{records, "Archive Session (copy)",
+                     medianMs(
+                         3, [&] { QFile::remove(archivedPath); },
+                         [&] { (void)archiveSessionFile(path, dir.path(), archivedName); })};
+        archived.anchor = anchorMs(
+            3, [&] { QFile::remove(plainPath); }, [&] { (void)QFile::copy(path, plainPath); });
+        add(archived);
         if (records == sizes.front())
             windowKb = bench::peakRssKb();
         app.reset();
@@ -342,7 +355,8 @@ int main(int argc, char* argv[]) {
         "load); the grid's views: a bare QTableView of the grid's size over the rows read "
         "raw; the overview: a bare table and QChartView pair of the same rows and series, "
         "shown; reports: a bare QPdfWriter drawing the same texts in the same fonts on "
-        "the same pages; raw: the reads alone\n");
+        "the same pages; Archive Session: QFile::copy of the same file; raw: the reads "
+        "alone\n");
     std::fflush(stdout);
     QStringList memoryRun{QStringLiteral("--memory")};
     for (int records : sizes)

@@ -465,6 +465,8 @@ void AccessibilityTest::everyMenuItemReadsByItsCaption() {
                                  "Season > Match Night...",
                                  "Season > Overview",
                                  "Season > Export to CSV...",
+                                 "Season > Archive Session...",
+                                 "Season > League Rules...",
                                  "Help",
                                  "Help > Contents",
                                  "Help > About"}));

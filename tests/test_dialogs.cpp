@@ -405,6 +405,8 @@ void DialogsTest::f1OpensTheHelp_data() {
     QTest::newRow("help window") << "help" << contents;
     QTest::newRow("season overview") << "overview"
                                      << "qrc:/help/season.html";
+    QTest::newRow("League Rules dialog") << "rules"
+                                         << "qrc:/help/archive.html#rules";
 }
 
 // F1 opens the page about the window it is pressed in, every time: also when the help is
@@ -432,7 +434,10 @@ void DialogsTest::f1OpensTheHelp() {
             target = frmSplash::showWindow();
         else if (where == QLatin1String("help"))
             target = HelpWindow::showHelp()->browser();
-        else if (where == QLatin1String("overview")) {
+        else if (where == QLatin1String("rules")) {
+            w->findChild<QAction*>(QStringLiteral("mnuLeagueRules"))->trigger();
+            target = w->findChild<QDialog*>(QStringLiteral("frmLeagueRules"));
+        } else if (where == QLatin1String("overview")) {
             w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
             target = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
         } else {

@@ -143,6 +143,8 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         "1|mnuMatchNight|Match Night...",
         "1|mnuOverview|Overview",
         "1|mnuExport|Export to CSV...",
+        "1|mnuArchive|Archive Session...",
+        "1|mnuLeagueRules|League Rules...",
         "0|mnuHelp|Help",
         "1|mnuContents|Contents",
         "1|mnuAbout|About",
@@ -206,6 +208,7 @@ void MenusTest::keyboardReachesEveryMenuItem_data() {
         {"OR", "mnuRestore"},    {"OC", "mnuClear"},        {"OA", "mnuPlayers"},
         {"OH", "mnuSession"},    {"HC", "mnuContents"},     {"HA", "mnuAbout"},
         {"SM", "mnuMatchNight"}, {"SO", "mnuOverview"},     {"SE", "mnuExport"},
+        {"SA", "mnuArchive"},    {"SR", "mnuLeagueRules"},
     };
     for (const auto& [keys, item] : rows)
         QTest::newRow(item) << keys << item;

@@ -7,10 +7,11 @@ extern const Command kDemoCommand;
 extern const Command kStressCommand;
 extern const Command kImportCommand;
 extern const Command kExportCommand;
+extern const Command kArchiveCommand;
 
 const QList<Command>& commands() {
-    static const QList<Command> all{kInitCommand, kDemoCommand, kStressCommand, kImportCommand,
-                                    kExportCommand};
+    static const QList<Command> all{kInitCommand,   kDemoCommand,   kStressCommand,
+                                    kImportCommand, kExportCommand, kArchiveCommand};
     return all;
 }
 

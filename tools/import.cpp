@@ -1,11 +1,14 @@
 // The import command: brings session files of the older Access format over to this version's.
 #include "commands.h"
+#include "interrupt.h"
 #include "oldfile.h"
 #include "sessionwriter.h"
 
+#include "archive/archivecopy.h"
 #include "catalogue/catalogue.h"
 #include "data/sessionfile.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,6 +137,12 @@ QString notAccessFormat(const QString& path) {
     }
 }
 
+QString stoppedMessage(const QString& path) {
+    return QStringLiteral("The import was stopped before \"%1\" was written; nothing of it was "
+                          "converted.")
+        .arg(shown(path));
+}
+
 int importFile(const QString& oldPath, const QString& newPath) {
     removeLeftoverTemporaries(newPath);
     if (const QString why = notAccessFormat(oldPath); !why.isEmpty()) {
@@ -156,7 +165,12 @@ int importFile(const QString& oldPath, const QString& newPath) {
     QStringList leftBehind;
     QFile held;
     if (Status st = convertToTemporary(oldPath, newPath, &temp, &leftBehind, &held); !st) {
-        printError(st.error());
+        printError(interrupted() ? stoppedMessage(newPath) : st.error());
+        return 1;
+    }
+    if (interrupted()) {
+        QFile::remove(temp);
+        printError(stoppedMessage(newPath));
         return 1;
     }
     if (!QFile::rename(temp, newPath)) {
@@ -202,7 +216,12 @@ bool importInPlace(const QString& path) {
     QStringList leftBehind;
     QFile held;
     if (Status st = convertToTemporary(path, path, &temp, &leftBehind, &held); !st) {
-        printError(st.error());
+        printError(interrupted() ? stoppedMessage(path) : st.error());
+        return false;
+    }
+    if (interrupted()) {
+        QFile::remove(temp);
+        printError(stoppedMessage(path));
         return false;
     }
     if (!QFile::rename(path, kept)) {
@@ -251,7 +270,100 @@ int importFolder(const QString& dir) {
     return failures == 0 ? 0 : 1;
 }
 
-int runImport(const QStringList& args) {
+// Converts the folder's old-format session files into new files of its Archive folder, named
+// by session and year; the originals and any file already in the archive stay as they are.
+int importIntoArchive(const QString& dir, int year) {
+    QList<const Session*> present;
+    for (const Session& s : kSessions) {
+        const QString path = QDir(dir).filePath(QString::fromLatin1(s.fileName));
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            present << &s;
+    }
+    if (present.isEmpty()) {
+        QStringList names;
+        for (const Session& s : kSessions)
+            names << QString::fromLatin1(s.fileName);
+        printError(QStringLiteral("the folder \"%1\" holds none of the session files %2.")
+                       .arg(shown(QDir(dir).absolutePath()), names.join(QStringLiteral(", "))));
+        return 1;
+    }
+    const QString folder = archiveFolderOf(dir);
+    bool made = false;
+    int failures = 0;
+    int step = 0;
+    for (const Session* s : present) {
+        ++step;
+        const QString path = QDir(dir).filePath(QString::fromLatin1(s->fileName));
+        const QString target = QDir(folder).filePath(archiveFileName(s->id, year));
+        if (checkSessionFileHeader(path).ok()) {
+            printLine(QStringLiteral("\"%1\" is already a session file of this version, so it "
+                                     "was not converted; 'tallowby-sessions archive' copies it "
+                                     "into the archive.")
+                          .arg(shown(path)));
+            continue;
+        }
+        if (const QString why = notAccessFormat(path); !why.isEmpty()) {
+            printError(why + QStringLiteral(" It was left as it is."));
+            ++failures;
+            continue;
+        }
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+            printError(QStringLiteral("\"%1\": a file of that name already exists; it was left as "
+                                      "it is. \"%2\" was not converted.")
+                           .arg(shown(target), shown(path)));
+            ++failures;
+            continue;
+        }
+        if (!QFileInfo(folder).isDir()) {
+            if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink() ||
+                !QDir(dir).mkdir(archiveFolderName())) {
+                printError(QStringLiteral("the folder \"%1\" could not be made. Nothing was "
+                                          "converted.")
+                               .arg(shown(folder)));
+                return 1;
+            }
+            made = true;
+        }
+        if (interrupted())
+            break;
+        printLine(QStringLiteral("Converting \"%1\" (%2 of %3)...")
+                      .arg(shown(path))
+                      .arg(step)
+                      .arg(present.size()));
+        if (importFile(path, target) != 0)
+            ++failures;
+        if (interrupted())
+            break;
+    }
+    // An Archive folder made for nothing is not left behind.
+    if (made)
+        (void)QDir(dir).rmdir(archiveFolderName());
+    return failures == 0 && !interrupted() ? 0 : 1;
+}
+
+int runImport(const QStringList& given) {
+    QStringList args = given;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--archive")); at >= 0) {
+        const int thisYear = QDate::currentDate().year();
+        const std::optional<int> year = parseArchiveYear(args.value(at + 1), thisYear);
+        if (!year) {
+            const YearBounds bounds = archiveYearBounds(thisYear);
+            printError(QStringLiteral("--archive takes a year from %1 to %2.")
+                           .arg(bounds.minimum)
+                           .arg(bounds.maximum));
+            return 2;
+        }
+        args.remove(at, 2);
+        if (args.size() != 1 || args[0].startsWith(QLatin1Char('-')) ||
+            !QFileInfo(args[0]).isDir()) {
+            printError(QStringLiteral("import --archive takes a folder of session files. Run "
+                                      "'tallowby-sessions import --help'."));
+            return 2;
+        }
+        noteInterrupts();
+        return importIntoArchive(args[0], *year);
+    }
+    noteInterrupts();
     for (const QString& a : args) {
         if (a.startsWith(QLatin1Char('-'))) {
             printError(QStringLiteral("unexpected argument '%1'. Run 'tallowby-sessions import "
@@ -282,13 +394,17 @@ int runImport(const QStringList& args) {
 } // namespace
 
 extern const Command kImportCommand{
-    "import", "DIR | OLD NEW",
+    "import", "DIR [--archive YEAR] | OLD NEW",
     "Convert session files of the older Access format of earlier versions.",
     "With a folder DIR: converts each of SummerSession.mdb, SpringSession.mdb and\n"
     "FallSession.mdb there that is in the Access format of earlier versions of Tallowby. The\n"
     "original is kept beside it with \".access\" before the extension, for example\n"
     "SummerSession.access.mdb. A file that is already a session file of this version is left\n"
     "as it is, so running the command again changes nothing.\n\n"
+    "With --archive YEAR: the converted files go into the folder DIR/Archive (made when\n"
+    "missing) as \"<Session> YEAR.mdb\", for example \"Archive/Summer 2019.mdb\", instead of\n"
+    "taking the originals' place; the originals are left as they are, and a file already in\n"
+    "the archive under that name is never replaced.\n\n"
     "With two files: converts the Access-format session file OLD into a new session file NEW,\n"
     "which must not exist yet; OLD is left as it is.\n\n"
     "Every row of the roster and of the weekly and match tables of the five league nights is\n"
@@ -296,7 +412,8 @@ extern const Command kImportCommand{
     "put in place only when complete; such a hidden temporary file that an import stopped\n"
     "part-way left behind is removed by the next run, which says so. A file that is not a\n"
     "session file, lacks tables or columns, or is damaged is reported and nothing is written\n"
-    "for it; the exit code is then 1.",
+    "for it; the exit code is then 1. Ctrl+C stops the import before its next file is put in\n"
+    "place, leaving the files as they were.",
     runImport};
 
 } // namespace tallowby::tool

@@ -65,7 +65,7 @@ Status openForCopy(const QString& path, sqlite::OpenMode mode, Connection& db) {
 // under a read lock, which holds off every writer's commit; one kept with a write-ahead log has
 // its newest rows there, so the engine's own backup copies it, log included, and the copy is
 // turned into a file complete by itself.
-Status snapshotCopy(const QString& source, const QString& destination) {
+Status snapshotCopy(const QString& source, const QString& destination, const CopyWay& way = {}) {
     Connection src;
     if (Status s = openForCopy(source, sqlite::OpenMode::ReadOnly, src); !s)
         return s;
@@ -85,7 +85,7 @@ Status snapshotCopy(const QString& source, const QString& destination) {
             !s)
             return engineFailureStatus(src.get(), source, s.error());
         // The read lock holds until the connection closes as this returns.
-        return copyFileReplacing(source, destination, check);
+        return copyFileTo(source, destination, way, check);
     }
 
     auto fill = [&](QFile& out, const QString& target, qint64*) -> Status {
@@ -114,14 +114,32 @@ Status snapshotCopy(const QString& source, const QString& destination) {
             sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", src.get(), "main");
             if (!backup)
                 return failure(copy.get());
+            // Taken in steps only when someone watches: every step lets a writer in between,
+            // which the engine then copies again from the start.
+            const int pagesPerStep = way.progress ? 64 : -1;
             // Another program's lock is waited for as long as a busy connection waits, not for
             // ever: then the copy is refused as in use.
             int rc = SQLITE_OK;
-            for (int waited = 0;
-                 ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) &&
-                 waited < kBusyTimeoutMs;
-                 waited += 50)
-                sqlite3_sleep(50);
+            for (int waited = 0; waited < kBusyTimeoutMs;) {
+                rc = sqlite3_backup_step(backup, pagesPerStep);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                    sqlite3_sleep(50);
+                    waited += 50;
+                    continue;
+                }
+                if (rc != SQLITE_OK && rc != SQLITE_DONE)
+                    break;
+                const int total = sqlite3_backup_pagecount(backup);
+                if (way.progress &&
+                    !way.progress(total - sqlite3_backup_remaining(backup), total)) {
+                    sqlite3_backup_finish(backup);
+                    if (way.end)
+                        *way.end = CopyEnd::Stopped;
+                    return stoppedStatus(target);
+                }
+                if (rc == SQLITE_DONE)
+                    break;
+            }
             sqlite3_backup_finish(backup);
             if (rc != SQLITE_DONE)
                 return engineFailureStatus(src.get(), source,
@@ -135,7 +153,7 @@ Status snapshotCopy(const QString& source, const QString& destination) {
             return failure(copy.get());
         return {};
     };
-    return writeFileReplacing(destination, fill, check);
+    return writeFileTo(destination, fill, way, check);
 }
 
 // The lock is taken out of write-ahead-log mode, where it holds off no reader, and under it no
@@ -244,6 +262,15 @@ Status backupSessionFile(const QString& sessionFile, const QString& backup) {
     if (const SessionFileCheck head = checkSessionFileHeader(sessionFile); !head.ok())
         return Status::failure(head.message);
     return snapshotCopy(sessionFile, backup);
+}
+
+Status copySessionFileTo(const QString& sessionFile, const QString& destination,
+                         const CopyWay& way) {
+    if (const QString league = leagueFileMessage(destination, sessionFile); !league.isEmpty())
+        return Status::failure(league);
+    if (const SessionFileCheck head = checkSessionFileHeader(sessionFile); !head.ok())
+        return Status::failure(head.message);
+    return snapshotCopy(sessionFile, destination, way);
 }
 
 Status restoreSessionFile(const QString& backup, const QString& sessionFile) {

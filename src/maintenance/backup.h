@@ -3,6 +3,7 @@
 
 #include "data/sessionfile.h"
 #include "data/status.h"
+#include "maintenance/safecopy.h"
 
 #include <QString>
 
@@ -23,6 +24,11 @@ QString leagueFileMessage(const QString& path, const QString& sessionFile);
 // Copies one consistent state of the session file to the backup path, checked before it takes
 // its place; a file already there is replaced, unless it is one of the league's session files.
 Status backupSessionFile(const QString& sessionFile, const QString& backup);
+
+// The same copy into a new file at destination, in the given way (a file already there kept,
+// the progress told, a stop on request).
+Status copySessionFileTo(const QString& sessionFile, const QString& destination,
+                         const CopyWay& way);
 
 // Copies the backup over the session file, but only a backup that passes checkBackupFile: any
 // other file would cost the season's records.

@@ -18,6 +18,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 #endif
+#include <cstdio>
 
 namespace tallowby {
 
@@ -122,10 +123,57 @@ private:
     bool kept_ = false;
 };
 
+// Puts the finished copy in place only where no file is: 0, EEXIST when a file is there
+// (appeared meanwhile), or the system's reason otherwise.
+int renameKeepingExisting(const QString& from, const QString& to) {
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+#endif
+#ifdef Q_OS_WIN
+    return QFile::rename(from, to) ? 0 : (QFileInfo::exists(to) ? EEXIST : EIO);
+#else
+    // A file system without that rename: a hard link is made only where no name is.
+    if (::link(a.constData(), b.constData()) != 0)
+        return errno;
+    (void)::unlink(a.constData());
+    return 0;
+#endif
+}
+
 } // namespace
+
+Status takenStatus(const QString& destination) {
+    const QFileInfo info(destination);
+    return Status::failure(
+        QStringLiteral("The folder \"%1\" already holds a file named \"%2\"; it was left as it is.")
+            .arg(native(info.absolutePath()), info.fileName()));
+}
+
+Status stoppedStatus(const QString& destination) {
+    return Status::failure(QStringLiteral("The copy to \"%1\" was stopped; nothing was written.")
+                               .arg(native(destination)));
+}
 
 Status writeFileReplacing(const QString& destination, const FillCopy& fill,
                           const CheckCopy& check) {
+    return writeFileTo(destination, fill, CopyWay{}, check);
+}
+
+Status writeFileTo(const QString& destination, const FillCopy& fill, const CopyWay& way,
+                   const CheckCopy& check) {
+    CopyEnd ignored = CopyEnd::Done;
+    CopyEnd& end = way.end ? *way.end : ignored;
+    end = CopyEnd::Failed;
+    if (way.keepExisting &&
+        (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())) {
+        end = CopyEnd::DestinationTaken;
+        return takenStatus(destination);
+    }
     // The file at the end of a chain of links gets the copy; the links stay. A chain that leads
     // nowhere is refused, for where it was meant to lead is anyone's guess.
     const QString target = finalTarget(destination);
@@ -160,8 +208,13 @@ Status writeFileReplacing(const QString& destination, const FillCopy& fill,
     };
 
     qint64 expected = -1;
-    if (Status s = fill(out, target, &expected); !s)
+    if (Status s = fill(out, target, &expected); !s) {
+        if (way.end && *way.end == CopyEnd::Stopped)
+            end = CopyEnd::Stopped;
+        else
+            end = CopyEnd::Failed;
         return s;
+    }
     if (!out.flush())
         return writeFailure(out.errorString());
     if (QString reason; !forceToDisk(out, &reason))
@@ -175,6 +228,24 @@ Status writeFileReplacing(const QString& destination, const FillCopy& fill,
         if (Status s = check(out.fileName()); !s)
             return s;
     }
+    if (way.checked && !way.checked()) {
+        end = CopyEnd::Stopped;
+        return stoppedStatus(target);
+    }
+
+    if (way.keepExisting) {
+        const int error = renameKeepingExisting(out.fileName(), targetInfo.absoluteFilePath());
+        if (error == EEXIST) {
+            end = CopyEnd::DestinationTaken;
+            return takenStatus(destination);
+        }
+        if (error != 0)
+            return writeFailure(systemMessage(error));
+        temp.keep();
+        forceFolderToDisk(folder);
+        end = CopyEnd::Done;
+        return {};
+    }
 
     if (targetInfo.exists())
         (void)out.setPermissions(targetInfo.permissions());
@@ -186,11 +257,19 @@ Status writeFileReplacing(const QString& destination, const FillCopy& fill,
         return writeFailure(QString::fromLocal8Bit(error.message()));
     temp.keep();
     forceFolderToDisk(folder);
+    end = CopyEnd::Done;
     return {};
 }
 
 Status copyFileReplacing(const QString& source, const QString& destination,
                          const CheckCopy& check) {
+    return copyFileTo(source, destination, CopyWay{}, check);
+}
+
+Status copyFileTo(const QString& source, const QString& destination, const CopyWay& way,
+                  const CheckCopy& check) {
+    if (way.end)
+        *way.end = CopyEnd::Failed;
     if (const QString kind = notAFileKind(source); !kind.isEmpty())
         return Status::failure(
             QStringLiteral("\"%1\" is %2, not a file.").arg(native(source), kind));
@@ -199,6 +278,7 @@ Status copyFileReplacing(const QString& source, const QString& destination,
         return Status::failure(QStringLiteral("The file \"%1\" cannot be read: %2")
                                    .arg(native(source), in.errorString()));
 
+    const qint64 size = in.size();
     auto bytes = [&](QFile& out, const QString& target, qint64* expectedSize) -> Status {
         QByteArray chunk(kChunkSize, Qt::Uninitialized);
         qint64 total = 0;
@@ -222,11 +302,16 @@ Status copyFileReplacing(const QString& source, const QString& destination,
                 done += put;
             }
             total += got;
+            if (way.progress && !way.progress(total, size)) {
+                if (way.end)
+                    *way.end = CopyEnd::Stopped;
+                return stoppedStatus(target);
+            }
         }
         *expectedSize = total;
         return {};
     };
-    return writeFileReplacing(destination, bytes, check);
+    return writeFileTo(destination, bytes, way, check);
 }
 
 } // namespace tallowby

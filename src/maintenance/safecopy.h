@@ -18,6 +18,22 @@ using CheckCopy = std::function<Status(const QString& temporary)>;
 // out's path) and sets expectedSize to the size it must have, or -1 when that is not known.
 using FillCopy = std::function<Status(QFile& out, const QString& target, qint64* expectedSize)>;
 
+// Told the bytes copied so far of the total; false stops the copy, which then leaves nothing.
+using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// How a copy ended, for a caller that answers a taken name or a stop otherwise than a failure.
+enum class CopyEnd { Done, Failed, DestinationTaken, Stopped };
+
+struct CopyWay {
+    // A file (or a link) already at the destination is kept and the copy refused, also when it
+    // appears there while the copy is written: the copy never takes another file's place.
+    bool keepExisting = false;
+    CopyProgress progress;
+    // Asked once the copy has passed its check, before it gets its name; false stops it.
+    std::function<bool()> checked;
+    CopyEnd* end = nullptr; // set to how the copy ended, when given
+};
+
 // Writes the copy to a temporary file in the destination's folder, checks every write, forces it
 // to the disk, lets check look at it and only then renames it over the destination; an existing
 // file there is replaced and keeps its permissions. A destination reached through links is
@@ -30,5 +46,15 @@ Status copyFileReplacing(const QString& source, const QString& destination,
 // The same with the content put in place by fill.
 Status writeFileReplacing(const QString& destination, const FillCopy& fill,
                           const CheckCopy& check = {});
+
+// The failures of a copy kept from taking a file's place, and of one stopped on request.
+Status takenStatus(const QString& destination);
+Status stoppedStatus(const QString& destination);
+
+// The same two, in the given way.
+Status copyFileTo(const QString& source, const QString& destination, const CopyWay& way,
+                  const CheckCopy& check = {});
+Status writeFileTo(const QString& destination, const FillCopy& fill, const CopyWay& way,
+                   const CheckCopy& check = {});
 
 } // namespace tallowby

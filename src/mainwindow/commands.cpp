@@ -63,6 +63,8 @@ const Entry kMenuTree[] = {
      Command::MatchNight},
     {1, Kind::Command, "mnuOverview", "&Overview", Qt::CTRL | Qt::Key_G, Command::Overview},
     {1, Kind::Command, "mnuExport", "&Export to CSV...", kNoKey, Command::Export},
+    {1, Kind::Command, "mnuArchive", "&Archive Session...", kNoKey, Command::Archive},
+    {1, Kind::Command, "mnuLeagueRules", "League &Rules...", kNoKey, Command::LeagueRules},
     {0, Kind::Menu, "mnuHelp", "&Help"},
     {1, Kind::Command, "mnuContents", "&Contents", kNoKey, Command::Contents},
     {1, Kind::Command, "mnuAbout", "&About", kNoKey, Command::About},

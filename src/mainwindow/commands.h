@@ -32,6 +32,8 @@ enum class Command {
     MatchNight,
     Overview,
     Export,
+    Archive,
+    LeagueRules,
     Contents,
     About,
     PlayerStats,

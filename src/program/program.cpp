@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include "history/edithistory.h"
+#include "leaguewindow/leaguecommands.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/start.h"
@@ -16,6 +17,7 @@ void startProgram() {
         connectSeasonCommands(window, window.commands(), window.context());
         connectMatchNight(window);
         connectEditHistory(window);
+        connectLeagueCommands(window, window.commands(), window.context());
     });
     start();
 }
