@@ -1,0 +1,86 @@
+#include "season/teamhistory.h"
+
+#include "data/querycatalogue.h"
+#include "season/sessionreader.h"
+#include "season/standings.h"
+
+#include <QHash>
+
+namespace tallowby::season {
+
+namespace {
+
+Status readInto(SessionReader& reader, TeamHistory* out) {
+    Status s =
+        reader.read(buildQuery(QueryId::RosterAll, NightId::Monday), [&](const StoredRow& row) {
+            if (!row.isNull(0))
+                out->roster << row.text(0);
+        });
+    if (!s)
+        return s;
+    for (const LeagueNight& n : kNights) {
+        QHash<QString, QString> teams;
+        s = reader.read(buildQuery(QueryId::WeeklyAll, n.id), [&](const StoredRow& row) {
+            for (int c = 0; c < row.columnCount(); ++c) {
+                if (row.columnName(c).compare(QLatin1String("Week"), Qt::CaseInsensitive) == 0) {
+                    for (int d = 0; d < row.columnCount(); ++d) {
+                        if (row.columnName(d).compare(QLatin1String("Opponent"),
+                                                      Qt::CaseInsensitive) == 0)
+                            teams.insert(row.text(c), row.text(d));
+                    }
+                }
+            }
+        });
+        if (!s)
+            return s;
+        const QString table = QString::fromLatin1(n.matchTable);
+        const Query records{
+            QStringLiteral("Select Player, Rating, Opponent, OPRating, Race, WinLose, Week From %1")
+                .arg(table),
+            {},
+            table};
+        s = reader.read(records, [&](const StoredRow& row) {
+            if (row.isNull(0))
+                return;
+            HistoryMatch m{n.id,        row.text(6), row.text(0), row.text(1), row.text(2),
+                           row.text(3), row.text(4), row.text(5), {}};
+            m.opponentTeam = teams.value(m.week);
+            out->matches.push_back(std::move(m));
+        });
+        if (!s)
+            return s;
+    }
+    return s;
+}
+
+} // namespace
+
+Status readTeamHistory(const QString& path, TeamHistory* out) {
+    *out = {};
+    SessionReader reader(path);
+    Status s = reader.status() ? readInto(reader, out) : reader.status();
+    if (!s)
+        *out = {};
+    return s;
+}
+
+odds::WinModel fitWinModel(const std::vector<HistoryMatch>& matches, odds::MatchTally* tally) {
+    *tally = {};
+    for (const HistoryMatch& m : matches)
+        tally->addRecord(QByteArrayView(m.rating.toUtf8()),
+                         QByteArrayView(m.opponentRating.toUtf8()), QByteArrayView(m.race.toUtf8()),
+                         QByteArrayView(m.winLose.toUtf8()));
+    return odds::WinModel::fit(*tally);
+}
+
+bool playedBefore(const HistoryMatch& a, size_t placeA, const HistoryMatch& b, size_t placeB) {
+    if (weekBefore(a.week, b.week))
+        return true;
+    if (weekBefore(b.week, a.week))
+        return false;
+    if (a.night != b.night)
+        return a.night < b.night;
+    return placeA < placeB;
+}
+
+} // namespace tallowby::season
