@@ -142,6 +142,7 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         "0|mnuSeason|Season",
         "1|mnuMatchNight|Match Night...",
         "1|mnuOverview|Overview",
+        "1|mnuLineup|Line-up...",
         "1|mnuExport|Export to CSV...",
         "0|mnuHelp|Help",
         "1|mnuContents|Contents",
@@ -206,6 +207,7 @@ void MenusTest::keyboardReachesEveryMenuItem_data() {
         {"OR", "mnuRestore"},    {"OC", "mnuClear"},        {"OA", "mnuPlayers"},
         {"OH", "mnuSession"},    {"HC", "mnuContents"},     {"HA", "mnuAbout"},
         {"SM", "mnuMatchNight"}, {"SO", "mnuOverview"},     {"SE", "mnuExport"},
+        {"SL", "mnuLineup"},
     };
     for (const auto& [keys, item] : rows)
         QTest::newRow(item) << keys << item;

@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include "history/edithistory.h"
+#include "lineupwindow/lineupcommand.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/start.h"
@@ -15,6 +16,7 @@ void startProgram() {
     Application::instance().setWindowParts([](frmQuillmoor& window) {
         connectSeasonCommands(window, window.context());
         connectMatchNight(window);
+        connectLineUp(window, window.context());
         connectEditHistory(window);
     });
     start();

@@ -1,0 +1,17 @@
+// The Season menu's Line-up command, answered by the line-up window.
+#pragma once
+
+class QWidget;
+
+namespace tallowby {
+
+class SessionContext;
+class frmLineup;
+
+// Answers the window's action named mnuLineup.
+void connectLineUp(QWidget& window, SessionContext& context);
+
+// The line-up window of the window, made if it is not there yet, then brought to the front.
+frmLineup* showLineUp(SessionContext& context, QWidget& window);
+
+} // namespace tallowby

@@ -1,0 +1,392 @@
+// Line-up night: the legal line-ups of a roster under the league's cap, ranked by the team's own
+// chances, the rule that stops them all, the window a captain uses, and the sheet it prints.
+#include "support/appdriver.h"
+#include "support/printedpdf.h"
+#include "support/scriptedprompts.h"
+#include "support/sessionfixture.h"
+
+#include "lineup/lineups.h"
+#include "lineupwindow/frmlineup.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tallowby;
+using namespace tallowby::test;
+
+namespace {
+
+struct Member {
+    const char* name;
+    int rating;
+};
+
+// Twelve players, three of them rated 6 or more. Kim was rated 4 in the first week and 5 since.
+const Member kRoster[] = {{"Al", 7},  {"Bea", 6}, {"Cy", 6},  {"Dot", 5}, {"Ed", 5},  {"Flo", 4},
+                          {"Gus", 4}, {"Hal", 3}, {"Ivy", 3}, {"Jo", 3},  {"Kim", 5}, {"Lu", 2}};
+
+// Two teams met in turn, four weeks, every player once a week; results that favour the better
+// rated but not always.
+void fillLeague(const LeagueFolder& league) {
+    const Member sharks[] = {{"Sam", 5}, {"Sid", 6}, {"Sue", 3}};
+    const Member cues[] = {{"Cal", 4}, {"Cat", 7}};
+    int number = 0;
+    for (int week = 1; week <= 4; ++week) {
+        const bool sharksWeek = week % 2 == 1;
+        league.exec(SessionId::Summer,
+                    "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES (?,?,?)",
+                    {QString::number(week), sharksWeek ? "Sharks" : "Cue Balls", 10});
+        for (int i = 0; i < 12; ++i) {
+            const Member& us = kRoster[i];
+            const Member& them = sharksWeek ? sharks[i % 3] : cues[i % 2];
+            const int rating = QByteArray(us.name) == "Kim" && week == 1 ? 4 : us.rating;
+            const bool won = rating > them.rating ? (i + week) % 4 != 0 : (i + week) % 3 == 0;
+            league.exec(SessionId::Summer,
+                        "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, Race, "
+                        "Score, WinLose, Week) VALUES (?,?,?,?,?,?,?,?,?)",
+                        {++number, us.name, rating, them.name, them.rating,
+                         QStringLiteral("%1/%2")
+                             .arg(std::max(2, rating - 1))
+                             .arg(std::max(2, them.rating - 1)),
+                         won ? 2 : 0, won ? "W" : "L", QString::number(week)});
+        }
+    }
+    for (const Member& m : kRoster)
+        league.exec(SessionId::Summer, "INSERT INTO Players (Players) VALUES (?)", {m.name});
+}
+
+frmLineup* openLineUp(frmQuillmoor* w) {
+    auto* action = w->findChild<QAction*>(QStringLiteral("mnuLineup"));
+    if (!action || !action->isEnabled() || action->shortcut() != QKeySequence("Ctrl+L"))
+        return nullptr;
+    action->trigger();
+    auto* form = w->findChild<frmLineup*>(QStringLiteral("frmLineup"));
+    return form && form->isVisible() ? form : nullptr;
+}
+
+template <typename T> T* part(QWidget* window, const QString& name) {
+    return window->findChild<T*>(name);
+}
+
+// Scrolls the roster to the box and clicks it, as a person does.
+void clickBox(frmLineup* form, const QString& name) {
+    auto* box = part<QCheckBox>(form, name);
+    QVERIFY2(box, qPrintable(name));
+    part<QScrollArea>(form, "scrRoster")->ensureWidgetVisible(box);
+    AppDriver::press(box);
+}
+
+// What a person reads of the roster.
+struct Shown {
+    QString name;
+    int rating;
+    bool available, mustPlay, played;
+    double chance; // from its percent
+};
+
+QList<Shown> shownRoster(frmLineup* form) {
+    QList<Shown> roster;
+    for (int i = 0; auto* name = part<QLabel>(form, QStringLiteral("lblPlayer%1").arg(i)); ++i) {
+        const QString chance = part<QLabel>(form, QStringLiteral("lblChance%1").arg(i))->text();
+        roster.append({name->text(),
+                       part<QSpinBox>(form, QStringLiteral("spnRating%1").arg(i))->value(),
+                       part<QCheckBox>(form, QStringLiteral("chkAvailable%1").arg(i))->isChecked(),
+                       part<QCheckBox>(form, QStringLiteral("chkMustPlay%1").arg(i))->isChecked(),
+                       part<QCheckBox>(form, QStringLiteral("chkPlayed%1").arg(i))->isChecked(),
+                       chance.chopped(1).toDouble() / 100});
+    }
+    return roster;
+}
+
+QList<QStringList> listedLineUps(frmLineup* form) {
+    const QAbstractItemModel* m = part<QTableView>(form, "tblLineups")->model();
+    QList<QStringList> rows;
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows.append({m->index(r, 0).data().toString(), m->index(r, 1).data().toString(),
+                     m->index(r, 2).data().toString()});
+    return rows;
+}
+
+// Every five of the roster, each tested against every rule on its own: a loop written apart
+// from the window's enumeration.
+QSet<QString> legalByBruteForce(const QList<Shown>& roster, int cap, int most, int high) {
+    QSet<QString> legal;
+    const int n = int(roster.size());
+    for (int mask = 0; mask < (1 << n); ++mask) {
+        if (__builtin_popcount(unsigned(mask)) != 5)
+            continue;
+        int total = 0, highs = 0;
+        bool ok = true;
+        QStringList names;
+        for (int i = 0; i < n; ++i) {
+            const Shown& p = roster[i];
+            const bool in = mask & (1 << i);
+            if (p.mustPlay && !in)
+                ok = false;
+            if (!in)
+                continue;
+            if (!p.available || p.played)
+                ok = false;
+            total += p.rating;
+            highs += p.rating >= high ? 1 : 0;
+            names << QStringLiteral("%1 (%2)").arg(p.name).arg(p.rating);
+        }
+        if (ok && total <= cap && highs <= most)
+            legal.insert(names.join(", "));
+    }
+    return legal;
+}
+
+// The list holds exactly the legal line-ups, each with its total and the sum of its players'
+// chances, best first.
+void checkListAgainstBruteForce(frmLineup* form) {
+    const QList<Shown> roster = shownRoster(form);
+    const QSet<QString> expected = legalByBruteForce(roster, 23, 2, 6);
+    const QList<QStringList> listed = listedLineUps(form);
+    QSet<QString> offered;
+    double previous = 5;
+    for (const QStringList& row : listed) {
+        offered.insert(row[0]);
+        int total = 0;
+        double chances = 0;
+        for (const Shown& p : roster) {
+            if (row[0].split(", ").contains(QStringLiteral("%1 (%2)").arg(p.name).arg(p.rating))) {
+                total += p.rating;
+                chances += p.chance;
+            }
+        }
+        QCOMPARE(row[1].toInt(), total);
+        const double wins = row[2].toDouble();
+        // Each shown chance is rounded to a whole percent, the wins to a hundredth.
+        QVERIFY2(std::abs(wins - chances) <= 5 * 0.005 + 0.005, qPrintable(row.join('|')));
+        QVERIFY2(wins <= previous, qPrintable(row.join('|')));
+        previous = wins;
+    }
+    QCOMPARE(offered.size(), listed.size()); // none twice
+    QCOMPARE(offered, expected);
+}
+
+} // namespace
+
+class LineupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void offersExactlyTheLegalLineUps_data();
+    void offersExactlyTheLegalLineUps();
+    void saysWhichRuleStopsEveryLineUp_data();
+    void saysWhichRuleStopsEveryLineUp();
+    void ratingTypedForTonightReranks();
+    void fitsTheScreenAndTheKeyboardReachesEveryBox();
+    void sheetSavesTheChosenLineUpOnOnePage();
+};
+
+void LineupTest::offersExactlyTheLegalLineUps_data() {
+    QTest::addColumn<QStringList>("clicks"); // boxes clicked, in order
+    QTest::addColumn<QString>("opponent");
+    QTest::newRow("everyone available") << QStringList{} << QString();
+    QTest::newRow("must play, played already, away")
+        << QStringList{"chkMustPlay10", "chkPlayed0", "chkAvailable1"} << QString();
+    QTest::newRow("two high-rated must play, against the Sharks")
+        << QStringList{"chkMustPlay1", "chkMustPlay2", "chkAvailable11"} << "Sharks";
+    QTest::newRow("a must-play box cleared by its available box")
+        << QStringList{"chkMustPlay9", "chkAvailable9", "chkAvailable9"} << "Cue Balls";
+}
+
+void LineupTest::offersExactlyTheLegalLineUps() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, opponent);
+    LeagueFolder league;
+    fillLeague(league);
+    AppDriver app;
+    frmLineup* form = openLineUp(app.openSession(SessionId::Summer));
+    QVERIFY(form);
+    const QList<Shown> before = shownRoster(form);
+    QCOMPARE(before.size(), 12);
+    QCOMPARE(before[10].rating, 5); // Kim's latest
+    QVERIFY(part<QLabel>(form, "lblRules")->text().contains("rated 23 or less together"));
+    for (const QString& box : clicks)
+        clickBox(form, box);
+    if (!opponent.isEmpty()) {
+        QLineEdit* typed = part<QComboBox>(form, "cboOpponent")->lineEdit();
+        typed->setFocus();
+        typed->selectAll();
+        QTest::keyClicks(typed, opponent);
+        QVERIFY(part<QLabel>(form, "lblOpponentPlayers")->text().startsWith("Met before"));
+    }
+    QVERIFY(!listedLineUps(form).isEmpty());
+    checkListAgainstBruteForce(form);
+    if (!opponent.isEmpty()) // their players are known: the chances are against them
+        QVERIFY(shownRoster(form)[0].chance != before[0].chance);
+}
+
+void LineupTest::saysWhichRuleStopsEveryLineUp_data() {
+    QTest::addColumn<QList<int>>("ratings");
+    QTest::addColumn<QList<int>>("mustPlay");      // places in the roster
+    QTest::addColumn<QList<int>>("playedAlready"); // places
+    QTest::addColumn<QString>("stoppedBy");
+    QTest::newRow("four can play") << QList<int>{3, 3, 3, 3, 3} << QList<int>{} << QList<int>{4}
+                                   << "Only 4 of the players can play tonight; a line-up needs 5.";
+    QTest::newRow("six must play")
+        << QList<int>{2, 2, 2, 2, 2, 2, 2} << QList<int>{0, 1, 2, 3, 4, 5} << QList<int>{}
+        << "6 players must play, but a line-up has 5.";
+    QTest::newRow("must play, played already")
+        << QList<int>{2, 2, 2, 2, 2, 2} << QList<int>{1} << QList<int>{1}
+        << "P1 must play but has played already this week.";
+    QTest::newRow("must-play players over the cap")
+        << QList<int>{7, 7, 5, 5, 2, 2} << QList<int>{0, 1, 2, 3} << QList<int>{}
+        << "The players who must play are rated 24 together, above the cap of 23.";
+    QTest::newRow("three high-rated must play")
+        << QList<int>{6, 6, 6, 2, 2, 2} << QList<int>{0, 1, 2} << QList<int>{}
+        << "3 of the players who must play are rated 6 or more, but a line-up has at most 2 "
+           "players rated 6 or more.";
+    QTest::newRow("too few below 6")
+        << QList<int>{6, 6, 7, 6, 2, 2} << QList<int>{} << QList<int>{}
+        << "Every line-up of 5 from the players who can play has more than 2 players rated 6 or "
+           "more.";
+    QTest::newRow("everyone rated 5")
+        << QList<int>{5, 5, 5, 5, 5, 5} << QList<int>{} << QList<int>{}
+        << "Every line-up of 5 from the players who can play totals more than the cap of 23: "
+           "the lowest totals 25.";
+    QTest::newRow("the cap exactly")
+        << QList<int>{5, 5, 5, 4, 4, 6} << QList<int>{} << QList<int>{} << "";
+}
+
+void LineupTest::saysWhichRuleStopsEveryLineUp() {
+    QFETCH(QList<int>, ratings);
+    QFETCH(QList<int>, mustPlay);
+    QFETCH(QList<int>, playedAlready);
+    QFETCH(QString, stoppedBy);
+    std::vector<lineup::Player> roster;
+    for (int i = 0; i < ratings.size(); ++i)
+        roster.push_back({QStringLiteral("P%1").arg(i), ratings[i], true, mustPlay.contains(i),
+                          playedAlready.contains(i), 0.5});
+    const lineup::Ranking r = lineup::rankLineUps(roster, LeagueRules{});
+    QCOMPARE(r.stoppedBy, stoppedBy);
+    QCOMPARE(r.lineUps.empty(), !stoppedBy.isEmpty());
+    for (const lineup::LineUp& l : r.lineUps)
+        QCOMPARE(lineup::brokenRule(roster, l, LeagueRules{}), QString());
+}
+
+void LineupTest::ratingTypedForTonightReranks() {
+    LeagueFolder league;
+    fillLeague(league);
+    AppDriver app;
+    frmLineup* form = openLineUp(app.openSession(SessionId::Summer));
+    QVERIFY(form);
+    const qsizetype before = listedLineUps(form).size();
+    // Lu, rated 2 in the records, is a 6 tonight: a third player rated 6 or more.
+    auto* lu = part<QSpinBox>(form, "spnRating11");
+    part<QScrollArea>(form, "scrRoster")->ensureWidgetVisible(lu);
+    lu->setFocus();
+    lu->selectAll();
+    QTest::keyClicks(lu, "6");
+    QCOMPARE(lu->value(), 6);
+    QVERIFY(listedLineUps(form).size() < before);
+    checkListAgainstBruteForce(form);
+    // No rating at all: the player cannot be weighed against the cap and is not offered.
+    lu->selectAll();
+    QTest::keyClick(lu, Qt::Key_Delete);
+    QTest::keyClicks(lu, "0");
+    QTest::keyClick(lu, Qt::Key_Return);
+    QCOMPARE(lu->text(), QStringLiteral("none"));
+    QVERIFY(!part<QCheckBox>(form, "chkAvailable11")->isEnabled());
+    for (const QStringList& row : listedLineUps(form))
+        QVERIFY2(!row[0].contains("Lu"), qPrintable(row[0]));
+}
+
+void LineupTest::fitsTheScreenAndTheKeyboardReachesEveryBox() {
+    LeagueFolder league;
+    fillLeague(league);
+    AppDriver app;
+    frmLineup* form = openLineUp(app.openSession(SessionId::Summer));
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
+    for (const char* name : {"cmdPrint", "cmdSavePdf", "cmdClose"})
+        QVERIFY2(AppDriver::whyNotPressable(part<QAbstractButton>(form, name)).isEmpty(), name);
+
+    // Tab from the opponent's box reaches every rating and box, each named for a screen reader,
+    // then the list.
+    QSet<QString> reached;
+    part<QComboBox>(form, "cboOpponent")->setFocus();
+    for (int i = 0; i < 60 && !part<QTableView>(form, "tblLineups")->hasFocus(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        reached.insert(at->objectName());
+        if (qobject_cast<QCheckBox*>(at) || qobject_cast<QSpinBox*>(at))
+            QVERIFY2(!at->accessibleName().isEmpty(), qPrintable(at->objectName()));
+    }
+    for (int i = 0; i < 12; ++i) {
+        for (const char* box : {"spnRating%1", "chkAvailable%1", "chkMustPlay%1", "chkPlayed%1"})
+            QVERIFY2(reached.contains(QString::fromLatin1(box).arg(i)),
+                     qPrintable(QString::fromLatin1(box).arg(i)));
+    }
+    // Space ticks the box in focus, as for any check box.
+    auto* played = part<QCheckBox>(form, "chkPlayed3");
+    played->setFocus();
+    QTest::keyClick(played, Qt::Key_Space);
+    QVERIFY(played->isChecked());
+    checkListAgainstBruteForce(form);
+    QTest::keyClick(form, Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+}
+
+void LineupTest::sheetSavesTheChosenLineUpOnOnePage() {
+    LeagueFolder league;
+    fillLeague(league);
+    AppDriver app;
+    frmLineup* form = openLineUp(app.openSession(SessionId::Summer));
+    QVERIFY(form);
+    auto* list = part<QTableView>(form, "tblLineups");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down); // the second best
+    QCOMPARE(list->currentIndex().row(), 1);
+    const QStringList chosen = listedLineUps(form)[1];
+
+    ScriptedPrompts prompts;
+    QTemporaryDir out;
+    const QString pdf = out.filePath("tonight");
+    prompts.expectFileChoice(pdf);
+    AppDriver::click(form, "cmdSavePdf");
+    QVERIFY(prompts.allAnswered());
+    const PdfPages pages = readPages(pdf + ".pdf");
+    QCOMPARE(pages.sizes.size(), 1);
+    QCOMPARE(pages.offThePage(), QString());
+    QStringList lines;
+    for (const PdfLine& l : pages.lines)
+        lines << l.text();
+    const QString text = lines.join('\n');
+    QVERIFY2(text.contains("Summer Session, Monday"), qPrintable(text));
+    for (const QString& player : chosen[0].split(", ")) {
+        // "Al (7)" is printed as a line: the name, the rating, the chance and room for scores.
+        const QString name = player.section(" (", 0, 0);
+        const QString rating = player.section(" (", 1).chopped(1);
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&](const QString& l) {
+                                 return l.startsWith(name + ' ' + rating + ' ') &&
+                                        l.contains('%') && l.contains("____");
+                             }),
+                 qPrintable(player + "\n" + text));
+    }
+    QVERIFY2(lines.contains(QStringLiteral("Total rating %1 of the cap of 23").arg(chosen[1])),
+             qPrintable(text));
+    QVERIFY2(lines.contains(QStringLiteral("Expected wins: %1 of 5").arg(chosen[2])),
+             qPrintable(text));
+    if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty()) {
+        QFile::copy(pdf + ".pdf", look + "/lineup-sheet.pdf");
+        form->grab().save(look + "/lineup.png");
+    }
+}
+
+QTEST_MAIN(LineupTest)
+#include "test_lineup.moc"
