@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -117,7 +118,7 @@ public:
             return {};
         if (orientation == Qt::Vertical)
             return section + 1;
-        const char* headings[] = {"Players", "Total rating", "Expected wins"};
+        const char* headings[] = {"Players", "Total\nrating", "Expected\nwins"};
         return QLatin1String(headings[section]);
     }
 
@@ -226,8 +227,8 @@ frmLineup::frmLineup(SessionContext& context, QWidget* parent)
     split->setChildrenCollapsible(false);
     split->addWidget(left);
     split->addWidget(right);
-    split->setStretchFactor(0, 5);
-    split->setStretchFactor(1, 6);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -363,12 +364,10 @@ void frmLineup::buildRoster() {
         delete item->widget();
         delete item;
     }
-    const QStringList headings{QStringLiteral("Player"),
-                               QStringLiteral("Rating"),
-                               QStringLiteral("Available"),
-                               QStringLiteral("Must play"),
-                               QStringLiteral("Played already\nthis week"),
-                               QStringLiteral("Chance")};
+    const QStringList headings{
+        QStringLiteral("Player"),     QStringLiteral("Rating"),
+        QStringLiteral("Chance"),     QStringLiteral("Available"),
+        QStringLiteral("Must\nplay"), QStringLiteral("Played\nalready\nthis week")};
     for (int c = 0; c < headings.size(); ++c) {
         auto* heading = new QLabel(headings[c]);
         heading->setObjectName(QStringLiteral("lblHeading%1").arg(c));
@@ -388,6 +387,7 @@ void frmLineup::buildRoster() {
         r.rating->setRange(0, kMostRating);
         r.rating->setSpecialValueText(kNoRating);
         r.rating->setValue(p.rating);
+        r.rating->setMaximumWidth(r.rating->fontMetrics().horizontalAdvance(kNoRating) * 3);
         r.rating->setAccessibleName(QStringLiteral("Rating of %1 tonight").arg(p.name));
         r.name->setBuddy(r.rating);
         r.available = new QCheckBox;
@@ -407,10 +407,10 @@ void frmLineup::buildRoster() {
         r.chance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rosterGrid_->addWidget(r.name, row, 0);
         rosterGrid_->addWidget(r.rating, row, 1);
-        rosterGrid_->addWidget(r.available, row, 2, Qt::AlignHCenter);
-        rosterGrid_->addWidget(r.mustPlay, row, 3, Qt::AlignHCenter);
-        rosterGrid_->addWidget(r.played, row, 4, Qt::AlignHCenter);
-        rosterGrid_->addWidget(r.chance, row, 5);
+        rosterGrid_->addWidget(r.chance, row, 2);
+        rosterGrid_->addWidget(r.available, row, 3, Qt::AlignHCenter);
+        rosterGrid_->addWidget(r.mustPlay, row, 4, Qt::AlignHCenter);
+        rosterGrid_->addWidget(r.played, row, 5, Qt::AlignHCenter);
         rows_.push_back(r);
 
         // A must-play player is available, and one not available does not play.
@@ -428,13 +428,19 @@ void frmLineup::buildRoster() {
         connect(r.rating, &QSpinBox::valueChanged, this, &frmLineup::rerank);
     }
     rosterGrid_->setRowStretch(int(roster_.size()) + 1, 1);
-    rosterGrid_->setColumnStretch(0, 1);
+    rosterGrid_->setColumnStretch(6, 1);
     if (roster_.empty()) {
         auto* none = new QLabel(QStringLiteral("The roster is empty: add players with Options > "
                                                "Add/Edit Players."));
         none->setWordWrap(true);
         rosterGrid_->addWidget(none, 1, 0, 1, int(headings.size()));
     }
+    // The roster is shown whole in width where the screen has room, and scrolls where not.
+    if (auto* area = findChild<QScrollArea*>(QStringLiteral("scrRoster")))
+        area->setMinimumWidth(
+            std::min(rosterBox_->sizeHint().width() +
+                         area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth(),
+                     screen() ? screen()->availableGeometry().width() * 9 / 20 : 480));
     // The tab order follows the rows: each player's rating and boxes, then the next player's.
     QWidget* previous = opponentPlayers_;
     for (const RosterRow& r : rows_) {
