@@ -1,12 +1,14 @@
 // Line-up night: the legal line-ups of a roster under the league's cap, ranked by the team's own
 // chances, the rule that stops them all, the window a captain uses, and the sheet it prints.
 #include "support/appdriver.h"
+#include "support/matchnightform.h"
 #include "support/printedpdf.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
 #include "lineup/lineups.h"
 #include "lineupwindow/frmlineup.h"
+#include "matchnight/nightsheet.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -188,6 +191,8 @@ private slots:
     void ratingTypedForTonightReranks();
     void fitsTheScreenAndTheKeyboardReachesEveryBox();
     void sheetSavesTheChosenLineUpOnOnePage();
+    void matchNightShowsEachTypedLinesChance();
+    void overviewShowsExpectedAgainstActualWins();
 };
 
 void LineupTest::offersExactlyTheLegalLineUps_data() {
@@ -385,6 +390,82 @@ void LineupTest::sheetSavesTheChosenLineUpOnOnePage() {
     if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty()) {
         QFile::copy(pdf + ".pdf", look + "/lineup-sheet.pdf");
         form->grab().save(look + "/lineup.png");
+    }
+}
+
+void LineupTest::matchNightShowsEachTypedLinesChance() {
+    using namespace matchnight;
+    LeagueFolder league;
+    fillLeague(league);
+    AppDriver app;
+    frmMatchNight* form = openMatchNight(app.openSession(SessionId::Summer));
+    QVERIFY(form);
+    auto* chances = part<QLabel>(form, "lblChances");
+    QVERIFY(chances);
+    const auto shown = [&] { return chances->isVisible() ? chances->text() : QString(); };
+    // Nothing until the line has all it needs; a race that cannot be read is not one.
+    typeMatchCell(form, 0, Player, "Al");
+    typeMatchCell(form, 0, Rating, "7");
+    typeMatchCell(form, 0, Opponent, "Sam");
+    typeMatchCell(form, 0, OPRating, "5");
+    QCOMPARE(shown(), QString());
+    typeMatchCell(form, 0, Race, "6-4");
+    QCOMPARE(shown(), QString());
+    typeMatchCell(form, 0, Race, "6/4");
+    const QRegularExpression one(QStringLiteral("^Expected chances \\(from 48 matches\\): 1 Al "
+                                                "(\\d+)%$"));
+    QRegularExpressionMatch m = one.match(shown());
+    QVERIFY2(m.hasMatch(), qPrintable(shown()));
+    const int longRace = m.captured(1).toInt();
+    // A shorter race for Al is a better chance; a screen reader is told the same.
+    typeMatchCell(form, 0, Race, "3/4");
+    m = one.match(shown());
+    QVERIFY2(m.hasMatch() && m.captured(1).toInt() > longRace, qPrintable(shown()));
+    QCOMPARE(chances->accessibleName(), shown());
+    typeMatchCell(form, 1, Player, "Bea");
+    typeMatchCell(form, 1, Rating, "6");
+    typeMatchCell(form, 1, Opponent, "Sid");
+    typeMatchCell(form, 1, OPRating, "6");
+    typeMatchCell(form, 1, Race, "5/5");
+    QVERIFY2(shown().contains(QRegularExpression(", 2 Bea \\d+%$")), qPrintable(shown()));
+    QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
+}
+
+void LineupTest::overviewShowsExpectedAgainstActualWins() {
+    LeagueFolder league;
+    fillLeague(league);
+    // Zed's one match has no race: nothing the chances can weigh.
+    league.exec(SessionId::Summer,
+                "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, Race, Score, "
+                "WinLose, Week) VALUES (49, 'Zed', 4, 'Sam', 5, '', 0, 'W', '4')");
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
+    auto* overview = w->findChild<QWidget*>(QStringLiteral("frmOverview"));
+    QVERIFY(overview && overview->isVisible());
+    const QAbstractItemModel* m = part<QTableView>(overview, "tblStandings")->model();
+    QStringList headings;
+    for (int c = 0; c < m->columnCount(); ++c)
+        headings << m->headerData(c, Qt::Horizontal).toString();
+    const int win = int(headings.indexOf("Win"));
+    const int matches = int(headings.indexOf("Matches"));
+    const int expected = int(headings.indexOf("Expected Wins"));
+    const int actual = int(headings.indexOf("Actual Wins"));
+    QVERIFY(win > 0 && matches > 0 && expected > 0 && actual > 0);
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QString player = m->index(r, 0).data().toString();
+        const QString e = m->index(r, expected).data().toString();
+        const QString a = m->index(r, actual).data().toString();
+        if (player == "Zed") {
+            QCOMPARE(e, QStringLiteral("-"));
+            QCOMPARE(a, QStringLiteral("-"));
+            QVERIFY(!m->index(r, expected).data(Qt::ToolTipRole).toString().isEmpty());
+            continue;
+        }
+        // Every other record has its ratings and race: the actual wins are the player's wins.
+        QCOMPARE(a, m->index(r, win).data().toString());
+        const double wins = e.toDouble();
+        QVERIFY2(wins > 0 && wins < m->index(r, matches).data().toInt(), qPrintable(player));
     }
 }
 

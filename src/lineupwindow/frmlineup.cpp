@@ -312,7 +312,8 @@ void frmLineup::refresh() {
             .arg(rules_.maxHighRated)
             .arg(rules_.highRating));
 
-    model_ = season::fitWinModel(history_.matches, &tally_);
+    tally_ = season::tallyOf(history_.matches);
+    model_ = season::teamWinModel(path, &tally_);
     races_ = lineup::raceChartOf(history_);
     QString basis =
         QStringLiteral("Chances stand on %1 matches of the team's records").arg(tally_.matches());

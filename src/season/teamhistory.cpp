@@ -64,13 +64,63 @@ Status readTeamHistory(const QString& path, TeamHistory* out) {
     return s;
 }
 
-odds::WinModel fitWinModel(const std::vector<HistoryMatch>& matches, odds::MatchTally* tally) {
-    *tally = {};
+odds::MatchTally tallyOf(const std::vector<HistoryMatch>& matches) {
+    odds::MatchTally tally;
     for (const HistoryMatch& m : matches)
-        tally->addRecord(QByteArrayView(m.rating.toUtf8()),
-                         QByteArrayView(m.opponentRating.toUtf8()), QByteArrayView(m.race.toUtf8()),
-                         QByteArrayView(m.winLose.toUtf8()));
+        tally.addRecord(QByteArrayView(m.rating.toUtf8()),
+                        QByteArrayView(m.opponentRating.toUtf8()), QByteArrayView(m.race.toUtf8()),
+                        QByteArrayView(m.winLose.toUtf8()));
+    return tally;
+}
+
+odds::WinModel teamWinModel([[maybe_unused]] const QString& sessionPath, odds::MatchTally* tally) {
     return odds::WinModel::fit(*tally);
+}
+
+Status readNightOdds(const QString& path, NightId night, NightOdds* out) {
+    *out = {};
+    SessionReader reader(path);
+    if (!reader.status())
+        return reader.status();
+    for (const LeagueNight& n : kNights) {
+        const QString table = QString::fromLatin1(n.matchTable);
+        const Query records{
+            QStringLiteral("Select Rating, OPRating, Race, WinLose, Player From %1").arg(table),
+            {},
+            table};
+        const bool tonight = n.id == night;
+        const Status s = reader.read(records, [&](const StoredRow& row) {
+            const int before = out->tally.matches();
+            out->tally.addRecord(row.utf8(0), row.utf8(1), row.utf8(2), row.utf8(3));
+            if (!tonight || out->tally.matches() == before || row.isNull(4))
+                return;
+            out->records.push_back({row.text(4), *odds::parseRating(row.utf8(0)),
+                                    *odds::parseRating(row.utf8(1)), *odds::parseRace(row.utf8(2)),
+                                    row.utf8(3) == QByteArrayView("W")});
+        });
+        if (!s) {
+            *out = {};
+            return s;
+        }
+    }
+    return {};
+}
+
+std::vector<Expectation> expectations(const NightOdds& night, const odds::WinModel& model) {
+    std::vector<Expectation> out;
+    QHash<QString, size_t> places;
+    for (const NightOdds::Record& r : night.records) {
+        auto found = places.constFind(r.player);
+        if (found == places.constEnd()) {
+            found = places.insert(r.player, out.size());
+            out.push_back({r.player, 0, 0, 0});
+        }
+        Expectation& e = out[*found];
+        ++e.matches;
+        e.expected += model.chance(r.rating, r.opponentRating, r.race);
+        e.won += r.won ? 1 : 0;
+    }
+    return out;
 }
 
 bool playedBefore(const HistoryMatch& a, size_t placeA, const HistoryMatch& b, size_t placeB) {

@@ -34,10 +34,37 @@ struct TeamHistory {
 // the file is refused, and the status names the file.
 Status readTeamHistory(const QString& path, TeamHistory* out);
 
-// Every chance the program gives stands on this fit: the matches given, each read as the
-// statistics read them, a record whose ratings, race or result cannot be read left out and
-// counted in *tally.
-odds::WinModel fitWinModel(const std::vector<HistoryMatch>& matches, odds::MatchTally* tally);
+// The model every chance of the program comes from: fitted on the matches of the open session
+// in *tally, the one place where the matches of other seasons join them.
+odds::WinModel teamWinModel(const QString& sessionPath, odds::MatchTally* tally);
+
+// The matches as the fit reads them: a record whose ratings, race or result cannot be read is
+// left out and counted.
+odds::MatchTally tallyOf(const std::vector<HistoryMatch>& matches);
+
+// A night's records as the overview weighs them: every night's matches for the fit, and the
+// night's own with their player.
+struct NightOdds {
+    struct Record {
+        QString player;
+        double rating = 0;
+        double opponentRating = 0;
+        odds::Race race;
+        bool won = false;
+    };
+    odds::MatchTally tally;      // every night of the file
+    std::vector<Record> records; // the night's records the model can weigh
+};
+Status readNightOdds(const QString& path, NightId night, NightOdds* out);
+
+// Each player's wins expected by the model against the wins won, over the records it can weigh.
+struct Expectation {
+    QString player;
+    int matches = 0;
+    double expected = 0;
+    int won = 0;
+};
+std::vector<Expectation> expectations(const NightOdds& night, const odds::WinModel& model);
 
 // Where a record stands in time: its week compared as weekBefore() compares weeks, then the
 // order of the nights and of the rows.
