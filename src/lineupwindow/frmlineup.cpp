@@ -185,8 +185,11 @@ frmLineup::frmLineup(SessionContext& context, QWidget* parent)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setWordWrap(false);
     list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    // Sized to their headings once: sizing them to thousands of rows would cost a frame.
+    for (int c : {1, 2}) {
+        list_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+        list_->horizontalHeader()->resizeSection(c, list_->horizontalHeader()->sectionSizeHint(c));
+    }
     list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verdict_->setBuddy(list_);
 

@@ -77,26 +77,33 @@ odds::WinModel teamWinModel([[maybe_unused]] const QString& sessionPath, odds::M
     return odds::WinModel::fit(*tally);
 }
 
-Status readNightOdds(const QString& path, NightId night, NightOdds* out) {
+Status readNightOdds(const QString& path, std::optional<NightId> night, NightOdds* out) {
     *out = {};
     SessionReader reader(path);
     if (!reader.status())
         return reader.status();
+    // A night's records name a few players many times over: each name is made once.
+    QHash<QByteArray, size_t> places;
     for (const LeagueNight& n : kNights) {
+        const bool tonight = night && n.id == *night;
         const QString table = QString::fromLatin1(n.matchTable);
-        const Query records{
-            QStringLiteral("Select Rating, OPRating, Race, WinLose, Player From %1").arg(table),
-            {},
-            table};
-        const bool tonight = n.id == night;
+        const Query records{QStringLiteral("Select Rating, OPRating, Race, WinLose%1 From %2")
+                                .arg(tonight ? QStringLiteral(", Player") : QString(), table),
+                            {},
+                            table};
         const Status s = reader.read(records, [&](const StoredRow& row) {
             const int before = out->tally.matches();
             out->tally.addRecord(row.utf8(0), row.utf8(1), row.utf8(2), row.utf8(3));
             if (!tonight || out->tally.matches() == before || row.isNull(4))
                 return;
-            out->records.push_back({row.text(4), *odds::parseRating(row.utf8(0)),
-                                    *odds::parseRating(row.utf8(1)), *odds::parseRace(row.utf8(2)),
-                                    row.utf8(3) == QByteArrayView("W")});
+            const QByteArrayView player = row.utf8(4);
+            auto place = places.constFind(QByteArray::fromRawData(player.data(), player.size()));
+            if (place == places.constEnd()) {
+                place = places.insert(player.toByteArray(), out->players.size());
+                out->players.emplace_back(row.text(4), odds::MatchTally());
+            }
+            out->players[*place].second.addRecord(row.utf8(0), row.utf8(1), row.utf8(2),
+                                                  row.utf8(3));
         });
         if (!s) {
             *out = {};
@@ -108,17 +115,14 @@ Status readNightOdds(const QString& path, NightId night, NightOdds* out) {
 
 std::vector<Expectation> expectations(const NightOdds& night, const odds::WinModel& model) {
     std::vector<Expectation> out;
-    QHash<QString, size_t> places;
-    for (const NightOdds::Record& r : night.records) {
-        auto found = places.constFind(r.player);
-        if (found == places.constEnd()) {
-            found = places.insert(r.player, out.size());
-            out.push_back({r.player, 0, 0, 0});
+    for (const auto& [player, tally] : night.players) {
+        Expectation e{player, tally.matches(), 0, 0};
+        // The chance depends on the ratings only through their difference.
+        for (const auto& [key, cell] : tally.cells()) {
+            e.expected += cell.matches * model.chance(cell.ratingDifference, 0, cell.race);
+            e.won += cell.wins;
         }
-        Expectation& e = out[*found];
-        ++e.matches;
-        e.expected += model.chance(r.rating, r.opponentRating, r.race);
-        e.won += r.won ? 1 : 0;
+        out.push_back(e);
     }
     return out;
 }

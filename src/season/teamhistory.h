@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tallowby::season {
@@ -43,19 +44,13 @@ odds::WinModel teamWinModel(const QString& sessionPath, odds::MatchTally* tally)
 odds::MatchTally tallyOf(const std::vector<HistoryMatch>& matches);
 
 // A night's records as the overview weighs them: every night's matches for the fit, and the
-// night's own with their player.
+// night's own, player by player.
 struct NightOdds {
-    struct Record {
-        QString player;
-        double rating = 0;
-        double opponentRating = 0;
-        odds::Race race;
-        bool won = false;
-    };
-    odds::MatchTally tally;      // every night of the file
-    std::vector<Record> records; // the night's records the model can weigh
+    odds::MatchTally tally;                                    // every night of the file
+    std::vector<std::pair<QString, odds::MatchTally>> players; // the night's, in order first met
 };
-Status readNightOdds(const QString& path, NightId night, NightOdds* out);
+// No night: the tally alone, as the fit needs it.
+Status readNightOdds(const QString& path, std::optional<NightId> night, NightOdds* out);
 
 // Each player's wins expected by the model against the wins won, over the records it can weigh.
 struct Expectation {
