@@ -11,6 +11,7 @@
 #include "matchnight/nightsheet.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -320,17 +321,24 @@ void LineupTest::fitsTheScreenAndTheKeyboardReachesEveryBox() {
     for (const char* name : {"cmdPrint", "cmdSavePdf", "cmdClose"})
         QVERIFY2(AppDriver::whyNotPressable(part<QAbstractButton>(form, name)).isEmpty(), name);
 
-    // Tab from the opponent's box reaches every rating and box, each named for a screen reader,
-    // then the list.
+    // Tab from the opponent's box goes round every rating and box, the list and the buttons,
+    // and a screen reader has a name for each stop.
     QSet<QString> reached;
-    part<QComboBox>(form, "cboOpponent")->setFocus();
-    for (int i = 0; i < 60 && !part<QTableView>(form, "tblLineups")->hasFocus(); ++i) {
+    QWidget* first = part<QComboBox>(form, "cboOpponent");
+    first->setFocus();
+    for (int i = 0; i < 100; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* at = QApplication::focusWidget();
+        QVERIFY(at && form->isAncestorOf(at));
+        if (at == first)
+            break;
         reached.insert(at->objectName());
-        if (qobject_cast<QCheckBox*>(at) || qobject_cast<QSpinBox*>(at))
-            QVERIFY2(!at->accessibleName().isEmpty(), qPrintable(at->objectName()));
+        QVERIFY2(!QAccessible::queryAccessibleInterface(at)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(at->objectName()));
     }
+    for (const char* name :
+         {"lblOpponentPlayers", "tblLineups", "cmdPrint", "cmdSavePdf", "cmdClose"})
+        QVERIFY2(reached.contains(name), name);
     for (int i = 0; i < 12; ++i) {
         for (const char* box : {"spnRating%1", "chkAvailable%1", "chkMustPlay%1", "chkPlayed%1"})
             QVERIFY2(reached.contains(QString::fromLatin1(box).arg(i)),

@@ -184,6 +184,8 @@ frmLineup::frmLineup(SessionContext& context, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setWordWrap(false);
+    // The arrows move through the line-ups; Tab goes on to the buttons.
+    list_->setTabKeyNavigation(false);
     list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     // Sized to their headings once: sizing them to thousands of rows would cost a frame.
     for (int c : {1, 2}) {
@@ -446,6 +448,7 @@ void frmLineup::buildRoster() {
                          area->verticalScrollBar()->sizeHint().width() + 2 * area->frameWidth(),
                      screen() ? screen()->availableGeometry().width() * 9 / 20 : 480));
     // The tab order follows the rows: each player's rating and boxes, then the next player's.
+    setTabOrder(opponent_, opponentPlayers_);
     QWidget* previous = opponentPlayers_;
     for (const RosterRow& r : rows_) {
         for (QWidget* w :
@@ -455,6 +458,9 @@ void frmLineup::buildRoster() {
         }
     }
     setTabOrder(previous, list_);
+    setTabOrder(list_, print_);
+    setTabOrder(print_, pdf_);
+    setTabOrder(pdf_, findChild<QPushButton*>(QStringLiteral("cmdClose")));
 }
 
 void frmLineup::readBoxes() {
