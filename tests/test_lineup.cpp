@@ -2,6 +2,7 @@
 // chances, the rule that stops them all, the window a captain uses, and the sheet it prints.
 #include "support/appdriver.h"
 #include "support/matchnightform.h"
+#include "support/needed.h"
 #include "support/printedpdf.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -192,6 +195,7 @@ private slots:
     void ratingTypedForTonightReranks();
     void fitsTheScreenAndTheKeyboardReachesEveryBox();
     void sheetSavesTheChosenLineUpOnOnePage();
+    void sheetPrintsThroughThePrintServer();
     void matchNightShowsEachTypedLinesChance();
     void overviewShowsExpectedAgainstActualWins();
 };
@@ -401,6 +405,58 @@ void LineupTest::sheetSavesTheChosenLineUpOnOnePage() {
     }
 }
 
+// The sheet through the real printer: the CUPS queue that writes PDF files, read back.
+void LineupTest::sheetPrintsThroughThePrintServer() {
+    bool ok = false;
+    if (!run("lpstat", {"-r"}, &ok).contains("is running") || !ok ||
+        !run("lpstat", {"-v", run("lpstat", {"-d"}).section(':', 1).trimmed()})
+             .contains("cups-pdf:"))
+        SKIP_OR_FAIL_UNDER_CI("No cups-pdf queue is the default printer (scripts/print-server "
+                              "sets one up).");
+    QString folder = QDir::home().filePath("PDF");
+    QFile conf("/etc/cups/cups-pdf.conf");
+    if (conf.open(QIODevice::ReadOnly)) {
+        for (const QString& line : QString::fromUtf8(conf.readAll()).split('\n')) {
+            if (line.startsWith("Out "))
+                folder = line.mid(4).trimmed().replace("${HOME}", QDir::homePath());
+        }
+    }
+    LeagueFolder league;
+    fillLeague(league);
+    AppDriver app;
+    frmLineup* form = openLineUp(app.openSession(SessionId::Summer));
+    QVERIFY(form);
+    const QStringList chosen = listedLineUps(form).first();
+    const QStringList before = QDir(folder).entryList({"*.pdf"}, QDir::Files);
+    {
+        ChosenPrintSetup printer(1, QString());
+        AppDriver::click(form, "cmdPrint");
+    }
+    // Other programs may print meanwhile: the sheet is the new file named after it.
+    QString printed;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (const QString& f : QDir(folder).entryList({"*.pdf"}, QDir::Files)) {
+                if (!before.contains(f) && f.contains("Line-up") &&
+                    run("lpstat", {"-o"}).trimmed().isEmpty())
+                    printed = QDir(folder).filePath(f);
+            }
+            return !printed.isEmpty();
+        },
+        120000));
+    const PdfPages pages = readPages(printed);
+    QFile::remove(printed);
+    QCOMPARE(pages.sizes.size(), 1);
+    QCOMPARE(pages.offThePage(), QString());
+    QStringList lines;
+    for (const PdfLine& l : pages.lines)
+        lines << l.text();
+    for (const QString& player : chosen[0].split(", "))
+        QVERIFY2(lines.join('\n').contains(player.section(" (", 0, 0)), qPrintable(player));
+    QVERIFY2(lines.contains(QStringLiteral("Total rating %1 of the cap of 23").arg(chosen[1])),
+             qPrintable(lines.join('\n')));
+}
+
 void LineupTest::matchNightShowsEachTypedLinesChance() {
     using namespace matchnight;
     LeagueFolder league;
@@ -437,6 +493,8 @@ void LineupTest::matchNightShowsEachTypedLinesChance() {
     typeMatchCell(form, 1, Race, "5/5");
     QVERIFY2(shown().contains(QRegularExpression(", 2 Bea \\d+%$")), qPrintable(shown()));
     QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
+    if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty())
+        form->grab().save(look + "/matchnight-chances.png");
 }
 
 void LineupTest::overviewShowsExpectedAgainstActualWins() {
