@@ -193,6 +193,7 @@ private slots:
     void saysWhichRuleStopsEveryLineUp_data();
     void saysWhichRuleStopsEveryLineUp();
     void ratingTypedForTonightReranks();
+    void followsTheRecordsKeepingWhatWasTyped();
     void fitsTheScreenAndTheKeyboardReachesEveryBox();
     void sheetSavesTheChosenLineUpOnOnePage();
     void sheetPrintsThroughThePrintServer();
@@ -312,6 +313,35 @@ void LineupTest::ratingTypedForTonightReranks() {
     QVERIFY(!part<QCheckBox>(form, "chkAvailable11")->isEnabled());
     for (const QStringList& row : listedLineUps(form))
         QVERIFY2(!row[0].contains("Lu"), qPrintable(row[0]));
+}
+
+// A night saved while the window is open: the ratings not typed follow the records, a rating
+// typed for tonight and the ticks stay.
+void LineupTest::followsTheRecordsKeepingWhatWasTyped() {
+    using namespace matchnight;
+    LeagueFolder league;
+    fillLeague(league);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    frmLineup* form = openLineUp(w);
+    QVERIFY(form);
+    auto* lu = part<QSpinBox>(form, "spnRating11");
+    lu->setFocus();
+    lu->selectAll();
+    QTest::keyClicks(lu, "4");
+    clickBox(form, "chkPlayed2");
+
+    frmMatchNight* night = openMatchNight(w);
+    QVERIFY(night);
+    const QStringList line{"1", "Kim", "6", "Sam", "5", "5/4", "2", "W"};
+    for (int c = 0; c < line.size(); ++c)
+        typeMatchCell(night, 0, c, line[c]);
+    AppDriver::click(night, "cmdSave");
+    QTRY_VERIFY(!night->isVisible());
+    QTRY_COMPARE(part<QSpinBox>(form, "spnRating10")->value(), 6); // Kim, from the records
+    QCOMPARE(part<QSpinBox>(form, "spnRating11")->value(), 4);     // Lu, as typed
+    QVERIFY(part<QCheckBox>(form, "chkPlayed2")->isChecked());
+    checkListAgainstBruteForce(form);
 }
 
 void LineupTest::fitsTheScreenAndTheKeyboardReachesEveryBox() {

@@ -251,7 +251,7 @@ frmLineup::frmLineup(SessionContext& context, QWidget* parent)
     openWithinScreen();
 
     for (auto change : {&SessionContext::sessionChanged, &SessionContext::recordsChanged})
-        connect(&context_, change, this, &frmLineup::refresh);
+        connect(&context_, change, this, &frmLineup::scheduleRefresh);
     refresh();
 }
 
@@ -278,6 +278,22 @@ void frmLineup::openWithinScreen() {
     move(placed.topLeft());
 }
 
+void frmLineup::scheduleRefresh() {
+    // A command writes several times over; one reading after it is enough, and none while the
+    // window is closed (it reads again when it is opened).
+    if (refreshPending_)
+        return;
+    refreshPending_ = true;
+    if (isVisible())
+        QMetaObject::invokeMethod(this, &frmLineup::refresh, Qt::QueuedConnection);
+}
+
+void frmLineup::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (refreshPending_)
+        refresh();
+}
+
 QString frmLineup::place() const {
     const QString session = context_.displayName();
     const std::optional<NightId> night = context_.selectedNight();
@@ -290,17 +306,13 @@ void frmLineup::refresh() {
     setWindowTitle(context_.displayName().isEmpty()
                        ? kTitle
                        : QStringLiteral("%1 - %2").arg(kTitle, context_.displayName()));
-    // The records are read from the file: what is typed in the main window goes there first.
+    refreshPending_ = false;
     const QString path = context_.filePath();
     const std::vector<lineup::Player> before = roster_;
     history_ = {};
     problem_->hide();
     if (path.isEmpty()) {
         problem_->setText(QStringLiteral("No session is open."));
-        problem_->show();
-    } else if (!context_.writePendingEdits()) {
-        problem_->setText(QStringLiteral("The edits typed in the main window are not written: "
-                                         "the line-ups stand on the records as they were."));
         problem_->show();
     }
     if (!path.isEmpty()) {
@@ -333,19 +345,29 @@ void frmLineup::refresh() {
                  .arg(std::lround(model_.weight() * 100));
     basis_->setText(basis);
 
-    // Ticks and typed ratings stay with the players still on the roster.
+    // Ticks and typed ratings stay with the players still on the roster; a rating not typed
+    // follows the records.
     roster_ = lineup::rosterOf(history_);
+    std::map<QString, int> recorded;
     for (lineup::Player& p : roster_) {
         p.rating = std::clamp(p.rating, 0, kMostRating);
+        recorded[p.name] = p.rating;
         const auto kept = std::find_if(before.begin(), before.end(),
                                        [&](const lineup::Player& b) { return b.name == p.name; });
         if (kept != before.end()) {
-            p.rating = kept->rating;
-            p.available = kept->available;
-            p.mustPlay = kept->mustPlay;
+            const auto was = recordedRatings_.find(p.name);
+            if (was != recordedRatings_.end() && was->second != kept->rating)
+                p.rating = kept->rating;
+            // The boxes of a player without a rating were not to be ticked.
+            if (kept->rating > 0) {
+                p.available = kept->available;
+                p.mustPlay = kept->mustPlay;
+            }
             p.playedAlready = kept->playedAlready;
         }
     }
+
+    recordedRatings_ = std::move(recorded);
 
     filling_ = true;
     const QString team = opponent_->currentText();

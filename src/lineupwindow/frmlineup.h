@@ -11,6 +11,8 @@
 
 #include <QWidget>
 
+#include <map>
+
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -43,6 +45,9 @@ public:
     void printSheet();
     void saveSheetAsPdf();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct RosterRow {
         QLabel* name = nullptr;
@@ -53,6 +58,7 @@ private:
         QLabel* chance = nullptr;
     };
     void openWithinScreen();
+    void scheduleRefresh();
     void buildRoster();
     void readBoxes();
     // Works out each player's chance against the chosen opponent, then ranks the line-ups.
@@ -68,6 +74,7 @@ private:
     lineup::RaceChart races_;
     std::vector<lineup::LikelyOpponent> likely_;
     std::vector<lineup::Player> roster_;
+    std::map<QString, int> recordedRatings_; // as the records gave them, by player
     lineup::Ranking ranking_;
 
     QLabel* problem_ = nullptr;
@@ -84,6 +91,7 @@ private:
     QPushButton* print_ = nullptr;
     QPushButton* pdf_ = nullptr;
     bool filling_ = false;
+    bool refreshPending_ = false;
 };
 
 } // namespace tallowby

@@ -1,6 +1,7 @@
 #include "lineupwindow/lineupcommand.h"
 
 #include "lineupwindow/frmlineup.h"
+#include "session/sessioncontext.h"
 
 #include <QAction>
 
@@ -13,6 +14,10 @@ void connectLineUp(QWidget& window, SessionContext& context) {
 }
 
 frmLineup* showLineUp(SessionContext& context, QWidget& window) {
+    // The line-ups stand on the file: what is typed in the main window goes there first, or the
+    // window stays closed as the user chose.
+    if (!context.writePendingEdits())
+        return nullptr;
     auto* form =
         window.findChild<frmLineup*>(QStringLiteral("frmLineup"), Qt::FindDirectChildrenOnly);
     if (!form)

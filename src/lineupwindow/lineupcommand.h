@@ -11,7 +11,8 @@ class frmLineup;
 // Answers the window's action named mnuLineup.
 void connectLineUp(QWidget& window, SessionContext& context);
 
-// The line-up window of the window, made if it is not there yet, then brought to the front.
+// The line-up window of the window, made if it is not there yet, then brought to the front;
+// none when an edit typed in the window could not be written and the user chose to stay.
 frmLineup* showLineUp(SessionContext& context, QWidget& window);
 
 } // namespace tallowby
