@@ -142,6 +142,7 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         "0|mnuSeason|Season",
         "1|mnuMatchNight|Match Night...",
         "1|mnuOverview|Overview",
+        "1|mnuLineup|Line-up...",
         "1|mnuExport|Export to CSV...",
         "1|mnuArchive|Archive Session...",
         "1|mnuLeagueRules|League Rules...",
@@ -208,7 +209,7 @@ void MenusTest::keyboardReachesEveryMenuItem_data() {
         {"OR", "mnuRestore"},    {"OC", "mnuClear"},        {"OA", "mnuPlayers"},
         {"OH", "mnuSession"},    {"HC", "mnuContents"},     {"HA", "mnuAbout"},
         {"SM", "mnuMatchNight"}, {"SO", "mnuOverview"},     {"SE", "mnuExport"},
-        {"SA", "mnuArchive"},    {"SR", "mnuLeagueRules"},
+        {"SA", "mnuArchive"},    {"SR", "mnuLeagueRules"},  {"SL", "mnuLineup"},
     };
     for (const auto& [keys, item] : rows)
         QTest::newRow(item) << keys << item;

@@ -320,7 +320,8 @@ void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
     settle();
     QCOMPARE(headings(overview),
              (QStringList{"Player", "Matches", "Win", "Lose", "Percent", "% Equal", "% Higher",
-                          "% Lower", "Total Points", "per/Match", "No Rating"}));
+                          "% Lower", "Total Points", "per/Match", "No Rating", "Expected Wins",
+                          "Actual Wins"}));
 
     typeInto(child(w, "Combo1"), player);
     QStringList stats = pressedCaptions(
@@ -339,7 +340,8 @@ void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
     const QStringList matches = league.rows(
         SessionId::Summer, QStringLiteral("SELECT count(*) FROM %1 WHERE Player = ?").arg(table),
         {player});
-    QCOMPARE(standingOf(overview, player),
+    // The expected and actual wins that follow are the line-up's own figures.
+    QCOMPARE(standingOf(overview, player).mid(0, 11),
              QStringList{player} + matches + stats + points + QStringList{"0"});
     // One row per player of the night, none of another night.
     const QStringList players =
@@ -432,8 +434,8 @@ void SeasonTest::standingsShowNoFigureWhereNothingCounts() {
     QCOMPARE(percents(), (QStringList{"0", "50", "100", "-"}));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, percentHeading);
     QCOMPARE(percents(), (QStringList{"100", "50", "0", "-"}));
-    // The printed summary shows the table as it is.
-    QVERIFY(overview->summary().rows.contains(standingOf(overview, "Di")));
+    // The printed summary shows the table's season figures as they are.
+    QVERIFY(overview->summary().rows.contains(standingOf(overview, "Di").mid(0, 11)));
 }
 
 void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
@@ -875,8 +877,9 @@ void SeasonTest::summaryPrintsOnOnePage() {
     QCOMPARE(doc.images.size(), 2);
     const QStringList lines = doc.lines();
     QCOMPARE(lines.first(), QStringLiteral("Season Summary - Summer Session, Monday"));
+    // The season's figures; the expected and actual wins stay on the screen.
     for (const QStringList& row : standingRows(overview))
-        QVERIFY2(lines.join('|').contains(row.join('|')), qPrintable(row.join('|')));
+        QVERIFY2(lines.join('|').contains(row.mid(0, 11).join('|')), qPrintable(row.join('|')));
     QVERIFY(lines.join('|').contains("No score as a number in week 3."));
 
     // Save as PDF: a real file of one page with the same texts.
@@ -891,7 +894,7 @@ void SeasonTest::summaryPrintsOnOnePage() {
     QVERIFY(text.waitForFinished(30000));
     const QString page = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(page.contains("Season Summary - Summer Session, Monday"), qPrintable(page));
-    QVERIFY(page.contains(kQuoted));
+    QVERIFY2(page.contains(kQuoted), qPrintable(page));
     QVERIFY(page.contains(kAccented));
     QCOMPARE(page.count(QLatin1Char('\f')), 1);
     if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty()) {
@@ -1030,11 +1033,16 @@ void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
     // The standings file holds what the overview shows, in the order it opens in; a figure with
     // nothing to count, "-" on the screen, is an empty field.
     QList<QStringList> standings = parsedCsv(out.filePath("Summer-Monday-standings.csv"));
-    QCOMPARE(standings.takeFirst(), headings(overview));
+    // The file holds the season's figures; the expected and actual wins beside them in the
+    // overview are not records of the season.
+    QCOMPARE(standings.takeFirst(), headings(overview).mid(0, 11));
     QList<QStringList> shown = standingRows(overview);
     for (QStringList& row : shown)
+        row = row.mid(0, 11);
+    QList<QStringList> withFigures = shown;
+    for (QStringList& row : shown)
         row.replaceInStrings(QRegularExpression(QStringLiteral("^-$")), QString());
-    QVERIFY(shown != standingRows(overview)); // the season has such figures
+    QVERIFY(shown != withFigures); // the season has such figures
     QCOMPARE(standings, shown);
 
     // A second export into the same folder is refused, and the folder stays as it was.

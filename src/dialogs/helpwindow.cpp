@@ -34,6 +34,7 @@ const std::pair<const char*, const char*> kWindowPages[] = {
     {"frmOverview", "qrc:/help/season.html"},
     {"frmMatchNight", "qrc:/help/matchnight.html"},
     {"frmLeagueRules", "qrc:/help/archive.html#rules"},
+    {"frmLineup", "qrc:/help/lineup.html"},
 };
 
 // A message box or other window without a page of its own answers for the window it belongs to.

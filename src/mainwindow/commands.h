@@ -31,6 +31,7 @@ enum class Command {
     ChangeSession,
     MatchNight,
     Overview,
+    Lineup,
     Export,
     Archive,
     LeagueRules,

@@ -1,5 +1,7 @@
 #include "matchnight/frmmatchnight.h"
 
+#include "matchnight/frmmatchchances.h"
+
 #include "data/sessionstore.h"
 #include "matchnight/frmmatchtable.h"
 #include "matchnight/matchtablemodel.h"
@@ -222,6 +224,7 @@ void frmMatchNight::buildControls() {
     layout->addLayout(top);
     layout->addWidget(tableLabel);
     layout->addWidget(table_, 1);
+    layout->addWidget(new matchnight::MatchChances(path_, *model_, this));
     layout->addWidget(ratingNote_);
     layout->addWidget(message_);
     layout->addLayout(buttons);

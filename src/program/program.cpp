@@ -2,6 +2,7 @@
 
 #include "history/edithistory.h"
 #include "leaguewindow/leaguecommands.h"
+#include "lineupwindow/lineupcommand.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
 #include "mainwindow/start.h"
@@ -16,6 +17,7 @@ void startProgram() {
     Application::instance().setWindowParts([](frmQuillmoor& window) {
         connectSeasonCommands(window, window.commands(), window.context());
         connectMatchNight(window);
+        connectLineUp(window, window.commands(), window.context());
         connectEditHistory(window);
         connectLeagueCommands(window, window.commands(), window.context());
     });

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
+#include "season/teamhistory.h"
 #include "seasonwindow/frmchartsfocus.h"
 #include "seasonwindow/frmoverviewnames.h"
 #include "seasonwindow/frmweekcharts.h"
@@ -75,8 +76,19 @@ public:
     }
 };
 
+// Beside the season's figures, the wins the team's own chances expected of each player against
+// the wins won, over the matches with both ratings and a race.
+const QStringList kExpectationHeadings{QStringLiteral("Expected Wins"),
+                                       QStringLiteral("Actual Wins")};
+
+QStringList shownHeadings() {
+    return season::standingsHeadings() + kExpectationHeadings;
+}
+
 // Why a column's figure is missing, told by its tool tip and to a screen reader.
 QString noFigureNote(int column) {
+    if (column >= season::standingsHeadings().size())
+        return QStringLiteral("no match with both ratings and a race to weigh");
     const RatedAgainst kinds[] = {RatedAgainst::Any, RatedAgainst::Equal, RatedAgainst::Higher,
                                   RatedAgainst::Lower};
     if (column >= kPercentColumn && column < kPercentColumn + 4)
@@ -85,8 +97,13 @@ QString noFigureNote(int column) {
 }
 
 // A standing's texts as the table shows them.
-QStringList shownTexts(const season::Standing& standing) {
+QStringList shownTexts(const season::Standing& standing,
+                       const std::map<QString, season::Expectation>& expected) {
     QStringList texts = standing.texts();
+    if (const auto e = expected.find(standing.player); e != expected.end())
+        texts << QString::number(e->second.expected, 'f', 2) << QString::number(e->second.won);
+    else
+        texts << QString() << QString();
     for (qsizetype c = 1; c < texts.size(); ++c) {
         if (texts.at(c).isEmpty())
             texts[c] = kNoFigure;
@@ -164,7 +181,7 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("tblStandings"));
     model_ = new StandingsModel(this);
-    model_->setHorizontalHeaderLabels(season::standingsHeadings());
+    model_->setHorizontalHeaderLabels(shownHeadings());
     model_->setSortRole(kSortRole);
     table_->setModel(model_);
     table_->setSortingEnabled(true);
@@ -353,6 +370,15 @@ void frmOverview::refresh() {
         problem = QStringLiteral("No session is open.");
     else if (Status s = season::readNightRecords(path, *selected, &records_); !s)
         problem = s.error();
+    expected_.clear();
+    if (problem.isEmpty()) {
+        season::NightOdds odds;
+        if (season::readNightOdds(path, *selected, &odds)) {
+            const odds::WinModel model = season::teamWinModel(path, &odds.tally);
+            for (const season::Expectation& e : season::expectations(odds, model))
+                expected_[e.player] = e;
+        }
+    }
     if (!problem.isEmpty())
         nightChanges_->forget();
     problem_->setText(problem);
@@ -374,7 +400,7 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
     }
     QList<QStringList> fresh;
     for (const season::Standing& s : standings)
-        fresh << shownTexts(s);
+        fresh << shownTexts(s, expected_);
     std::sort(shown.begin(), shown.end());
     std::sort(fresh.begin(), fresh.end());
     if (shown == fresh && !shown.isEmpty())
@@ -384,7 +410,7 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
     model_->removeRows(0, model_->rowCount());
     for (const season::Standing& s : standings) {
         QList<QStandardItem*> items;
-        const QStringList texts = shownTexts(s);
+        const QStringList texts = shownTexts(s, expected_);
         for (qsizetype c = 0; c < texts.size(); ++c) {
             if (c == 0) {
                 auto* item = new QStandardItem(texts.at(c));
@@ -490,10 +516,11 @@ void frmOverview::choosePlayer(const QString& player) {
 season::SeasonSummary frmOverview::summary() const {
     season::SeasonSummary s;
     s.title = QStringLiteral("Season Summary - ") + shownPlace();
+    // The page keeps the season's own figures: beside them the names would have no room.
     s.headings = season::standingsHeadings();
     for (int r = 0; r < model_->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < model_->columnCount(); ++c)
+        for (int c = 0; c < s.headings.size(); ++c)
             row << model_->item(r, c)->text();
         s.rows << row;
     }

@@ -5,9 +5,11 @@
 #include "season/nightrecords.h"
 #include "season/seasonsummary.h"
 #include "season/standings.h"
+#include "season/teamhistory.h"
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
 class QChartView;
@@ -78,6 +80,7 @@ private:
     QString nightName_;
     season::NightChanges* nightChanges_;
     season::NightRecords records_;
+    std::map<QString, season::Expectation> expected_; // by player
     QString player_;
     bool refreshPending_ = false;
 };
