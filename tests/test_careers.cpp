@@ -1,5 +1,6 @@
 // Players' careers over the league's archive, head-to-head records and playoff eligibility.
 #include "support/appdriver.h"
+#include "support/csvreadback.h"
 #include "support/keyboard.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
@@ -7,12 +8,22 @@
 #include "careers/careers.h"
 #include "careers/eligibility.h"
 #include "careers/leaguehistory.h"
+#include "careerswindow/frmcareers.h"
 #include "data/sqlitehandle.h"
+#include "league/leaguerules.h"
+#include "reports/printsetup.h"
+#include "reports/recordingsurface.h"
 
 #include <sqlite3.h>
 
+#include <QAbstractItemModel>
+#include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tallowby;
@@ -108,6 +119,45 @@ QStringList standingFigures(const season::Standing& s) {
             s.percentHigher, s.percentLower, s.totalPoints, s.perMatch};
 }
 
+// A table's rows as shown, top to bottom, columns joined by '|'.
+QStringList shownRows(QTableView* table) {
+    QAbstractItemModel* m = table->model();
+    QStringList rows;
+    for (int v = 0; v < m->rowCount(); ++v) {
+        const int r = table->verticalHeader()->logicalIndex(v);
+        QStringList row;
+        for (int c = 0; c < m->columnCount(); ++c)
+            row << m->index(r, c).data().toString();
+        rows << row.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Clicks a table's row whose first cell is the text, as a person does.
+void clickRow(QTableView* table, const QString& first) {
+    QAbstractItemModel* m = table->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex index = m->index(r, 0);
+        if (index.data().toString() != first)
+            continue;
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        return;
+    }
+    QFAIL(qPrintable(first + QStringLiteral(" is not in the table")));
+}
+
+void clickHeading(QTableView* table, int column) {
+    QHeaderView* h = table->horizontalHeader();
+    QTest::mouseClick(
+        h->viewport(), Qt::LeftButton, {},
+        QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+}
+
+template <typename T = QTableView> T* part(QWidget* window, const char* name) {
+    return window->findChild<T*>(QLatin1String(name));
+}
+
 } // namespace
 
 class CareersTest : public QObject {
@@ -120,6 +170,7 @@ private slots:
     void headToHead();
     void eligibility_data();
     void eligibility();
+    void theWindowShowsTheChosenPlayersCareer();
 };
 
 // A league of twenty archived sessions made by the tool's code, one converted from the older
@@ -196,6 +247,7 @@ void CareersTest::everySeasonOfACareerIsWhatPlayerStatsAndPointsShowOnItsFile() 
         QCOMPARE(career.total.matches, matches);
         QCOMPARE(career.total.wins.toInt(), wins);
         QCOMPARE(career.total.losses.toInt(), losses);
+        QCOMPARE(career.totalDecided.all, wins + losses);
         QCOMPARE(p.matches, matches);
     }
     QCOMPARE(compared, seasonsOfCareers);
@@ -373,6 +425,139 @@ void CareersTest::eligibility() {
                  .arg(e.weeksLeft)
                  .arg(e.mark(), e.lifetimeText()),
              shown);
+}
+
+// The window over a demo season and two archived ones: every player, the chosen one's seasons
+// with how many matches each percentage stands on, the opponents, the marks for the playoffs,
+// sorting, the page printed and the CSV files.
+void CareersTest::theWindowShowsTheChosenPlayersCareer() {
+    LeagueFolder league(SessionContent::Demo);
+    QVERIFY(QDir().mkdir(QStringLiteral("Archive")));
+    QVERIFY(createSessionFile(archivePath("Fall 2024.mdb"), {SessionContent::Demo, 0, 5}).ok());
+    QVERIFY(createSessionFile(archivePath("Spring 2025.mdb"), {SessionContent::Demo, 0, 6}).ok());
+    LeagueRules rules;
+    rules.weeksInSession = 20;
+    rules.playoffMatches = 12;
+    QVERIFY(writeLeagueRules(league.path(), rules).ok());
+    const Careers careers(readHistory(QDate::currentDate().year()));
+    const HistoryNight* open = nullptr;
+    for (const HistoryNight& n : careers.history().nights) {
+        if (!open && careers.history().files[n.file].path.endsWith("SummerSession.mdb"))
+            open = &n;
+    }
+    QVERIFY(open);
+
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, optionOf(open->night));
+    AppDriver::chooseMenu(w, "mnuCareers");
+    auto* window = w->findChild<frmCareers*>(QStringLiteral("frmCareers"));
+    QVERIFY(window && window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect free = window->screen()->availableGeometry();
+    QVERIFY(free.contains(window->frameGeometry()));
+    for (const char* name : {"cmdPrint", "cmdSavePdf", "cmdExport", "cmdClose"})
+        QVERIFY2(AppDriver::whyNotPressable(part<QAbstractButton>(window, name)).isEmpty(), name);
+    QCOMPARE(part<QLabel>(window, "lblSources")->text(), careers.sourcesText());
+
+    // Every player, each marked for the playoffs by the open session's night.
+    QTableView* players = part(window, "tblPlayers");
+    QStringList expectedPlayers;
+    const std::vector<season::Standing> openNight = season::standingsOf(open->records);
+    for (const PlayerEntry& p : careers.players()) {
+        const auto s =
+            std::find_if(openNight.begin(), openNight.end(),
+                         [&](const season::Standing& st) { return st.player == p.name; });
+        QVERIFY(s != openNight.end());
+        const Eligibility e = eligibilityOf(s->matches, 16, p.matches, rules);
+        expectedPlayers << QStringLiteral("%1|%2|%3|%4|4|%5|%6")
+                               .arg(p.name)
+                               .arg(p.matches)
+                               .arg(s->matches)
+                               .arg(e.needed)
+                               .arg(e.mark(), e.lifetimeText());
+    }
+    QCOMPARE(shownRows(players), expectedPlayers);
+
+    const QString kPat = QStringLiteral("Pat O'Neil");
+    clickRow(players, kPat);
+    QCOMPARE(window->chosenPlayer(), kPat);
+    const Career career = careers.careerOf(kPat);
+    QTableView* seasons = part(window, "tblSeasons");
+    QStringList expectedSeasons;
+    const auto percent = [](const QString& figure, int decided) {
+        return figure.isEmpty() ? QStringLiteral("-")
+                                : QStringLiteral("%1 (%2)").arg(figure).arg(decided);
+    };
+    for (const CareerSeason& c : career.seasons) {
+        const season::Standing& st = c.standing;
+        expectedSeasons << QStringList{c.season.text(),
+                                       QString::fromLatin1(tallowby::night(c.night).dayName),
+                                       QString::number(st.matches),
+                                       st.wins,
+                                       st.losses,
+                                       percent(st.percentage, c.decided.all),
+                                       percent(st.percentEqual, c.decided.equal),
+                                       percent(st.percentHigher, c.decided.higher),
+                                       percent(st.percentLower, c.decided.lower),
+                                       st.perMatch}
+                               .join(QLatin1Char('|'));
+    }
+    QCOMPARE(shownRows(seasons), expectedSeasons);
+    QVERIFY(
+        part<QLabel>(window, "lblTotal")
+            ->text()
+            .startsWith(QStringLiteral("Career: %1 matches, won %2, lost %3; percent %4 (%5)")
+                            .arg(career.total.matches)
+                            .arg(career.total.wins, career.total.losses, career.total.percentage)
+                            .arg(career.totalDecided.all)));
+    // Sorted by the percentage's value, not its text.
+    clickHeading(seasons, 5);
+    QList<double> percents;
+    for (const QString& row : shownRows(seasons))
+        percents << row.section('|', 5, 5).section(' ', 0, 0).toDouble();
+    QVERIFY(percents.size() > 2);
+    QVERIFY(std::is_sorted(percents.begin(), percents.end()) ||
+            std::is_sorted(percents.rbegin(), percents.rend()));
+    QVERIFY(percents.first() != percents.last());
+
+    QStringList expectedRivals;
+    for (const Rivalry& r : careers.rivalriesOf(kPat))
+        expectedRivals << QStringLiteral("%1|%2|%3|%4, week %5|%6")
+                              .arg(r.opponent)
+                              .arg(r.matches)
+                              .arg(r.wonLost(), r.last.text(), r.lastWeek, r.lastRating);
+    QCOMPARE(shownRows(part(window, "tblHeadToHead")), expectedRivals);
+
+    RecordingPrinter printer;
+    setPrintSetup(&printer);
+    AppDriver::click(window, "cmdPrint");
+    setPrintSetup(nullptr);
+    QCOMPARE(printer.documents.size(), size_t(1));
+    const RecordedDocument& doc = *printer.documents.front();
+    QCOMPARE(doc.pages, 1);
+    const QString printed = doc.lines().join('\n');
+    QVERIFY(printed.startsWith(QStringLiteral("Player Career - ") + kPat));
+    for (const QString& row : shownRows(seasons))
+        QVERIFY2(printed.contains(QString(row).replace('|', '\n')), qPrintable(row));
+    QVERIFY(printed.contains(QStringLiteral("Career\n\n%1\n%2\n%3\n")
+                                 .arg(career.total.matches)
+                                 .arg(career.total.wins, career.total.losses)));
+
+    QTemporaryDir out;
+    prompts.expectFileChoice(out.path());
+    prompts.expectMessage(Answer::Ok);
+    AppDriver::click(window, "cmdExport");
+    QVERIFY(prompts.allAnswered());
+    const QList<QStringList> csv = parsedCsv(out.filePath(kPat + " career.csv"));
+    QCOMPARE(csv.size(), int(career.seasons.size()) + 2);
+    QCOMPARE(csv.last().mid(0, 8),
+             (QStringList{kPat, "Career", "", "", QString::number(career.total.matches),
+                          career.total.wins, career.total.losses, career.total.percentage}));
+    QCOMPARE(parsedCsv(out.filePath(kPat + " opponents.csv")).size(), expectedRivals.size() + 1);
+    if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty())
+        window->grab().save(look + "/careers.png");
 }
 
 QTEST_MAIN(CareersTest)

@@ -142,6 +142,7 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         "0|mnuSeason|Season",
         "1|mnuMatchNight|Match Night...",
         "1|mnuOverview|Overview",
+        "1|mnuCareers|Player Careers...",
         "1|mnuExport|Export to CSV...",
         "0|mnuHelp|Help",
         "1|mnuContents|Contents",
@@ -206,6 +207,7 @@ void MenusTest::keyboardReachesEveryMenuItem_data() {
         {"OR", "mnuRestore"},    {"OC", "mnuClear"},        {"OA", "mnuPlayers"},
         {"OH", "mnuSession"},    {"HC", "mnuContents"},     {"HA", "mnuAbout"},
         {"SM", "mnuMatchNight"}, {"SO", "mnuOverview"},     {"SE", "mnuExport"},
+        {"SC", "mnuCareers"},
     };
     for (const auto& [keys, item] : rows)
         QTest::newRow(item) << keys << item;
@@ -246,6 +248,8 @@ void MenusTest::shortcutsRunTheirCommands_data() {
                             << "Ctrl+G" << QString();
     QTest::newRow("Ctrl+N") << (Qt::CTRL | Qt::Key_N) << "mnuMatchNight"
                             << "Ctrl+N" << QString();
+    QTest::newRow("Ctrl+R") << (Qt::CTRL | Qt::Key_R) << "mnuCareers"
+                            << "Ctrl+R" << QString();
 }
 
 // The keys work from any field of the window, and say themselves where the command is shown.

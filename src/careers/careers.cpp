@@ -76,7 +76,10 @@ Career Careers::careerOf(const QString& player) const {
     for (int n : nightsOf_[found.value()]) {
         const HistoryNight& night = history_.nights[n];
         const season::Standing& standing = standings_[n][standingOf_[n].value(player)];
-        career.seasons.push_back({fileOf(night).season, night.night, standing});
+        career.seasons.push_back({fileOf(night).season, night.night, standing, {}});
+        Decided& decided = career.seasons.back().decided;
+        // Whether each of the night's results is one a percentage counts, asked once per text.
+        std::vector<signed char> counts(night.records.texts.size(), -1);
         // The night's texts for this player's records, looked up once each.
         std::vector<int> mapped(night.records.texts.size(), -1);
         const auto remap = [&](int text) {
@@ -88,6 +91,17 @@ Career Careers::careerOf(const QString& player) const {
         for (const season::MatchRecord& m : night.records.matches) {
             if (night.records.text(m.player) != player)
                 continue;
+            signed char& c = counts[m.winLose];
+            if (c < 0) {
+                const WinLossFigures f = winLossOf({night.records.text(m.winLose)});
+                c = f.wins + f.losses > 0 ? 1 : 0;
+            }
+            if (c > 0) {
+                ++decided.all;
+                decided.equal += m.equalRating;
+                decided.higher += m.higherRating;
+                decided.lower += m.lowerRating;
+            }
             season::MatchRecord r = m;
             r.player = remap(m.player);
             r.winLose = remap(m.winLose);
@@ -99,6 +113,12 @@ Career Careers::careerOf(const QString& player) const {
     const std::vector<season::Standing> total = season::standingsOf(all);
     if (!total.empty())
         career.total = total.front();
+    for (const CareerSeason& s : career.seasons) {
+        career.totalDecided.all += s.decided.all;
+        career.totalDecided.equal += s.decided.equal;
+        career.totalDecided.higher += s.decided.higher;
+        career.totalDecided.lower += s.decided.lower;
+    }
     return career;
 }
 

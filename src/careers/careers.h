@@ -12,11 +12,18 @@
 
 namespace tallowby::careers {
 
+// How many matches each percentage stands on (those won or lost): of all the matches, and of
+// those against equally, higher and lower rated opponents.
+struct Decided {
+    int all = 0, equal = 0, higher = 0, lower = 0;
+};
+
 // One row of a player's seasons: the player's standing on one night of one session.
 struct CareerSeason {
     SeasonName season;
     NightId night = NightId::Monday;
     season::Standing standing;
+    Decided decided;
 };
 
 struct Career {
@@ -25,6 +32,7 @@ struct Career {
     // Every match of every season counted in one pass, as Player Stats and Player Points count
     // a night's.
     season::Standing total;
+    Decided totalDecided;
 };
 
 // A player's record against one opponent.

@@ -53,6 +53,7 @@ const Entry kMenuTree[] = {
     {0, Kind::Menu, "mnuSeason", "&Season"},
     {1, Kind::Command, "mnuMatchNight", "&Match Night...", Qt::CTRL | Qt::Key_N},
     {1, Kind::Command, "mnuOverview", "&Overview", Qt::CTRL | Qt::Key_G},
+    {1, Kind::Command, "mnuCareers", "Player &Careers...", Qt::CTRL | Qt::Key_R},
     {1, Kind::Command, "mnuExport", "&Export to CSV..."},
     {0, Kind::Menu, "mnuHelp", "&Help"},
     {1, Kind::Command, "mnuContents", "&Contents"},

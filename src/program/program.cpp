@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include "careerswindow/menucareers.h"
 #include "history/edithistory.h"
 #include "mainwindow/app.h"
 #include "mainwindow/frmquillmoor.h"
@@ -15,6 +16,7 @@ void startProgram() {
     Application::instance().setWindowParts([](frmQuillmoor& window) {
         connectSeasonCommands(window, window.context());
         connectMatchNight(window);
+        connectCareers(window, window.context());
         connectEditHistory(window);
     });
     start();
