@@ -25,7 +25,7 @@ QString Eligibility::mark() const {
 
 QString Eligibility::lifetimeText() const {
     if (lifetime >= lifetimeNeeded)
-        return QString::number(lifetime);
+        return QStringLiteral("eligible");
     return QStringLiteral("%1 of %2").arg(lifetime).arg(lifetimeNeeded);
 }
 

@@ -20,7 +20,7 @@ struct Eligibility {
     // "eligible", "needs 2 more in 3 weeks" (when tight), "needs 2 more", "needs 1 more, no
     // weeks left".
     QString mark() const;
-    // "5 of 6", or "6" once enough.
+    // "5 of 6", or "eligible" once enough.
     QString lifetimeText() const;
 };
 

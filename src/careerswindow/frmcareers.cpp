@@ -118,6 +118,12 @@ QStringList rowTexts(const QString& session, const QString& night, const season:
             s.perMatch};
 }
 
+// A chart's room for each season is narrow: "Fa24" for Fall 2024, "Sp25", "Su25".
+QString shortSeasonName(const careers::SeasonName& season) {
+    return season.text().left(2) +
+           QString::number(season.year % 100).rightJustified(2, QLatin1Char('0'));
+}
+
 QString lastMetText(const Rivalry& r) {
     return r.lastWeek.isEmpty() ? r.last.text()
                                 : QStringLiteral("%1, week %2").arg(r.last.text(), r.lastWeek);
@@ -258,7 +264,7 @@ frmCareers::frmCareers(SessionContext& context, QWidget* parent)
     chart_ = new QChartView;
     chart_->setObjectName(QStringLiteral("chartCareer"));
     chart_->setRenderHint(QPainter::Antialiasing);
-    chart_->setMinimumHeight(150);
+    chart_->setMinimumSize(360, 150);
     chart_->setFocusPolicy(Qt::TabFocus);
     QChart* chart = chart_->chart();
     chart->legend()->hide();
@@ -271,7 +277,10 @@ frmCareers::frmCareers(SessionContext& context, QWidget* parent)
     chart->addSeries(marks_);
     seasonAxis_ = new QCategoryAxis;
     seasonAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    seasonAxis_->setLabelsAngle(-60);
+    seasonAxis_->setTitleText(QStringLiteral("Sp Spring, Su Summer, Fa Fall"));
+    QFont small = seasonAxis_->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    seasonAxis_->setLabelsFont(small);
     auto* percentAxis = new QValueAxis;
     percentAxis->setRange(0, 100);
     percentAxis->setTickCount(6);
@@ -317,6 +326,7 @@ frmCareers::frmCareers(SessionContext& context, QWidget* parent)
     lower->addWidget(pane({captionFor(QStringLiteral("&Opponents"), rivals_), rivals_}, 1));
     lower->setStretchFactor(0, 1);
     lower->setStretchFactor(1, 1);
+    lower->setSizes({420, 580});
     auto* split = new QSplitter(Qt::Vertical);
     split->setObjectName(QStringLiteral("splCareers"));
     split->setChildrenCollapsible(false);
@@ -529,23 +539,22 @@ void frmCareers::drawChart(const Career& career) {
     for (const QString& label : seasonAxis_->categoriesLabels())
         seasonAxis_->remove(label);
     QList<QPointF> points;
-    // Two nights of one session are told apart by the night.
-    QHash<int, int> nightsOfSession;
-    for (const CareerSeason& s : career.seasons)
-        ++nightsOfSession[s.season.place()];
+    // The second night of a session stands beside the first, unnamed: an axis's labels must
+    // differ, and an invisible mark tells them apart.
+    int previous = -1;
+    int unnamed = 0;
+    seasonAxis_->setStartValue(-0.5);
     for (size_t i = 0; i < career.seasons.size(); ++i) {
         const CareerSeason& s = career.seasons[i];
-        QString label = s.season.text();
-        if (nightsOfSession.value(s.season.place()) > 1)
-            label += QLatin1Char(' ') + nightName(s.night).left(3);
-        // A category's label must be unique and its end above the last one's.
+        const bool again = s.season.place() == previous;
+        previous = s.season.place();
+        const QString label = again ? QString(++unnamed, QChar(0x200B)) : shortSeasonName(s.season);
         seasonAxis_->append(label, static_cast<double>(i));
         if (!s.standing.percentage.isEmpty())
             points << QPointF(static_cast<double>(i), s.standing.percentage.toDouble());
     }
     const double last = std::max<double>(1, static_cast<double>(career.seasons.size()) - 1);
     seasonAxis_->setRange(-0.5, last + 0.5);
-    seasonAxis_->setStartValue(-0.5);
     line_->replace(points);
     marks_->replace(points);
     const QString title = QStringLiteral("%1: percent by season").arg(player_);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
 #include <QProgressDialog>
 
 namespace tallowby {
@@ -30,6 +31,33 @@ std::shared_ptr<const careers::Careers> readCareers(QWidget* parent, const QStri
     if (read == careers::HistoryRead::Cancelled)
         return nullptr;
     return std::make_shared<const careers::Careers>(std::move(history));
+}
+
+matchnight::RecordLookup recordLookup(std::shared_ptr<const careers::Careers> careers) {
+    // A line's cell is painted often; each pair is looked up once.
+    auto known = std::make_shared<QHash<QString, matchnight::RecordText>>();
+    return [careers, known](const QString& player, const QString& opponent) {
+        const QString key = player + QChar(0x1f) + opponent;
+        if (auto found = known->constFind(key); found != known->constEnd())
+            return found.value();
+        matchnight::RecordText text;
+        if (const std::optional<careers::Rivalry> r = careers->rivalry(player, opponent)) {
+            text.shown = r->sinceText();
+            text.read =
+                QStringLiteral("%1 against %2: %3 won, %4 lost in %5 %6 since %7")
+                    .arg(player, opponent)
+                    .arg(r->won)
+                    .arg(r->lost)
+                    .arg(r->matches)
+                    .arg(r->matches == 1 ? QStringLiteral("match") : QStringLiteral("matches"),
+                         r->first.text());
+        } else {
+            text.shown = QStringLiteral("first meeting");
+            text.read = QStringLiteral("%1 has not played %2 before").arg(player, opponent);
+        }
+        known->insert(key, text);
+        return text;
+    };
 }
 
 } // namespace tallowby

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "careers/careers.h"
+#include "matchnight/matchtablemodel.h"
 
 #include <memory>
 
@@ -16,5 +17,8 @@ QString leagueFolderOf(const QString& sessionPath);
 // as sessions of this year. A reading that lasts longer than half a second shows its progress
 // over the parent with a Cancel; nothing when cancelled.
 std::shared_ptr<const careers::Careers> readCareers(QWidget* parent, const QString& leagueFolder);
+
+// Match Night's record of a line: "3-1 since Fall 2025", or "first meeting".
+matchnight::RecordLookup recordLookup(std::shared_ptr<const careers::Careers> careers);
 
 } // namespace tallowby
