@@ -2,6 +2,7 @@
 #include "support/appdriver.h"
 #include "support/csvreadback.h"
 #include "support/keyboard.h"
+#include "support/matchnightform.h"
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
@@ -11,8 +12,10 @@
 #include "careerswindow/frmcareers.h"
 #include "data/sqlitehandle.h"
 #include "league/leaguerules.h"
+#include "matchnight/matchtablemodel.h"
 #include "reports/printsetup.h"
 #include "reports/recordingsurface.h"
+#include "seasonwindow/frmoverview.h"
 
 #include <sqlite3.h>
 
@@ -171,6 +174,8 @@ private slots:
     void eligibility_data();
     void eligibility();
     void theWindowShowsTheChosenPlayersCareer();
+    void matchNightShowsEachLinesRecord();
+    void theOverviewMarksEachPlayerForThePlayoffs();
 };
 
 // A league of twenty archived sessions made by the tool's code, one converted from the older
@@ -381,13 +386,13 @@ void CareersTest::eligibility_data() {
     QTest::addColumn<int>("lifetime");
     QTest::addColumn<QString>("shown"); // needed, weeks left, mark, lifetime
     // The rules: 16 weeks, 4 matches for the playoffs, 6 for later rounds.
-    QTest::newRow("enough") << 4 << QStringList{"1", "2"} << 9 << "0 14 eligible 9";
+    QTest::newRow("enough") << 4 << QStringList{"1", "2"} << 9 << "0 14 eligible eligible";
     QTest::newRow("two more in three weeks is tight")
         << 2 << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}
         << 2 << "2 3 needs 2 more in 3 weeks 2 of 6";
     QTest::newRow("a week to spare and more is not")
         << 1 << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << 6
-        << "3 6 needs 3 more 6";
+        << "3 6 needs 3 more eligible";
     QTest::newRow("fewer weeks left than matches needed")
         << 0
         << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}
@@ -401,7 +406,7 @@ void CareersTest::eligibility_data() {
     QTest::newRow("one more in one week")
         << 3 << QStringList{"1", "2",  "3",  "4",  "5",  "6",  "7", "8",
                             "9", "10", "11", "12", "13", "14", "15"}
-        << 7 << "1 1 needs 1 more in 1 week 7";
+        << 7 << "1 1 needs 1 more in 1 week eligible";
 }
 
 void CareersTest::eligibility() {
@@ -556,8 +561,88 @@ void CareersTest::theWindowShowsTheChosenPlayersCareer() {
              (QStringList{kPat, "Career", "", "", QString::number(career.total.matches),
                           career.total.wins, career.total.losses, career.total.percentage}));
     QCOMPARE(parsedCsv(out.filePath(kPat + " opponents.csv")).size(), expectedRivals.size() + 1);
+    QCoreApplication::processEvents();
     if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty())
         window->grab().save(look + "/careers.png");
+}
+
+// Once a line has a player and an opponent, it shows their record over every season, also to a
+// screen reader; the keyboard still walks the sheet's cells only.
+void CareersTest::matchNightShowsEachLinesRecord() {
+    LeagueFolder league;
+    QVERIFY(QDir().mkdir(QStringLiteral("Archive")));
+    writeMatches(archivePath("Fall 2025.mdb"), "Monday",
+                 {{"Al", 5, "Smith", 5, 2, "W", "1"}, {"Al", 5, "Smith", 6, 0, "L", "2"}});
+    league.exec(SessionId::Summer, "INSERT INTO Monday (Player, Opponent, WinLose, Week) VALUES "
+                                   "('Al', 'Smith', 'W', '1'), ('Smith', 'Al', 'W', '1')");
+    league.exec(SessionId::Summer, "INSERT INTO Players (Players) VALUES ('Al'), ('Bo')");
+    ScriptedPrompts prompts;
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::click(w, "Option1");
+    frmMatchNight* form = openMatchNight(w);
+    QVERIFY(form);
+    using namespace matchnight;
+    QCOMPARE(matchTable(form)->model()->headerData(RecordColumn, Qt::Horizontal).toString(),
+             QStringLiteral("Record"));
+    typeMatchCell(form, 0, Player, "Al");
+    QCOMPARE(matchCell(form, 0, RecordColumn), QString());
+    typeMatchCell(form, 0, Opponent, "Smith");
+    typeMatchCell(form, 1, Player, "Bo");
+    typeMatchCell(form, 1, Opponent, "Smith");
+    typeMatchCell(form, 2, Opponent, "Smith");
+    const QStringList shown{matchCell(form, 0, RecordColumn), matchCell(form, 1, RecordColumn),
+                            matchCell(form, 2, RecordColumn)};
+    QCOMPARE(shown, (QStringList{"2-1 since Fall 2025", "first meeting", ""}));
+    const QModelIndex first = matchTable(form)->model()->index(0, RecordColumn);
+    QCOMPARE(
+        first.data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("Record 1: Al against Smith: 2 won, 1 lost in 3 matches since Fall 2025"));
+    QVERIFY(!(first.flags() & Qt::ItemIsEditable));
+
+    clickMatchCell(form, 0, WinLose);
+    QTest::keyClick(matchTable(form), Qt::Key_Tab);
+    QCOMPARE(matchTable(form)->currentIndex(), matchTable(form)->model()->index(1, Match));
+    QTest::keyClick(matchTable(form), Qt::Key_Backtab);
+    QCOMPARE(matchTable(form)->currentIndex(), matchTable(form)->model()->index(0, WinLose));
+    if (const QString look = qEnvironmentVariable("TALLOWBY_LOOK_DIR"); !look.isEmpty())
+        form->grab().save(look + "/matchnight-record.png");
+}
+
+// The overview's designed columns stay as they are; after them, by league.ini's numbers, each
+// player's matches still needed, the weeks left and the mark.
+void CareersTest::theOverviewMarksEachPlayerForThePlayoffs() {
+    LeagueFolder league;
+    LeagueRules rules;
+    rules.weeksInSession = 8;
+    rules.playoffMatches = 4;
+    QVERIFY(writeLeagueRules(league.path(), rules).ok());
+    // Weeks 1 to 3 have results, week 4 only matches: four weeks played, four left.
+    for (const char* week : {"1", "2", "3"})
+        league.exec(SessionId::Summer,
+                    "INSERT INTO WeeklyMon (Week, Opponent, Score) VALUES "
+                    "(?, 'Sharks', 5)",
+                    {week});
+    const QList<std::pair<QString, int>> played{{"Al", 4}, {"Bo", 1}, {"Cy", 2}, {"Di", 6}};
+    for (const auto& [player, matches] : played) {
+        for (int m = 0; m < matches; ++m)
+            league.exec(SessionId::Summer,
+                        "INSERT INTO Monday (Player, Opponent, WinLose, Week) VALUES (?, 'X', "
+                        "'W', ?)",
+                        {player, QString::number(1 + m % 4)});
+    }
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    AppDriver::chooseMenu(w, "mnuOverview");
+    auto* overview = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+    QVERIFY(overview && overview->isVisible());
+    QCoreApplication::processEvents();
+    QStringList marks;
+    for (const QString& row : shownRows(part(overview, "tblStandings")))
+        marks << row.section('|', 0, 1) + '|' + row.section('|', 11);
+    marks.sort();
+    QCOMPARE(marks, (QStringList{"Al|4|0|4|eligible", "Bo|1|3|4|needs 3 more in 4 weeks",
+                                 "Cy|2|2|4|needs 2 more", "Di|6|0|4|eligible"}));
 }
 
 QTEST_MAIN(CareersTest)

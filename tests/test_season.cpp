@@ -320,7 +320,8 @@ void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
     settle();
     QCOMPARE(headings(overview),
              (QStringList{"Player", "Matches", "Win", "Lose", "Percent", "% Equal", "% Higher",
-                          "% Lower", "Total Points", "per/Match", "No Rating"}));
+                          "% Lower", "Total Points", "per/Match", "No Rating", "Needed",
+                          "Weeks Left", "Playoffs"}));
 
     typeInto(child(w, "Combo1"), player);
     QStringList stats = pressedCaptions(
@@ -339,7 +340,8 @@ void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
     const QStringList matches = league.rows(
         SessionId::Summer, QStringLiteral("SELECT count(*) FROM %1 WHERE Player = ?").arg(table),
         {player});
-    QCOMPARE(standingOf(overview, player),
+    // The standings' own columns; the marks for the playoffs follow them.
+    QCOMPARE(standingOf(overview, player).mid(0, 11),
              QStringList{player} + matches + stats + points + QStringList{"0"});
     // One row per player of the night, none of another night.
     const QStringList players =
@@ -433,7 +435,7 @@ void SeasonTest::standingsShowNoFigureWhereNothingCounts() {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, percentHeading);
     QCOMPARE(percents(), (QStringList{"100", "50", "0", "-"}));
     // The printed summary shows the table as it is.
-    QVERIFY(overview->summary().rows.contains(standingOf(overview, "Di")));
+    QVERIFY(overview->summary().rows.contains(standingOf(overview, "Di").mid(0, 11)));
 }
 
 void SeasonTest::overviewFollowsTheNightAndSavedEdits() {
@@ -876,7 +878,7 @@ void SeasonTest::summaryPrintsOnOnePage() {
     const QStringList lines = doc.lines();
     QCOMPARE(lines.first(), QStringLiteral("Season Summary - Summer Session, Monday"));
     for (const QStringList& row : standingRows(overview))
-        QVERIFY2(lines.join('|').contains(row.join('|')), qPrintable(row.join('|')));
+        QVERIFY2(lines.join('|').contains(row.mid(0, 11).join('|')), qPrintable(row.join('|')));
     QVERIFY(lines.join('|').contains("No score as a number in week 3."));
 
     // Save as PDF: a real file of one page with the same texts.
@@ -1030,11 +1032,16 @@ void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
     // The standings file holds what the overview shows, in the order it opens in; a figure with
     // nothing to count, "-" on the screen, is an empty field.
     QList<QStringList> standings = parsedCsv(out.filePath("Summer-Monday-standings.csv"));
-    QCOMPARE(standings.takeFirst(), headings(overview));
-    QList<QStringList> shown = standingRows(overview);
+    // The export and the printed summary hold the standings' own columns, not the marks for the
+    // playoffs after them.
+    QCOMPARE(standings.takeFirst(), headings(overview).mid(0, 11));
+    QList<QStringList> designed;
+    for (const QStringList& row : standingRows(overview))
+        designed << row.mid(0, 11);
+    QList<QStringList> shown = designed;
     for (QStringList& row : shown)
         row.replaceInStrings(QRegularExpression(QStringLiteral("^-$")), QString());
-    QVERIFY(shown != standingRows(overview)); // the season has such figures
+    QVERIFY(shown != designed); // the season has such figures
     QCOMPARE(standings, shown);
 
     // A second export into the same folder is refused, and the folder stays as it was.

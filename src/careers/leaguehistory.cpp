@@ -59,26 +59,29 @@ std::optional<SeasonName> archivedSeasonName(const QString& fileName) {
 
 namespace {
 
-// The places of texts already in a night's list, for adding the head-to-head's texts to it.
+// The places of texts in a night's list, found by the bytes the file holds so that a text
+// already there is not made again; new texts are added to the list.
 class NightTexts {
 public:
     explicit NightTexts(QStringList* texts) : texts_(texts) {
         for (int i = 0; i < texts->size(); ++i)
-            ids_.insert(texts->at(i), i);
+            ids_.insert(texts->at(i).toUtf8(), i);
     }
-    int id(const QString& text) {
-        auto found = ids_.constFind(text);
-        if (found != ids_.constEnd())
-            return found.value();
-        const int id = static_cast<int>(texts_->size());
-        texts_->append(text);
-        ids_.insert(text, id);
-        return id;
+    int id(const season::StoredRow& row, int column) {
+        const QByteArrayView utf8 = row.utf8(column);
+        const QByteArray key = QByteArray::fromRawData(utf8.data() ? utf8.data() : "", utf8.size());
+        auto found = ids_.constFind(key);
+        if (found == ids_.constEnd()) {
+            found = ids_.insert(QByteArray(key.constData(), key.size()),
+                                static_cast<int>(texts_->size()));
+            texts_->append(QString::fromUtf8(key));
+        }
+        return found.value();
     }
 
 private:
     QStringList* texts_;
-    QHash<QString, int> ids_;
+    QHash<QByteArray, int> ids_;
 };
 
 Status readMeetings(season::SessionReader& reader, NightId night, HistoryNight* out) {
@@ -88,13 +91,13 @@ Status readMeetings(season::SessionReader& reader, NightId night, HistoryNight* 
                       {},
                       table};
     NightTexts texts(&out->records.texts);
+    out->meetings.reserve(out->records.matches.size());
     return reader.read(query, [&](const season::StoredRow& row) {
         // As the standings: a record without a player is nobody's.
         if (row.isNull(0))
             return;
-        out->meetings.push_back({texts.id(row.text(0)), texts.id(row.text(1)),
-                                 texts.id(row.text(2)), texts.id(row.text(3)),
-                                 texts.id(row.text(4))});
+        out->meetings.push_back({texts.id(row, 0), texts.id(row, 1), texts.id(row, 2),
+                                 texts.id(row, 3), texts.id(row, 4)});
     });
 }
 
@@ -118,10 +121,11 @@ Status readFile(const QString& path, int file, std::vector<HistoryNight>* nights
         night.night = n.id;
         if (Status s = season::readNightRecords(reader, n.id, &night.records); !s)
             return naming(path, s);
-        if (Status s = readMeetings(reader, n.id, &night); !s)
-            return naming(path, s);
+        // A night without a player's record has no meeting either.
         if (night.records.matches.empty())
             continue;
+        if (Status s = readMeetings(reader, n.id, &night); !s)
+            return naming(path, s);
         *matches += static_cast<int>(night.records.matches.size());
         read.push_back(std::move(night));
     }

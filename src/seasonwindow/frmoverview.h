@@ -1,6 +1,7 @@
 // The season overview: a night's standings and charts, following the session context.
 #pragma once
 
+#include "league/leaguerules.h"
 #include "season/nightchanges.h"
 #include "season/nightrecords.h"
 #include "season/seasonsummary.h"
@@ -79,6 +80,7 @@ private:
     season::NightChanges* nightChanges_;
     season::NightRecords records_;
     QString player_;
+    LeagueRules rules_;
     bool refreshPending_ = false;
 };
 

@@ -1,0 +1,137 @@
+// The Player Careers window over a league of 60 archived sessions (24,000 match records): its
+// opening against raw SQLite reading the same rows, and the choice of another player. Prints
+// the median of three runs of each. Not a test.
+#include "careerswindow/frmcareers.h"
+#include "catalogue/catalogue.h"
+#include "session/sessioncontext.h"
+#include "stresssession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tallowby;
+
+namespace {
+
+constexpr int kArchived = 60;
+constexpr int kMatchesEach = 400;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Every row the careers read, read bare: each file opened read-only, each night's match records
+// and weekly results stepped through with every column taken as text.
+qint64 rawRead(const QStringList& paths) {
+    qint64 cells = 0;
+    for (const QString& path : paths) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close(db);
+            continue;
+        }
+        for (const LeagueNight& n : kNights) {
+            for (const QString& sql :
+                 {QStringLiteral("SELECT Player, Rating, Opponent, OPRating, Score, WinLose, Week "
+                                 "FROM %1")
+                      .arg(QLatin1String(n.matchTable)),
+                  QStringLiteral("SELECT Week, Opponent, Score FROM %1")
+                      .arg(QLatin1String(n.weeklyTable))}) {
+                sqlite3_stmt* st = nullptr;
+                if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+                    continue;
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    for (int c = 0; c < sqlite3_column_count(st); ++c)
+                        cells += sqlite3_column_text(st, c) != nullptr;
+                }
+                sqlite3_finalize(st);
+            }
+        }
+        sqlite3_close(db);
+    }
+    return cells;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication qapp(argc, argv);
+    QTemporaryDir league;
+    if (!makeStressLeague(league.path(), kMatchesEach))
+        return 1;
+    // The three current files are blank; the archive holds the stress file once per session.
+    QDir folder(league.path());
+    QDir().mkpath(folder.filePath(QStringLiteral("Archive")));
+    const QString stress = folder.filePath(QStringLiteral("SummerSession.mdb"));
+    QStringList paths;
+    const char* names[] = {"Spring", "Summer", "Fall"};
+    for (int i = 0; i < kArchived; ++i) {
+        const QString archived = folder.filePath(
+            QStringLiteral("Archive/%1 %2.mdb").arg(names[i % 3]).arg(2000 + i / 3));
+        QFile::copy(stress, archived);
+        paths << archived;
+    }
+    for (const Session& s : kSessions) {
+        QFile::remove(folder.filePath(QLatin1String(s.fileName)));
+        QFile::copy(folder.filePath(QStringLiteral("Archive/Spring 2000.mdb")),
+                    folder.filePath(QLatin1String(s.fileName)));
+    }
+    // The current files hold a session of the current year too: 63 files in all.
+    for (const Session& s : kSessions)
+        paths << folder.filePath(QLatin1String(s.fileName));
+    QDir::setCurrent(league.path());
+
+    std::vector<double> raw, opening, choosing;
+    QStringList players;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const qint64 cells = rawRead(paths);
+        raw.push_back(t.nsecsElapsed() / 1e6);
+        if (cells == 0)
+            return 1;
+
+        SessionContext context;
+        t.restart();
+        auto* window = new frmCareers(context, nullptr);
+        window->scheduleRefresh();
+        window->show();
+        QCoreApplication::processEvents();
+        opening.push_back(t.nsecsElapsed() / 1e6);
+
+        // Another player, each run a different one, with the window's repainting.
+        const QString next =
+            run % 2 == 0 ? QStringLiteral("Pat O'Neil") : QStringLiteral("Lenny Brooks");
+        const QString other = run == 2 ? QStringLiteral("Tina Mayfield") : next;
+        t.restart();
+        window->choosePlayer(other);
+        window->repaint();
+        QCoreApplication::processEvents();
+        choosing.push_back(t.nsecsElapsed() / 1e6);
+        delete window;
+    }
+    const double rawMs = median(raw);
+    const double openMs = median(opening);
+    std::printf("%-58s %10s %10s %7s\n", "Player Careers, 60 archived sessions, 24,000 matches",
+                "ours ms", "anchor ms", "ratio");
+    std::printf("%-58s %10.1f %10.1f %7.2f\n",
+                "  opening the window vs raw SQLite reading the rows", openMs, rawMs,
+                openMs / rawMs);
+    std::printf("%-58s %10.1f %10s %7s\n", "  choosing another player (one frame: 16 ms)",
+                median(choosing), "-", "-");
+    std::printf(
+        "  runs (ms): raw %.1f %.1f %.1f; opening %.1f %.1f %.1f; choosing %.1f %.1f %.1f\n",
+        raw[0], raw[1], raw[2], opening[0], opening[1], opening[2], choosing[0], choosing[1],
+        choosing[2]);
+    return 0;
+}
