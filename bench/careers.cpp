@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
         paths << folder.filePath(QLatin1String(s.fileName));
     QDir::setCurrent(league.path());
 
-    std::vector<double> raw, opening, choosing;
+    std::vector<double> raw, opening, choosing, painting;
     QStringList players;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
@@ -115,9 +115,11 @@ int main(int argc, char* argv[]) {
         const QString other = run == 2 ? QStringLiteral("Tina Mayfield") : next;
         t.restart();
         window->choosePlayer(other);
-        window->repaint();
         QCoreApplication::processEvents();
         choosing.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        window->repaint();
+        painting.push_back(t.nsecsElapsed() / 1e6);
         delete window;
     }
     const double rawMs = median(raw);
@@ -127,11 +129,13 @@ int main(int argc, char* argv[]) {
     std::printf("%-58s %10.1f %10.1f %7.2f\n",
                 "  opening the window vs raw SQLite reading the rows", openMs, rawMs,
                 openMs / rawMs);
-    std::printf("%-58s %10.1f %10s %7s\n", "  choosing another player (one frame: 16 ms)",
+    std::printf("%-58s %10.1f %10s %7s\n", "  choosing another player, shown (one frame: 16 ms)",
                 median(choosing), "-", "-");
-    std::printf(
-        "  runs (ms): raw %.1f %.1f %.1f; opening %.1f %.1f %.1f; choosing %.1f %.1f %.1f\n",
-        raw[0], raw[1], raw[2], opening[0], opening[1], opening[2], choosing[0], choosing[1],
-        choosing[2]);
+    std::printf("%-58s %10.1f %10s %7s\n", "  of which a whole repaint of the window takes",
+                median(painting), "-", "-");
+    std::printf("  runs (ms): raw %.1f %.1f %.1f; opening %.1f %.1f %.1f; choosing %.1f %.1f %.1f; "
+                "repaint %.1f %.1f %.1f\n",
+                raw[0], raw[1], raw[2], opening[0], opening[1], opening[2], choosing[0],
+                choosing[1], choosing[2], painting[0], painting[1], painting[2]);
     return 0;
 }

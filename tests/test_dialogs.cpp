@@ -405,6 +405,8 @@ void DialogsTest::f1OpensTheHelp_data() {
     QTest::newRow("help window") << "help" << contents;
     QTest::newRow("season overview") << "overview"
                                      << "qrc:/help/season.html";
+    QTest::newRow("player careers") << "careers"
+                                    << "qrc:/help/careers.html";
 }
 
 // F1 opens the page about the window it is pressed in, every time: also when the help is
@@ -435,6 +437,9 @@ void DialogsTest::f1OpensTheHelp() {
         else if (where == QLatin1String("overview")) {
             w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
             target = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+        } else if (where == QLatin1String("careers")) {
+            w->findChild<QAction*>(QStringLiteral("mnuCareers"))->trigger();
+            target = w->findChild<QWidget*>(QStringLiteral("frmCareers"));
         } else {
             w->clearSession();
             target = ClearDialog::of(w);

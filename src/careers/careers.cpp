@@ -130,28 +130,45 @@ std::vector<Rivalry> Careers::rivalriesOf(const QString& player) const {
     QHash<QString, int> index;
     for (int n : nightsOf_[found.value()]) {
         const HistoryNight& night = history_.nights[n];
+        const season::NightRecords& r = night.records;
         const SeasonName season = fileOf(night).season;
+        // Each of the night's texts looked at once: the player's name, a result won or lost,
+        // an opponent's place in the list.
+        const int playerText = static_cast<int>(r.texts.indexOf(player));
+        std::vector<signed char> won(r.texts.size(), -2);
+        std::vector<int> rivalOf(r.texts.size(), -2);
         for (const Meeting& m : night.meetings) {
-            const season::NightRecords& r = night.records;
-            if (r.text(m.player) != player)
+            if (m.player != playerText)
                 continue;
-            const QString& opponent = r.text(m.opponent);
-            if (opponent.trimmed().isEmpty())
-                continue;
-            auto it = index.constFind(opponent);
-            if (it == index.constEnd()) {
-                it = index.insert(opponent, static_cast<int>(rivals.size()));
-                Rivalry fresh;
-                fresh.opponent = opponent;
-                fresh.first = fresh.last = season;
-                fresh.lastWeek = r.text(m.week);
-                rivals.push_back(fresh);
+            int& place = rivalOf[m.opponent];
+            if (place == -2) {
+                const QString& opponent = r.text(m.opponent);
+                if (opponent.trimmed().isEmpty()) {
+                    place = -1;
+                } else {
+                    auto it = index.constFind(opponent);
+                    if (it == index.constEnd()) {
+                        it = index.insert(opponent, static_cast<int>(rivals.size()));
+                        Rivalry fresh;
+                        fresh.opponent = opponent;
+                        fresh.first = fresh.last = season;
+                        fresh.lastWeek = r.text(m.week);
+                        rivals.push_back(fresh);
+                    }
+                    place = it.value();
+                }
             }
-            Rivalry& rival = rivals[it.value()];
+            if (place < 0)
+                continue;
+            Rivalry& rival = rivals[place];
             ++rival.matches;
-            const WinLossFigures result = winLossOf({r.text(m.winLose)});
-            rival.won += result.wins;
-            rival.lost += result.losses;
+            signed char& result = won[m.winLose];
+            if (result == -2) {
+                const WinLossFigures f = winLossOf({r.text(m.winLose)});
+                result = f.wins > 0 ? 1 : f.losses > 0 ? 0 : -1;
+            }
+            rival.won += result == 1;
+            rival.lost += result == 0;
             // Nights come in season order and records in the order they were written; a later
             // record of an earlier week is not the last meeting.
             if (season > rival.last ||

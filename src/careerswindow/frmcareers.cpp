@@ -536,25 +536,35 @@ void frmCareers::fillSeasons(const Career& career) {
 }
 
 void frmCareers::drawChart(const Career& career) {
-    for (const QString& label : seasonAxis_->categoriesLabels())
-        seasonAxis_->remove(label);
+    // A fresh axis filled before it is shown: one shown lays the chart out again at each label.
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTitleText(seasonAxis_->titleText());
+    axis->setLabelsFont(seasonAxis_->labelsFont());
+    axis->setStartValue(-0.5);
     QList<QPointF> points;
     // The second night of a session stands beside the first, unnamed: an axis's labels must
     // differ, and an invisible mark tells them apart.
     int previous = -1;
     int unnamed = 0;
-    seasonAxis_->setStartValue(-0.5);
     for (size_t i = 0; i < career.seasons.size(); ++i) {
         const CareerSeason& s = career.seasons[i];
         const bool again = s.season.place() == previous;
         previous = s.season.place();
         const QString label = again ? QString(++unnamed, QChar(0x200B)) : shortSeasonName(s.season);
-        seasonAxis_->append(label, static_cast<double>(i));
+        axis->append(label, static_cast<double>(i));
         if (!s.standing.percentage.isEmpty())
             points << QPointF(static_cast<double>(i), s.standing.percentage.toDouble());
     }
     const double last = std::max<double>(1, static_cast<double>(career.seasons.size()) - 1);
-    seasonAxis_->setRange(-0.5, last + 0.5);
+    axis->setRange(-0.5, last + 0.5);
+    QChart* chart = chart_->chart();
+    chart->removeAxis(seasonAxis_);
+    delete seasonAxis_;
+    seasonAxis_ = axis;
+    chart->addAxis(seasonAxis_, Qt::AlignBottom);
+    line_->attachAxis(seasonAxis_);
+    marks_->attachAxis(seasonAxis_);
     line_->replace(points);
     marks_->replace(points);
     const QString title = QStringLiteral("%1: percent by season").arg(player_);

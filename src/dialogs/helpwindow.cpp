@@ -33,6 +33,7 @@ const std::pair<const char*, const char*> kWindowPages[] = {
     {"frmSplash", "qrc:/help/commands.html#about"},
     {"frmOverview", "qrc:/help/season.html"},
     {"frmMatchNight", "qrc:/help/matchnight.html"},
+    {"frmCareers", "qrc:/help/careers.html"},
 };
 
 // A message box or other window without a page of its own answers for the window it belongs to.
