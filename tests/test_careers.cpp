@@ -20,6 +20,8 @@
 #include <sqlite3.h>
 
 #include <QAbstractItemModel>
+#include <QAccessible>
+#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QLabel>
@@ -176,6 +178,7 @@ private slots:
     void theWindowShowsTheChosenPlayersCareer();
     void matchNightShowsEachLinesRecord();
     void theOverviewMarksEachPlayerForThePlayoffs();
+    void keyboardAndScreenReaderReachEveryPart();
 };
 
 // A league of twenty archived sessions made by the tool's code, one converted from the older
@@ -643,6 +646,45 @@ void CareersTest::theOverviewMarksEachPlayerForThePlayoffs() {
     marks.sort();
     QCOMPARE(marks, (QStringList{"Al|4|0|4|eligible", "Bo|1|3|4|needs 3 more in 4 weeks",
                                  "Cy|2|2|4|needs 2 more", "Di|6|0|4|eligible"}));
+}
+
+// Tab goes round the window as it reads, each stop named for a screen reader; the arrow keys
+// choose a player; Esc closes.
+void CareersTest::keyboardAndScreenReaderReachEveryPart() {
+    LeagueFolder league(SessionContent::Demo);
+    AppDriver app;
+    frmQuillmoor* w = app.openSession(SessionId::Summer);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
+    auto* window = w->findChild<frmCareers*>(QStringLiteral("frmCareers"));
+    QVERIFY(window && window->isVisible());
+    QCoreApplication::processEvents();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTableView* players = part(window, "tblPlayers");
+    players->setFocus();
+    QStringList stops;
+    for (int i = 0; i < 12; ++i) {
+        QWidget* stop = QApplication::focusWidget();
+        QVERIFY2(stop && window->isAncestorOf(stop),
+                 qPrintable(stops.join(',') + " then " + (stop ? stop->objectName() : "none")));
+        if (!stops.isEmpty() && stop->objectName() == stops.first())
+            break;
+        QVERIFY2(!QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(stop->objectName()));
+        stops << stop->objectName();
+        QTest::keyClick(stop, Qt::Key_Tab);
+    }
+    QCOMPARE(stops, (QStringList{"tblPlayers", "tblSeasons", "chartCareer", "tblHeadToHead",
+                                 "cmdPrint", "cmdSavePdf", "cmdExport", "cmdClose"}));
+    players->setFocus();
+    const QString first = window->chosenPlayer();
+    QTest::keyClick(players, Qt::Key_Down);
+    QVERIFY(window->chosenPlayer() != first);
+    QCOMPARE(part<QLabel>(window, "lblPlayer")->text().section(':', 0, 0), window->chosenPlayer());
+    QTest::keyClick(players, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(CareersTest)

@@ -345,6 +345,10 @@ frmCareers::frmCareers(SessionContext& context, QWidget* parent)
     layout->addLayout(buttons);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // Tab reads the window as the eye does: players, seasons, chart, opponents, buttons.
+    const QList<QWidget*> order{players_, seasons_, chart_, rivals_, print, pdf, csv, close};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     openWithinScreen();
 
     for (auto change : {&SessionContext::sessionChanged, &SessionContext::selectedNightChanged,
