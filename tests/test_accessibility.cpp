@@ -464,6 +464,7 @@ void AccessibilityTest::everyMenuItemReadsByItsCaption() {
                                  "Season",
                                  "Season > Match Night...",
                                  "Season > Overview",
+                                 "Season > Player Careers...",
                                  "Season > Export to CSV...",
                                  "Help",
                                  "Help > Contents",

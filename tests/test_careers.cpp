@@ -207,7 +207,8 @@ void CareersTest::everySeasonOfACareerIsWhatPlayerStatsAndPointsShowOnItsFile() 
     const Careers careers(readHistory(2026));
     const LeagueHistory& history = careers.history();
     QCOMPARE(careers.sourcesText(), QStringLiteral("Fall 2018 - Fall 2026, 24 sessions; Summer "
-                                                   "2021 missing; 2 files not read"));
+                                                   "2021 missing"));
+    QCOMPARE(careers.refusals().size(), 2);
     const HistoryFile* converted = fileNamed(history, QStringLiteral("Fall 2018.mdb"));
     QVERIFY(converted && converted->refused.isEmpty() && converted->matches > 0);
     const HistoryFile* foreign = fileNamed(history, QStringLiteral("Summer 2021.mdb"));
@@ -306,7 +307,8 @@ void CareersTest::whatIsReadAndWhatIsLeftOut() {
     QCOMPARE(careers.lifetimeMatches("Al"), 3);
     QCOMPARE(careers.sourcesText(),
              QStringLiteral("Spring 2025 - Fall 2026, 3 sessions; Summer 2025, Fall 2025, "
-                            "Summer 2026 missing; 3 files not read"));
+                            "Summer 2026 missing"));
+    QCOMPARE(careers.refusals().size(), 3);
 }
 
 void CareersTest::cancellingLeavesNothingRead() {

@@ -230,10 +230,6 @@ QString Careers::sourcesText() const {
         if (!missing.isEmpty())
             text += QStringLiteral("; %1 missing").arg(missing.join(QStringLiteral(", ")));
     }
-    const qsizetype notRead = refusals().size();
-    if (notRead > 0)
-        text += notRead == 1 ? QStringLiteral("; 1 file not read")
-                             : QStringLiteral("; %1 files not read").arg(notRead);
     return text;
 }
 

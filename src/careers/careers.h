@@ -73,6 +73,7 @@ public:
     std::optional<Rivalry> rivalry(const QString& player, const QString& opponent) const;
 
     // Where the figures come from: "Fall 2019 - Spring 2027, 8 sessions; Summer 2023 missing".
+    // A session whose file was refused is missing; refusals() says why.
     QString sourcesText() const;
     // Why each file left out was left out, one line each.
     QStringList refusals() const;
