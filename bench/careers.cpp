@@ -3,13 +3,20 @@
 // the median of three runs of each. Not a test.
 #include "careerswindow/frmcareers.h"
 #include "catalogue/catalogue.h"
+#include "data/querycatalogue.h"
 #include "session/sessioncontext.h"
 #include "stresssession.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineSeries>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <sqlite3.h>
 
@@ -29,8 +36,9 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Every row the careers read, read bare: each file opened read-only, each night's match records
-// and weekly results stepped through with every column taken as text.
+// Every row the careers read, read bare with the same statements: each file opened read-only,
+// each night's weekly results, match records with their rating comparisons, and the meetings'
+// columns, every column taken as text.
 qint64 rawRead(const QStringList& paths) {
     qint64 cells = 0;
     for (const QString& path : paths) {
@@ -42,11 +50,10 @@ qint64 rawRead(const QStringList& paths) {
         }
         for (const LeagueNight& n : kNights) {
             for (const QString& sql :
-                 {QStringLiteral("SELECT Player, Rating, Opponent, OPRating, Score, WinLose, Week "
-                                 "FROM %1")
-                      .arg(QLatin1String(n.matchTable)),
-                  QStringLiteral("SELECT Week, Opponent, Score FROM %1")
-                      .arg(QLatin1String(n.weeklyTable))}) {
+                 {buildQuery(QueryId::WeeklyAll, n.id).text,
+                  buildQuery(QueryId::NightPlayerRecords, n.id).text,
+                  QStringLiteral("Select Player, Opponent, OPRating, WinLose, Week From %1")
+                      .arg(QLatin1String(n.matchTable))}) {
                 sqlite3_stmt* st = nullptr;
                 if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
                     continue;
@@ -60,6 +67,38 @@ qint64 rawRead(const QStringList& paths) {
         sqlite3_close(db);
     }
     return cells;
+}
+
+// The toolkit showing the same parts bare: three tables of the window's sizes filled with texts
+// and a chart of one line, in one shown window.
+QWidget* bareWindow(int players, int seasons, int rivals) {
+    auto* window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    const auto table = [&](int rows, int columns) {
+        auto* model = new QStandardItemModel(rows, columns, window);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                model->setItem(r, c, new QStandardItem(QString::number(r * 7 + c)));
+        auto* view = new QTableView;
+        view->setModel(model);
+        view->resizeColumnsToContents();
+        layout->addWidget(view);
+    };
+    table(players, 7);
+    table(seasons, 10);
+    table(rivals, 5);
+    auto* line = new QLineSeries;
+    for (int i = 0; i < seasons; ++i)
+        line->append(i, 40 + i % 30);
+    auto* chart = new QChart;
+    chart->addSeries(line);
+    chart->createDefaultAxes();
+    auto* view = new QChartView(chart);
+    layout->addWidget(view);
+    window->resize(1000, 760);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
 }
 
 } // namespace
@@ -91,7 +130,7 @@ int main(int argc, char* argv[]) {
         paths << folder.filePath(QLatin1String(s.fileName));
     QDir::setCurrent(league.path());
 
-    std::vector<double> raw, opening, choosing, painting;
+    std::vector<double> raw, bare, opening, choosing, painting;
     QStringList players;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
@@ -100,6 +139,11 @@ int main(int argc, char* argv[]) {
         raw.push_back(t.nsecsElapsed() / 1e6);
         if (cells == 0)
             return 1;
+
+        t.restart();
+        rawRead(paths);
+        delete bareWindow(8, 63, 12);
+        bare.push_back(t.nsecsElapsed() / 1e6);
 
         SessionContext context;
         t.restart();
@@ -127,8 +171,11 @@ int main(int argc, char* argv[]) {
     std::printf("%-58s %10s %10s %7s\n", "Player Careers, 60 archived sessions, 24,000 matches",
                 "ours ms", "anchor ms", "ratio");
     std::printf("%-58s %10.1f %10.1f %7.2f\n",
-                "  opening the window vs raw SQLite reading the rows", openMs, rawMs,
+                "  opening the window vs raw SQLite running the same reads", openMs, rawMs,
                 openMs / rawMs);
+    std::printf("%-58s %10.1f %10.1f %7.2f\n",
+                "  opening vs the same reads and a bare window of its parts", openMs, median(bare),
+                openMs / median(bare));
     std::printf("%-58s %10.1f %10s %7s\n", "  choosing another player, shown (one frame: 16 ms)",
                 median(choosing), "-", "-");
     std::printf("%-58s %10.1f %10s %7s\n", "  of which a whole repaint of the window takes",

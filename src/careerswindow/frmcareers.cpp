@@ -497,9 +497,12 @@ void frmCareers::choosePlayer(const QString& player) {
                                     .arg(career.seasons.size() == 1
                                              ? QStringLiteral("season and night")
                                              : QStringLiteral("seasons and nights")));
+    // The window is painted once, with every part filled.
+    setUpdatesEnabled(false);
     fillSeasons(career);
     drawChart(career);
     fillRivals();
+    setUpdatesEnabled(true);
 }
 
 void frmCareers::fillSeasons(const Career& career) {
