@@ -42,12 +42,14 @@ test-sanitize: deps
 bench: build
 	@command -v hyperfine >/dev/null || scripts/install-deps hyperfine
 	cmake --build $(BUILD) -j $(JOBS) --target tallowby-bench tallowby-bench-matchnight \
-	  tallowby-bench-growth tallowby-bench-lineup
+	  tallowby-bench-growth tallowby-bench-lineup tallowby-bench-careers
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench
 	@echo; echo "The Match Night form:"
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench-matchnight
 	@echo; echo "Line-up night:"
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench-lineup
+	@echo; echo "The Player Careers window:"
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench-careers
 	@echo; echo "Start-up to a shown Select Session dialog, beside a bare window:"
 	QT_QPA_PLATFORM=offscreen hyperfine -N --warmup 3 --runs 30 \
 	  $(BUILD)/bench/tallowby-startup $(BUILD)/bench/bare-window

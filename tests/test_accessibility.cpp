@@ -464,6 +464,7 @@ void AccessibilityTest::everyMenuItemReadsByItsCaption() {
                                  "Season",
                                  "Season > Match Night...",
                                  "Season > Overview",
+                                 "Season > Player Careers...",
                                  "Season > Line-up...",
                                  "Season > Export to CSV...",
                                  "Season > Archive Session...",

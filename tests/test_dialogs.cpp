@@ -407,6 +407,8 @@ void DialogsTest::f1OpensTheHelp_data() {
                                      << "qrc:/help/season.html";
     QTest::newRow("League Rules dialog") << "rules"
                                          << "qrc:/help/archive.html#rules";
+    QTest::newRow("player careers") << "careers"
+                                    << "qrc:/help/careers.html";
 }
 
 // F1 opens the page about the window it is pressed in, every time: also when the help is
@@ -440,6 +442,9 @@ void DialogsTest::f1OpensTheHelp() {
         } else if (where == QLatin1String("overview")) {
             w->findChild<QAction*>(QStringLiteral("mnuOverview"))->trigger();
             target = w->findChild<frmOverview*>(QStringLiteral("frmOverview"));
+        } else if (where == QLatin1String("careers")) {
+            w->findChild<QAction*>(QStringLiteral("mnuCareers"))->trigger();
+            target = w->findChild<QWidget*>(QStringLiteral("frmCareers"));
         } else {
             w->clearSession();
             target = ClearDialog::of(w);

@@ -877,7 +877,7 @@ void MatchNightTest::fieldsAndColumnsAreNamedAndF1OpensTheFormsHelp() {
     for (int c = 0; c < table(form)->model()->columnCount(); ++c)
         headings << table(form)->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(headings, (QStringList{"Match", "Player", "Rating", "Opponent", "OP Rating", "Race",
-                                    "Score", "Win/Lose"}));
+                                    "Score", "Win/Lose", "Record"}));
     QStringList buttons;
     for (const char* name : {"cmdAddMatch", "cmdRemoveMatch", "cmdSave", "cmdCancel"})
         buttons << form->findChild<QPushButton*>(QLatin1String(name))->text();

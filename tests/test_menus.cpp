@@ -142,6 +142,7 @@ void MenusTest::menuTreeReadsBackAsDesigned() {
         "0|mnuSeason|Season",
         "1|mnuMatchNight|Match Night...",
         "1|mnuOverview|Overview",
+        "1|mnuCareers|Player Careers...",
         "1|mnuLineup|Line-up...",
         "1|mnuExport|Export to CSV...",
         "1|mnuArchive|Archive Session...",
@@ -210,6 +211,7 @@ void MenusTest::keyboardReachesEveryMenuItem_data() {
         {"OH", "mnuSession"},    {"HC", "mnuContents"},     {"HA", "mnuAbout"},
         {"SM", "mnuMatchNight"}, {"SO", "mnuOverview"},     {"SE", "mnuExport"},
         {"SA", "mnuArchive"},    {"SR", "mnuLeagueRules"},  {"SL", "mnuLineup"},
+        {"SC", "mnuCareers"},
     };
     for (const auto& [keys, item] : rows)
         QTest::newRow(item) << keys << item;
@@ -250,6 +252,8 @@ void MenusTest::shortcutsRunTheirCommands_data() {
                             << "Ctrl+G" << QString();
     QTest::newRow("Ctrl+N") << (Qt::CTRL | Qt::Key_N) << "mnuMatchNight"
                             << "Ctrl+N" << QString();
+    QTest::newRow("Ctrl+R") << (Qt::CTRL | Qt::Key_R) << "mnuCareers"
+                            << "Ctrl+R" << QString();
 }
 
 // The keys work from any field of the window, and say themselves where the command is shown.

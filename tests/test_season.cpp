@@ -321,7 +321,7 @@ void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
     QCOMPARE(headings(overview),
              (QStringList{"Player", "Matches", "Win", "Lose", "Percent", "% Equal", "% Higher",
                           "% Lower", "Total Points", "per/Match", "No Rating", "Expected Wins",
-                          "Actual Wins"}));
+                          "Actual Wins", "Needed", "Weeks Left", "Playoffs"}));
 
     typeInto(child(w, "Combo1"), player);
     QStringList stats = pressedCaptions(
@@ -340,7 +340,7 @@ void SeasonTest::standingsShowWhatPlayerStatsAndPointsShow() {
     const QStringList matches = league.rows(
         SessionId::Summer, QStringLiteral("SELECT count(*) FROM %1 WHERE Player = ?").arg(table),
         {player});
-    // The expected and actual wins that follow are the line-up's own figures.
+    // The expected and actual wins and the marks for the playoffs follow the season's figures.
     QCOMPARE(standingOf(overview, player).mid(0, 11),
              QStringList{player} + matches + stats + points + QStringList{"0"});
     // One row per player of the night, none of another night.
@@ -1033,8 +1033,8 @@ void SeasonTest::exportFromTheMenuReadsBackAsTheTables() {
     // The standings file holds what the overview shows, in the order it opens in; a figure with
     // nothing to count, "-" on the screen, is an empty field.
     QList<QStringList> standings = parsedCsv(out.filePath("Summer-Monday-standings.csv"));
-    // The file holds the season's figures; the expected and actual wins beside them in the
-    // overview are not records of the season.
+    // The file holds the season's figures; the expected and actual wins and the marks for the
+    // playoffs beside them in the overview are not records of the season.
     QCOMPARE(standings.takeFirst(), headings(overview).mid(0, 11));
     QList<QStringList> shown = standingRows(overview);
     for (QStringList& row : shown)

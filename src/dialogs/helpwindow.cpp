@@ -35,6 +35,7 @@ const std::pair<const char*, const char*> kWindowPages[] = {
     {"frmMatchNight", "qrc:/help/matchnight.html"},
     {"frmLeagueRules", "qrc:/help/archive.html#rules"},
     {"frmLineup", "qrc:/help/lineup.html"},
+    {"frmCareers", "qrc:/help/careers.html"},
 };
 
 // A message box or other window without a page of its own answers for the window it belongs to.

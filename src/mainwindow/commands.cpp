@@ -62,6 +62,7 @@ const Entry kMenuTree[] = {
     {1, Kind::Command, "mnuMatchNight", "&Match Night...", Qt::CTRL | Qt::Key_N,
      Command::MatchNight},
     {1, Kind::Command, "mnuOverview", "&Overview", Qt::CTRL | Qt::Key_G, Command::Overview},
+    {1, Kind::Command, "mnuCareers", "Player &Careers...", Qt::CTRL | Qt::Key_R, Command::Careers},
     {1, Kind::Command, "mnuLineup", "&Line-up...", Qt::CTRL | Qt::Key_L, Command::Lineup},
     {1, Kind::Command, "mnuExport", "&Export to CSV...", kNoKey, Command::Export},
     {1, Kind::Command, "mnuArchive", "&Archive Session...", kNoKey, Command::Archive},

@@ -31,6 +31,7 @@ enum class Command {
     ChangeSession,
     MatchNight,
     Overview,
+    Careers,
     Lineup,
     Export,
     Archive,

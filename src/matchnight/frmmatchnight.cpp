@@ -258,6 +258,22 @@ void frmMatchNight::buildControls() {
     resize(room);
 }
 
+void frmMatchNight::showRecords(RecordLookup lookup) {
+    const bool added = model_->columnCount() == ColumnCount;
+    model_->setRecordLookup(std::move(lookup));
+    if (!added)
+        return;
+    // The form grows by the record's room, as far as the screen has it.
+    const QFontMetrics fm = table_->fontMetrics();
+    const int room =
+        fm.horizontalAdvance(QStringLiteral("10-10 since Summer 2026")) + fm.averageCharWidth() * 2;
+    table_->horizontalHeader()->resizeSection(RecordColumn, room);
+    QSize wanted(width() + room, height());
+    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(wanted.expandedTo(size()));
+}
+
 void frmMatchNight::orderTabs() {
     const QList<QWidget*> order{week_,     opponentTeam_, teamScore_, table_,
                                 addMatch_, removeMatch_,  save_,      cancel_};

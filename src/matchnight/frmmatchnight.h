@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
+#include "matchnight/matchtablemodel.h"
 #include "matchnight/nightfile.h"
 
 #include <QDialog>
@@ -29,6 +30,9 @@ public:
     frmMatchNight(SessionContext& context, NightId night, matchnight::NightOpening opening,
                   QWidget* parent);
     ~frmMatchNight() override;
+
+    // Shows, on each line with a player and an opponent, their record against each other.
+    void showRecords(matchnight::RecordLookup lookup);
 
     // Checks, asks about new players, writes; true when the night was written.
     bool save();

@@ -46,13 +46,20 @@ void MatchTableView::moveOn(bool forward) {
 QModelIndex MatchTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = currentIndex();
     const int rows = model() ? model()->rowCount() : 0;
-    const int columns = model() ? model()->columnCount() : 0;
+    // Only the sheet's columns are typed into; the record shown after them is passed over.
+    const int columns = model() ? std::min(model()->columnCount(), int(ColumnCount)) : 0;
     if (current.isValid() && action == MoveNext && current.row() == rows - 1 &&
-        current.column() == columns - 1)
+        current.column() >= columns - 1)
         return current;
     if (current.isValid() && action == MovePrevious && current.row() == 0 && current.column() == 0)
         return current;
-    return QTableView::moveCursor(action, modifiers);
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (!next.isValid() || next.column() < columns ||
+        (action != MoveNext && action != MovePrevious))
+        return next;
+    if (action == MovePrevious)
+        return model()->index(next.row(), columns - 1);
+    return next.row() + 1 < rows ? model()->index(next.row() + 1, 0) : current;
 }
 
 void MatchTableView::keyPressEvent(QKeyEvent* event) {

@@ -15,6 +15,43 @@ const QColor kRefused(255, 200, 200);
 
 MatchTableModel::MatchTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+void MatchTableModel::setRecordLookup(RecordLookup lookup) {
+    // Added as a column, so that the sheet's columns keep their widths and the current cell.
+    if (!recordLookup_ && lookup) {
+        beginInsertColumns({}, RecordColumn, RecordColumn);
+        recordLookup_ = std::move(lookup);
+        endInsertColumns();
+        return;
+    }
+    recordLookup_ = std::move(lookup);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, RecordColumn), index(rowCount() - 1, RecordColumn));
+}
+
+QVariant MatchTableModel::recordData(int row, int role) const {
+    const MatchLine& line = lines_[row];
+    const QString player = line.cells[Player].trimmed();
+    const QString opponent = line.cells[Opponent].trimmed();
+    if (player.isEmpty() || opponent.isEmpty()) {
+        if (role == Qt::AccessibleTextRole)
+            return QStringLiteral("Record %1: no player and opponent yet").arg(row + 1);
+        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return recordLookup_(player, opponent).shown;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        return recordLookup_(player, opponent).read;
+    case Qt::AccessibleTextRole:
+        return QStringLiteral("Record %1: %2")
+            .arg(row + 1)
+            .arg(recordLookup_(player, opponent).read);
+    default:
+        return {};
+    }
+}
+
 void MatchTableModel::setLines(std::vector<MatchLine> lines) {
     beginResetModel();
     lines_ = std::move(lines);
@@ -72,12 +109,16 @@ int MatchTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int MatchTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    if (parent.isValid())
+        return 0;
+    return recordLookup_ ? ColumnCount + 1 : ColumnCount;
 }
 
 QVariant MatchTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
+    if (index.column() == RecordColumn)
+        return recordData(index.row(), role);
     const QString& text = lines_[index.row()].cells[index.column()];
     switch (role) {
     case Qt::DisplayRole:
@@ -107,7 +148,7 @@ QVariant MatchTableModel::data(const QModelIndex& index, int role) const {
 }
 
 bool MatchTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid() || role != Qt::EditRole || index.column() == RecordColumn)
         return false;
     QString text = value.toString();
     // W and L show as they are written, whichever case was typed.
@@ -122,6 +163,10 @@ bool MatchTableModel::setData(const QModelIndex& index, const QVariant& value, i
         return true;
     cell = text;
     emit dataChanged(index, index);
+    if (recordLookup_ && (index.column() == Player || index.column() == Opponent)) {
+        const QModelIndex record = this->index(index.row(), RecordColumn);
+        emit dataChanged(record, record);
+    }
     return true;
 }
 
@@ -129,6 +174,9 @@ QVariant MatchTableModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation == Qt::Horizontal && section >= 0 && section < ColumnCount &&
         (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
         return columnHeading(section);
+    if (orientation == Qt::Horizontal && section == RecordColumn && recordLookup_ &&
+        (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+        return QStringLiteral("Record");
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return section + 1;
     return {};
@@ -137,6 +185,8 @@ QVariant MatchTableModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags MatchTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (index.column() == RecordColumn)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 

@@ -6,14 +6,29 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <map>
 
 namespace tallowby::matchnight {
+
+// A line's player's record against its opponent over every season, as shown and as read.
+struct RecordText {
+    QString shown;
+    QString read;
+};
+using RecordLookup = std::function<RecordText(const QString& player, const QString& opponent)>;
+
+// The column after the sheet's that shows the record of each line's player against its opponent.
+constexpr int RecordColumn = ColumnCount;
 
 class MatchTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit MatchTableModel(QObject* parent = nullptr);
+
+    // Adds the record column, whose cells ask the lookup once a line has a player and an
+    // opponent.
+    void setRecordLookup(RecordLookup lookup);
 
     const std::vector<MatchLine>& lines() const { return lines_; }
     void setLines(std::vector<MatchLine> lines);
@@ -34,7 +49,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    QVariant recordData(int row, int role) const;
+
     std::vector<MatchLine> lines_;
+    RecordLookup recordLookup_;
     std::map<std::pair<int, int>, QString> problems_;
 };
 

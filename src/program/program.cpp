@@ -1,5 +1,6 @@
 #include "program/program.h"
 
+#include "careerswindow/menucareers.h"
 #include "history/edithistory.h"
 #include "leaguewindow/leaguecommands.h"
 #include "lineupwindow/lineupcommand.h"
@@ -18,6 +19,7 @@ void startProgram() {
         connectSeasonCommands(window, window.commands(), window.context());
         connectMatchNight(window);
         connectLineUp(window, window.commands(), window.context());
+        connectCareers(window, window.commands(), window.context());
         connectEditHistory(window);
         connectLeagueCommands(window, window.commands(), window.context());
     });

@@ -99,8 +99,12 @@ Status readInto(SessionReader& reader, NightId night, NightRecords* records) {
 } // namespace
 
 Status readNightRecords(const QString& path, NightId night, NightRecords* out) {
-    out->clear();
     SessionReader reader(path);
+    return readNightRecords(reader, night, out);
+}
+
+Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out) {
+    out->clear();
     Status s = reader.status() ? readInto(reader, night, out) : reader.status();
     if (!s)
         out->clear();

@@ -51,4 +51,8 @@ struct NightRecords {
 // empty.
 Status readNightRecords(const QString& path, NightId night, NightRecords* out);
 
+class SessionReader;
+// The same through a reader already open, so that the nights of one file are read in one opening.
+Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out);
+
 } // namespace tallowby::season

@@ -2,6 +2,7 @@
 
 #include "session/sessiondocument.h"
 
+#include "careers/eligibility.h"
 #include "catalogue/catalogue.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
@@ -96,9 +97,18 @@ QString noFigureNote(int column) {
     return QStringLiteral("nothing to count");
 }
 
-// A standing's texts as the table shows them.
+// After them, each player's standing for the playoffs.
+const QStringList kEligibilityHeadings{"Needed", "Weeks Left", "Playoffs"};
+
+QStringList tableHeadings() {
+    return shownHeadings() + kEligibilityHeadings;
+}
+
+// A standing's texts as the table shows them, with the wins expected and the player's marks for
+// the playoffs.
 QStringList shownTexts(const season::Standing& standing,
-                       const std::map<QString, season::Expectation>& expected) {
+                       const std::map<QString, season::Expectation>& expected,
+                       const careers::Eligibility& eligibility) {
     QStringList texts = standing.texts();
     if (const auto e = expected.find(standing.player); e != expected.end())
         texts << QString::number(e->second.expected, 'f', 2) << QString::number(e->second.won);
@@ -108,7 +118,8 @@ QStringList shownTexts(const season::Standing& standing,
         if (texts.at(c).isEmpty())
             texts[c] = kNoFigure;
     }
-    return texts;
+    return texts << QString::number(eligibility.needed) << QString::number(eligibility.weeksLeft)
+                 << eligibility.mark();
 }
 
 // The chart as shown, drawn anew at a width fit for paper; its shape kept so nothing is padded.
@@ -181,7 +192,7 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("tblStandings"));
     model_ = new StandingsModel(this);
-    model_->setHorizontalHeaderLabels(shownHeadings());
+    model_->setHorizontalHeaderLabels(tableHeadings());
     model_->setSortRole(kSortRole);
     table_->setModel(model_);
     table_->setSortingEnabled(true);
@@ -384,6 +395,7 @@ void frmOverview::refresh() {
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());
 
+    rules_ = readLeagueRules(path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath());
     fillStandings(season::standingsOf(records_));
     drawTeamChart();
     drawPlayerChart();
@@ -398,9 +410,14 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
             row << model_->item(r, c)->text();
         shown << row;
     }
+    const int weeks = careers::weeksPlayed(records_);
+    // The lifetime count needs every season's files; the careers window gives it.
+    const auto eligibility = [&](const season::Standing& s) {
+        return careers::eligibilityOf(s.matches, weeks, s.matches, rules_);
+    };
     QList<QStringList> fresh;
     for (const season::Standing& s : standings)
-        fresh << shownTexts(s, expected_);
+        fresh << shownTexts(s, expected_, eligibility(s));
     std::sort(shown.begin(), shown.end());
     std::sort(fresh.begin(), fresh.end());
     if (shown == fresh && !shown.isEmpty())
@@ -410,7 +427,9 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
     model_->removeRows(0, model_->rowCount());
     for (const season::Standing& s : standings) {
         QList<QStandardItem*> items;
-        const QStringList texts = shownTexts(s, expected_);
+        const careers::Eligibility e = eligibility(s);
+        const QStringList texts = shownTexts(s, expected_, e);
+        const qsizetype playoffs = texts.size() - 1;
         for (qsizetype c = 0; c < texts.size(); ++c) {
             if (c == 0) {
                 auto* item = new QStandardItem(texts.at(c));
@@ -419,6 +438,23 @@ void frmOverview::fillStandings(const std::vector<season::Standing>& standings) 
                 continue;
             }
             auto* item = new FigureItem(texts.at(c));
+            if (c == playoffs) {
+                // The fewest matches wanted in the most weeks first.
+                item->setData(e.needed * 1000 - e.weeksLeft, kSortRole);
+                item->setToolTip(QStringLiteral("%1 of the %2 matches the playoffs ask for, %3 "
+                                                "of the session's %4 weeks left")
+                                     .arg(e.played)
+                                     .arg(rules_.playoffMatches)
+                                     .arg(e.weeksLeft)
+                                     .arg(rules_.weeksInSession));
+                if (e.tight()) {
+                    QFont bold = item->font();
+                    bold.setBold(true);
+                    item->setFont(bold);
+                }
+                items << item;
+                continue;
+            }
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (texts.at(c) == kNoFigure) {
                 const QString note = noFigureNote(static_cast<int>(c));
@@ -516,7 +552,8 @@ void frmOverview::choosePlayer(const QString& player) {
 season::SeasonSummary frmOverview::summary() const {
     season::SeasonSummary s;
     s.title = QStringLiteral("Season Summary - ") + shownPlace();
-    // The page keeps the season's own figures: beside them the names would have no room.
+    // The page keeps the season's own figures: beside them the names would have no room, and
+    // the wins expected and the marks for the playoffs stay on the screen.
     s.headings = season::standingsHeadings();
     for (int r = 0; r < model_->rowCount(); ++r) {
         QStringList row;

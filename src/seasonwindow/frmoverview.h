@@ -1,6 +1,7 @@
 // The season overview: a night's standings and charts, following the session context.
 #pragma once
 
+#include "league/leaguerules.h"
 #include "season/nightchanges.h"
 #include "season/nightrecords.h"
 #include "season/seasonsummary.h"
@@ -82,6 +83,7 @@ private:
     season::NightRecords records_;
     std::map<QString, season::Expectation> expected_; // by player
     QString player_;
+    LeagueRules rules_;
     bool refreshPending_ = false;
 };
 

@@ -92,6 +92,10 @@ void useWindow(frmQuillmoor* w) {
         overview->close();
     }
     w->findChild<QAction*>(QStringLiteral("mnuExport"))->trigger();
+    // The careers read the same file as a session of the league's history.
+    w->findChild<QAction*>(QStringLiteral("mnuCareers"))->trigger();
+    if (auto* careers = w->findChild<QWidget*>(QStringLiteral("frmCareers")))
+        careers->close();
     w->backupSession();
 }
 
