@@ -1,6 +1,7 @@
 // Times line-up night: ranking the line-ups of a roster of 16 in the window after a box is
 // ticked, against one frame; and fitting the chances on 100,000 match records, against raw
 // SQLite reading the same columns. Run by `make bench`; not a test.
+#include "careers/leagueodds.h"
 #include "catalogue/catalogue.h"
 #include "lineup/lineups.h"
 #include "lineupwindow/frmlineup.h"
@@ -156,7 +157,7 @@ int main(int argc, char* argv[]) {
         const auto fit = [&] {
             season::NightOdds odds;
             if (season::readNightOdds(path, std::nullopt, &odds)) {
-                const odds::WinModel model = season::teamWinModel(path, &odds.tally);
+                const odds::WinModel model = careers::leagueWinModel(path, &odds.tally);
                 matches = model.matches();
             }
         };
@@ -175,7 +176,7 @@ int main(int argc, char* argv[]) {
         const double overview = medianMs(3, [&] {
             season::NightOdds odds;
             if (season::readNightOdds(path, NightId::Monday, &odds))
-                (void)season::expectations(odds, season::teamWinModel(path, &odds.tally));
+                (void)season::expectations(odds, careers::leagueWinModel(path, &odds.tally));
         });
         std::printf("%-58s %10.2f %10.2f %8.2f\n",
                     "the same with each player's expected wins, as the overview", overview,
@@ -185,7 +186,7 @@ int main(int argc, char* argv[]) {
             season::TeamHistory history;
             if (season::readTeamHistory(path, &history)) {
                 odds::MatchTally tally = season::tallyOf(history.matches);
-                (void)season::teamWinModel(path, &tally);
+                (void)careers::leagueWinModel(path, &tally);
             }
         });
         std::printf("%-58s %10.2f %10.2f %8.2f\n",

@@ -9,12 +9,14 @@
 #include "careers/careers.h"
 #include "careers/eligibility.h"
 #include "careers/leaguehistory.h"
+#include "careers/leagueodds.h"
 #include "careerswindow/frmcareers.h"
 #include "data/sqlitehandle.h"
 #include "league/leaguerules.h"
 #include "matchnight/matchtablemodel.h"
 #include "reports/printsetup.h"
 #include "reports/recordingsurface.h"
+#include "season/teamhistory.h"
 #include "seasonwindow/frmoverview.h"
 
 #include <sqlite3.h>
@@ -171,6 +173,7 @@ private slots:
     void everySeasonOfACareerIsWhatPlayerStatsAndPointsShowOnItsFile();
     void whatIsReadAndWhatIsLeftOut();
     void cancellingLeavesNothingRead();
+    void theChancesStandOnTheArchiveToo();
     void headToHead_data();
     void headToHead();
     void eligibility_data();
@@ -309,6 +312,35 @@ void CareersTest::whatIsReadAndWhatIsLeftOut() {
              QStringLiteral("Spring 2025 - Fall 2026, 3 sessions; Summer 2025, Fall 2025, "
                             "Summer 2026 missing"));
     QCOMPARE(careers.refusals().size(), 3);
+}
+
+// The win chances are fitted on the open session and every archived one: an archived copy of the
+// open session is not counted twice, a refused file adds nothing, and a changed one is read anew.
+void CareersTest::theChancesStandOnTheArchiveToo() {
+    LeagueFolder league;
+    QVERIFY(QDir().mkdir(QStringLiteral("Archive")));
+    league.exec(SessionId::Fall,
+                "INSERT INTO Monday (Match, Player, Rating, Opponent, OPRating, Race, WinLose, "
+                "Week) VALUES (1, 'Al', 5, 'Smith', 5, '5/5', 'W', '1')");
+    const QVariantList match{"Al", 5, "Smith", 4, 2, "L", "1"};
+    const QString thisYear = QString::number(QDate::currentDate().year());
+    writeMatches(archivePath("Fall " + thisYear + ".mdb"), "Monday", {match});
+    writeMatches(archivePath("Spring 2020.mdb"), "Tuesday", {match, match});
+    writeForeignFile(archivePath("Summer 2019.mdb"));
+
+    const QString open = league.sessionPath(SessionId::Fall);
+    const auto fittedOn = [&open] {
+        season::NightOdds odds;
+        if (!season::readNightOdds(open, std::nullopt, &odds))
+            return -1;
+        const int own = odds.tally.matches();
+        leagueWinModel(open, &odds.tally);
+        return own * 100 + odds.tally.matches();
+    };
+    QCOMPARE(fittedOn(), 103);
+    QVERIFY(QFile::remove(archivePath("Spring 2020.mdb")));
+    writeMatches(archivePath("Spring 2020.mdb"), "Tuesday", {match, match, match, match});
+    QCOMPARE(fittedOn(), 105);
 }
 
 void CareersTest::cancellingLeavesNothingRead() {
@@ -644,7 +676,7 @@ void CareersTest::theOverviewMarksEachPlayerForThePlayoffs() {
     QCoreApplication::processEvents();
     QStringList marks;
     for (const QString& row : shownRows(part(overview, "tblStandings")))
-        marks << row.section('|', 0, 1) + '|' + row.section('|', 11);
+        marks << row.section('|', 0, 1) + '|' + row.section('|', -3);
     marks.sort();
     QCOMPARE(marks, (QStringList{"Al|4|0|4|eligible", "Bo|1|3|4|needs 3 more in 4 weeks",
                                  "Cy|2|2|4|needs 2 more", "Di|6|0|4|eligible"}));

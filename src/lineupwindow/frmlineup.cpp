@@ -1,5 +1,6 @@
 #include "lineupwindow/frmlineup.h"
 
+#include "careers/leagueodds.h"
 #include "catalogue/catalogue.h"
 #include "platform/prompts.h"
 #include "reports/qtprintsetup.h"
@@ -330,7 +331,7 @@ void frmLineup::refresh() {
             .arg(rules_.highRating));
 
     tally_ = season::tallyOf(history_.matches);
-    model_ = season::teamWinModel(path, &tally_);
+    model_ = careers::leagueWinModel(path, &tally_);
     races_ = lineup::raceChartOf(history_);
     QString basis =
         QStringLiteral("Chances stand on %1 matches of the team's records").arg(tally_.matches());

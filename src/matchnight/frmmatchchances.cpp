@@ -1,5 +1,6 @@
 #include "matchnight/frmmatchchances.h"
 
+#include "careers/leagueodds.h"
 #include "lineup/lineupsheet.h"
 #include "matchnight/matchtablemodel.h"
 #include "season/teamhistory.h"
@@ -31,7 +32,7 @@ MatchChances::MatchChances(const QString& sessionPath, const MatchTableModel& li
     season::TeamHistory history;
     if (season::readTeamHistory(sessionPath, &history)) {
         odds::MatchTally tally = season::tallyOf(history.matches);
-        model_ = season::teamWinModel(sessionPath, &tally);
+        model_ = careers::leagueWinModel(sessionPath, &tally);
     }
     connect(&lines_, &QAbstractItemModel::dataChanged, this, &MatchChances::showChances);
     connect(&lines_, &QAbstractItemModel::modelReset, this, &MatchChances::showChances);

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -269,9 +271,18 @@ void frmMatchNight::showRecords(RecordLookup lookup) {
         fm.horizontalAdvance(QStringLiteral("10-10 since Summer 2026")) + fm.averageCharWidth() * 2;
     table_->horizontalHeader()->resizeSection(RecordColumn, room);
     QSize wanted(width() + room, height());
-    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen())
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (screen)
         wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(wanted.expandedTo(size()));
+    // Grown to the right, it is brought back onto the screen where that pushed it off.
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        if (!free.contains(frame))
+            move(pos() + QPoint(std::min(0, free.right() - frame.right()),
+                                std::min(0, free.bottom() - frame.bottom())));
+    }
 }
 
 void frmMatchNight::orderTabs() {

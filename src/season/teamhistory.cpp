@@ -73,10 +73,6 @@ odds::MatchTally tallyOf(const std::vector<HistoryMatch>& matches) {
     return tally;
 }
 
-odds::WinModel teamWinModel([[maybe_unused]] const QString& sessionPath, odds::MatchTally* tally) {
-    return odds::WinModel::fit(*tally);
-}
-
 Status readNightOdds(const QString& path, std::optional<NightId> night, NightOdds* out) {
     *out = {};
     SessionReader reader(path);

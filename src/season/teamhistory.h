@@ -35,10 +35,6 @@ struct TeamHistory {
 // the file is refused, and the status names the file.
 Status readTeamHistory(const QString& path, TeamHistory* out);
 
-// The model every chance of the program comes from: fitted on the matches of the open session
-// in *tally, the one place where the matches of other seasons join them.
-odds::WinModel teamWinModel(const QString& sessionPath, odds::MatchTally* tally);
-
 // The matches as the fit reads them: a record whose ratings, race or result cannot be read is
 // left out and counted.
 odds::MatchTally tallyOf(const std::vector<HistoryMatch>& matches);

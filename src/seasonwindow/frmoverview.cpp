@@ -1,5 +1,6 @@
 #include "seasonwindow/frmoverview.h"
 
+#include "careers/leagueodds.h"
 #include "session/sessiondocument.h"
 
 #include "careers/eligibility.h"
@@ -385,7 +386,7 @@ void frmOverview::refresh() {
     if (problem.isEmpty()) {
         season::NightOdds odds;
         if (season::readNightOdds(path, *selected, &odds)) {
-            const odds::WinModel model = season::teamWinModel(path, &odds.tally);
+            const odds::WinModel model = careers::leagueWinModel(path, &odds.tally);
             for (const season::Expectation& e : season::expectations(odds, model))
                 expected_[e.player] = e;
         }
