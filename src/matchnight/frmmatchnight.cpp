@@ -20,9 +20,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <algorithm>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tallowby {
 
