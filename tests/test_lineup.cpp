@@ -7,9 +7,11 @@
 #include "support/scriptedprompts.h"
 #include "support/sessionfixture.h"
 
+#include "careers/leagueodds.h"
 #include "lineup/lineups.h"
 #include "lineupwindow/frmlineup.h"
 #include "matchnight/nightsheet.h"
+#include "season/teamhistory.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -548,8 +551,20 @@ void LineupTest::overviewShowsExpectedAgainstActualWins() {
     const int expected = int(headings.indexOf("Expected Wins"));
     const int actual = int(headings.indexOf("Actual Wins"));
     QVERIFY(win > 0 && matches > 0 && expected > 0 && actual > 0);
+    // The overview weighs the records in its own pass over the night: the same wins as the
+    // night's odds read on their own give.
+    season::NightOdds odds;
+    const QString path = league.sessionPath(SessionId::Summer);
+    QVERIFY(season::readNightOdds(path, NightId::Monday, &odds));
+    const odds::WinModel model = careers::leagueWinModel(path, &odds.tally);
+    QMap<QString, QString> apart;
+    for (const season::Expectation& x : season::expectations(odds, model))
+        apart[x.player] = QString::number(x.expected, 'f', 2);
+    QCOMPARE(apart.size(), m->rowCount() - 1); // all but Zed
     for (int r = 0; r < m->rowCount(); ++r) {
         const QString player = m->index(r, 0).data().toString();
+        if (apart.contains(player))
+            QCOMPARE(m->index(r, expected).data().toString(), apart.value(player));
         const QString e = m->index(r, expected).data().toString();
         const QString a = m->index(r, actual).data().toString();
         if (player == "Zed") {

@@ -21,6 +21,7 @@ enum class QueryId {
     ClearWeekly,
     ClearMatches,
     NightPlayerRecords, // every match record of the night, with the rating comparisons and none
+    NightPlayerOdds,    // the same, then Rating, OPRating and Race
 };
 
 // The match report qualifies Sunday's week column with the table's own spelling; the grid's

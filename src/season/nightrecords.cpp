@@ -73,7 +73,8 @@ void NightRecords::clear() {
 
 namespace {
 
-Status readInto(SessionReader& reader, NightId night, NightRecords* records) {
+Status readInto(SessionReader& reader, NightId night, NightRecords* records,
+                const std::function<void(const StoredRow&)>& eachRecord) {
     std::vector<int> weekly;
     Status s = reader.read(buildQuery(QueryId::WeeklyAll, night), [&](const StoredRow& row) {
         if (weekly.empty())
@@ -84,7 +85,10 @@ Status readInto(SessionReader& reader, NightId night, NightRecords* records) {
     if (!s)
         return s;
     TextPool pool(&records->texts);
-    return reader.read(buildQuery(QueryId::NightPlayerRecords, night), [&](const StoredRow& row) {
+    const QueryId query = eachRecord ? QueryId::NightPlayerOdds : QueryId::NightPlayerRecords;
+    return reader.read(buildQuery(query, night), [&](const StoredRow& row) {
+        if (eachRecord)
+            eachRecord(row);
         // A record without a player is one no player's pass can find.
         if (row.isNull(0))
             return;
@@ -104,8 +108,13 @@ Status readNightRecords(const QString& path, NightId night, NightRecords* out) {
 }
 
 Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out) {
+    return readNightRecords(reader, night, out, {});
+}
+
+Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out,
+                        const std::function<void(const StoredRow&)>& eachRecord) {
     out->clear();
-    Status s = reader.status() ? readInto(reader, night, out) : reader.status();
+    Status s = reader.status() ? readInto(reader, night, out, eachRecord) : reader.status();
     if (!s)
         out->clear();
     return s;

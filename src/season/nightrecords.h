@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tallowby::season {
@@ -52,7 +53,13 @@ struct NightRecords {
 Status readNightRecords(const QString& path, NightId night, NightRecords* out);
 
 class SessionReader;
+class StoredRow;
 // The same through a reader already open, so that the nights of one file are read in one opening.
 Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out);
+
+// The same, with each match record (one without a player too) handed on in the same pass with
+// its Rating, OPRating and Race as columns 8, 9 and 10 of the row, for a reader that weighs them.
+Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out,
+                        const std::function<void(const StoredRow&)>& eachRecord);
 
 } // namespace tallowby::season

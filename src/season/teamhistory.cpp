@@ -73,40 +73,106 @@ odds::MatchTally tallyOf(const std::vector<HistoryMatch>& matches) {
     return tally;
 }
 
+namespace {
+
+// Where a row holds what the tally reads; no player column: the record counts for the fit only.
+struct OddsColumns {
+    int rating, opRating, race, winLose, player;
+};
+
+// Tallies a record's ratings, race and result for the fit, and for its player where the row
+// names one.
+class OddsTally {
+public:
+    explicit OddsTally(NightOdds* out) : out_(out) {}
+    void add(const StoredRow& row, const OddsColumns& c) {
+        const int before = out_->tally.matches();
+        out_->tally.addRecord(row.utf8(c.rating), row.utf8(c.opRating), row.utf8(c.race),
+                              row.utf8(c.winLose));
+        const int player = c.player;
+        if (player < 0 || out_->tally.matches() == before || row.isNull(player))
+            return;
+        const QByteArrayView name = row.utf8(player);
+        auto place = places_.constFind(QByteArray::fromRawData(name.data(), name.size()));
+        if (place == places_.constEnd()) {
+            place = places_.insert(name.toByteArray(), out_->players.size());
+            out_->players.emplace_back(row.text(player), odds::MatchTally());
+        }
+        out_->players[*place].second.addRecord(row.utf8(c.rating), row.utf8(c.opRating),
+                                               row.utf8(c.race), row.utf8(c.winLose));
+    }
+
+private:
+    NightOdds* out_;
+    // A night's records name a few players many times over: each name is made once.
+    QHash<QByteArray, size_t> places_;
+};
+
+// Every night's records but the one already tallied, for the fit.
+Status tallyOtherNights(SessionReader& reader, std::optional<NightId> skipped, OddsTally* tally) {
+    for (const LeagueNight& n : kNights) {
+        if (skipped && n.id == *skipped)
+            continue;
+        const QString table = QString::fromLatin1(n.matchTable);
+        const Query records{
+            QStringLiteral("Select Rating, OPRating, Race, WinLose From %1").arg(table), {}, table};
+        if (Status s = reader.read(records,
+                                   [&](const StoredRow& row) {
+                                       tally->add(row, {0, 1, 2, 3, -1});
+                                   });
+            !s)
+            return s;
+    }
+    return {};
+}
+
+} // namespace
+
 Status readNightOdds(const QString& path, std::optional<NightId> night, NightOdds* out) {
     *out = {};
     SessionReader reader(path);
     if (!reader.status())
         return reader.status();
-    // A night's records name a few players many times over: each name is made once.
-    QHash<QByteArray, size_t> places;
-    for (const LeagueNight& n : kNights) {
-        const bool tonight = night && n.id == *night;
-        const QString table = QString::fromLatin1(n.matchTable);
-        const Query records{QStringLiteral("Select Rating, OPRating, Race, WinLose%1 From %2")
-                                .arg(tonight ? QStringLiteral(", Player") : QString(), table),
-                            {},
-                            table};
-        const Status s = reader.read(records, [&](const StoredRow& row) {
-            const int before = out->tally.matches();
-            out->tally.addRecord(row.utf8(0), row.utf8(1), row.utf8(2), row.utf8(3));
-            if (!tonight || out->tally.matches() == before || row.isNull(4))
-                return;
-            const QByteArrayView player = row.utf8(4);
-            auto place = places.constFind(QByteArray::fromRawData(player.data(), player.size()));
-            if (place == places.constEnd()) {
-                place = places.insert(player.toByteArray(), out->players.size());
-                out->players.emplace_back(row.text(4), odds::MatchTally());
-            }
-            out->players[*place].second.addRecord(row.utf8(0), row.utf8(1), row.utf8(2),
-                                                  row.utf8(3));
-        });
-        if (!s) {
+    OddsTally tally(out);
+    if (night) {
+        const QString table = QString::fromLatin1(tallowby::night(*night).matchTable);
+        const Query records{
+            QStringLiteral("Select Rating, OPRating, Race, WinLose, Player From %1").arg(table),
+            {},
+            table};
+        if (Status s = reader.read(records,
+                                   [&](const StoredRow& row) {
+                                       tally.add(row, {0, 1, 2, 3, 4});
+                                   });
+            !s) {
             *out = {};
             return s;
         }
     }
+    if (Status s = tallyOtherNights(reader, night, &tally); !s) {
+        *out = {};
+        return s;
+    }
     return {};
+}
+
+Status readNightRecordsAndOdds(const QString& path, NightId night, NightRecords* records,
+                               NightOdds* odds) {
+    *odds = {};
+    SessionReader reader(path);
+    OddsTally tally(odds);
+    // The night's records carry Rating, OPRating and Race after their own columns; the player
+    // and the result are their first two.
+    Status s = readNightRecords(reader, night, records, [&](const StoredRow& row) {
+        tally.add(row, {8, 9, 10, 1, 0});
+    });
+    if (s)
+        s = tallyOtherNights(reader, night, &tally);
+    if (!s) {
+        records->clear();
+        *odds = {};
+    }
+    return s;
 }
 
 std::vector<Expectation> expectations(const NightOdds& night, const odds::WinModel& model) {

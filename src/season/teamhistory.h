@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "data/status.h"
 #include "odds/winmodel.h"
+#include "season/nightrecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,10 @@ struct NightOdds {
 };
 // No night: the tally alone, as the fit needs it.
 Status readNightOdds(const QString& path, std::optional<NightId> night, NightOdds* out);
+// The night's records as the overview reads them and its odds, in one opening of the file and
+// one pass over the night's records; both are empty when the file is refused.
+Status readNightRecordsAndOdds(const QString& path, NightId night, NightRecords* records,
+                               NightOdds* odds);
 
 // Each player's wins expected by the model against the wins won, over the records it can weigh.
 struct Expectation {

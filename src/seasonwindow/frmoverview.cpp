@@ -376,20 +376,19 @@ void frmOverview::refresh() {
         !nightChanges_->changedSinceLastAsked(context_.document().openedStore(), path, *selected))
         return;
     records_.clear();
-    if (!selected)
-        problem = QStringLiteral("No league night is selected.");
-    else if (path.isEmpty())
-        problem = QStringLiteral("No session is open.");
-    else if (Status s = season::readNightRecords(path, *selected, &records_); !s)
-        problem = s.error();
     expected_.clear();
-    if (problem.isEmpty()) {
-        season::NightOdds odds;
-        if (season::readNightOdds(path, *selected, &odds)) {
-            const odds::WinModel model = careers::leagueWinModel(path, &odds.tally);
-            for (const season::Expectation& e : season::expectations(odds, model))
-                expected_[e.player] = e;
-        }
+    // The wins each player's chances expected are weighed in the same pass as the records.
+    season::NightOdds odds;
+    if (!selected) {
+        problem = QStringLiteral("No league night is selected.");
+    } else if (path.isEmpty()) {
+        problem = QStringLiteral("No session is open.");
+    } else if (Status s = season::readNightRecordsAndOdds(path, *selected, &records_, &odds); !s) {
+        problem = s.error();
+    } else {
+        const odds::WinModel model = careers::leagueWinModel(path, &odds.tally);
+        for (const season::Expectation& e : season::expectations(odds, model))
+            expected_[e.player] = e;
     }
     if (!problem.isEmpty())
         nightChanges_->forget();
