@@ -9,6 +9,7 @@
 #include "data/sqlitehandle.h"
 #include "reports/recordingsurface.h"
 #include "season/nightrecords.h"
+#include "season/seasonsummary.h"
 #include "season/standings.h"
 #include "seasonwindow/frmoverview.h"
 
@@ -276,6 +277,8 @@ private slots:
     void aFileMadeToRunCodeAfterItWasReadIsRefused();
     void chartsHoldTheWeeksFigures();
     void summaryPrintsOnOnePage();
+    void rowsLeftOffThePageAreToldByWhatTheyAre_data();
+    void rowsLeftOffThePageAreToldByWhatTheyAre();
     void overviewFitsASmallScreen();
     void exportFromTheMenuReadsBackAsTheTables();
     void exportWritesTheTypedWeekFirst();
@@ -853,6 +856,39 @@ void SeasonTest::chartsHoldTheWeeksFigures() {
     QCOMPARE(overview->chosenPlayer(), kQuoted);
     QCOMPARE(seriesPoints(player, "Winning percentage"), (QList<QPointF>{{2, 50}}));
     QCOMPARE(seriesPoints(player, "Points per match"), (QList<QPointF>{{1, 0}, {2, 1.3333}}));
+}
+
+void SeasonTest::rowsLeftOffThePageAreToldByWhatTheyAre_data() {
+    QTest::addColumn<QString>("rowsName"); // none: the summary's own
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a season's players") << QString() << "players";
+    QTest::newRow("a career's seasons") << "seasons"
+                                        << "seasons";
+}
+
+// Rows that would push the charts off the one page are left out, and the line that tells how
+// many names what they are; every row is either printed or counted in it.
+void SeasonTest::rowsLeftOffThePageAreToldByWhatTheyAre() {
+    QFETCH(QString, rowsName);
+    QFETCH(QString, told);
+    season::SeasonSummary summary;
+    summary.title = QStringLiteral("Summary");
+    summary.headings = QStringList{"Name", "Matches"};
+    for (int i = 0; i < 200; ++i)
+        summary.rows << QStringList{QStringLiteral("Row %1").arg(i), QString::number(i)};
+    if (!rowsName.isEmpty())
+        summary.rowsName = rowsName;
+    auto document = std::make_shared<RecordedDocument>();
+    RecordingSurface surface(document, 14400);
+    season::printSeasonSummary(surface, summary);
+    const QStringList lines = document->lines();
+    const QRegularExpression cut(
+        QStringLiteral("^\\((\\d+) more %1 are not shown\\.\\)$").arg(told));
+    const QStringList cutLines = lines.filter(cut);
+    QCOMPARE(cutLines.size(), 1);
+    const int left = cut.match(cutLines.first()).captured(1).toInt();
+    QVERIFY(left >= 2);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Row \\d+$"))).size(), 200 - left);
 }
 
 void SeasonTest::summaryPrintsOnOnePage() {

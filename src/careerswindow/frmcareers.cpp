@@ -610,6 +610,7 @@ season::SeasonSummary frmCareers::summary() const {
     season::SeasonSummary s;
     s.title = QStringLiteral("Player Career - ") + player_;
     s.headings = kSeasonHeadings;
+    s.rowsName = QStringLiteral("seasons");
     for (int r = 0; r < seasonsModel_->rowCount(); ++r) {
         QStringList row;
         for (int c = 0; c < seasonsModel_->columnCount(); ++c)

@@ -110,8 +110,11 @@ void printSeasonSummary(PrintSurface& s, const SeasonSummary& summary) {
     for (qsizetype r = 0; r < std::min(fit, summary.rows.size()); ++r)
         printRow(s, edges, summary.rows.at(r));
     if (fit < summary.rows.size()) {
+        // The line takes a row's room, so at least two rows are left out when any is.
         printAt(s, 0,
-                QStringLiteral("(%1 more players are not shown.)").arg(summary.rows.size() - fit));
+                QStringLiteral("(%1 more %2 are not shown.)")
+                    .arg(summary.rows.size() - fit)
+                    .arg(summary.rowsName));
         s.setCurrentY(s.currentY() + lineHeight);
     }
 

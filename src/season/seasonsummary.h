@@ -13,6 +13,8 @@ struct SeasonSummary {
     QStringList headings;
     QList<QStringList> rows; // in the order shown
     QString note;            // under the team chart: the weeks without a number, if any
+    // What the rows stand for, in the line that tells of rows left off the page.
+    QString rowsName = QStringLiteral("players");
     QImage teamChart;
     QImage playerChart;
 };
