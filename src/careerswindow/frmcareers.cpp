@@ -7,6 +7,7 @@
 #include "season/csvexport.h"
 #include "session/sessioncontext.h"
 #include "stats/playerstats.h"
+#include "widgets/screenroom.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -146,36 +147,12 @@ QImage chartImage(QChartView* view) {
     return image;
 }
 
-class PdfSetup : public QtPrintSetup {
-public:
-    PdfSetup(QWidget* parent, QString path) : QtPrintSetup(parent), path_(std::move(path)) {}
-
-protected:
-    bool runDialog(QPrinter& printer) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path_);
-        return true;
-    }
-
-private:
-    QString path_;
-};
-
 void printThrough(PrintSetup& setup, const season::SeasonSummary& summary,
                   const QString& dialogTitle) {
-    const std::optional<int> copies = setup.showPrinter();
-    if (!copies)
-        return;
-    for (int copy = 1; copy <= *copies; ++copy) {
-        std::unique_ptr<PrintSurface> surface = setup.beginDocument(copy, summary.title);
-        season::printSeasonSummary(*surface, summary);
-        surface->endDoc();
-        if (!surface->outcome()) {
-            prompts().message(
-                {surface->outcome().error(), dialogTitle, Buttons::Ok, Icon::Critical});
-            return;
-        }
-    }
+    printCopies(
+        setup, summary.title,
+        [&summary](PrintSurface& surface) { season::printSeasonSummary(surface, summary); },
+        dialogTitle);
 }
 
 // A player's name as part of a file name: the characters no file name may hold become "_".
@@ -349,32 +326,12 @@ frmCareers::frmCareers(SessionContext& context, QWidget* parent)
     const QList<QWidget*> order{players_, seasons_, chart_, rivals_, print, pdf, csv, close};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    openWithinScreen();
+    openWithinScreen(this, QSize(1000, 760));
 
     for (auto change : {&SessionContext::sessionChanged, &SessionContext::selectedNightChanged,
                         &SessionContext::recordsChanged})
         connect(&context_, change, this, &frmCareers::scheduleRefresh);
     player_ = context_.player();
-}
-
-void frmCareers::openWithinScreen() {
-    const QSize roomy(1000, 760);
-    const QWidget* owner = parentWidget();
-    QScreen* screen = owner ? owner->screen() : this->screen();
-    if (!screen) {
-        resize(roomy);
-        return;
-    }
-    const QRect free = screen->availableGeometry();
-    const QSize frame = owner && owner->isVisible()
-                            ? (owner->frameGeometry().size() - owner->size()).expandedTo({0, 0})
-                            : QSize(0, 0);
-    resize(roomy.boundedTo(free.size() - frame));
-    QRect placed(QPoint(0, 0), size() + frame);
-    placed.moveCenter(free.center());
-    placed.moveLeft(std::max(placed.left(), free.left()));
-    placed.moveTop(std::max(placed.top(), free.top()));
-    move(placed.topLeft());
 }
 
 void frmCareers::scheduleRefresh() {
@@ -648,7 +605,7 @@ void frmCareers::saveSummaryAsPdf() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".pdf");
-    PdfSetup setup(this, path);
+    PdfFileSetup setup(this, path);
     printThrough(setup, summary(), QStringLiteral("Save as PDF"));
 }
 

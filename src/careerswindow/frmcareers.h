@@ -47,7 +47,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void openWithinScreen();
     void fillPlayers();
     void fillSeasons(const careers::Career& career);
     void fillRivals();

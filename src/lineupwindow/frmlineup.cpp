@@ -6,6 +6,7 @@
 #include "reports/qtprintsetup.h"
 #include "session/sessioncontext.h"
 #include "widgets/accessiblefactory.h"
+#include "widgets/screenroom.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -48,38 +49,12 @@ QString playersText(const std::vector<lineup::Player>& roster, const lineup::Lin
     return names.join(QStringLiteral(", "));
 }
 
-// A print setup that prints to a PDF file without asking.
-class PdfSetup : public QtPrintSetup {
-public:
-    PdfSetup(QWidget* parent, QString path) : QtPrintSetup(parent), path_(std::move(path)) {}
-
-protected:
-    bool runDialog(QPrinter& printer) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path_);
-        return true;
-    }
-
-private:
-    QString path_;
-};
-
 // The sheet through a print setup: its dialog, then one document per copy; a document that does
 // not reach its printer or file is told, and no further copy is tried.
 void printThrough(PrintSetup& setup, const lineup::LineUpSheet& sheet, const QString& title) {
-    const std::optional<int> copies = setup.showPrinter();
-    if (!copies)
-        return;
-    for (int copy = 1; copy <= *copies; ++copy) {
-        std::unique_ptr<PrintSurface> surface =
-            setup.beginDocument(copy, QStringLiteral("Line-up"));
-        lineup::printLineUpSheet(*surface, sheet);
-        surface->endDoc();
-        if (!surface->outcome()) {
-            prompts().message({surface->outcome().error(), title, Buttons::Ok, Icon::Critical});
-            return;
-        }
-    }
+    printCopies(
+        setup, QStringLiteral("Line-up"),
+        [&sheet](PrintSurface& surface) { lineup::printLineUpSheet(surface, sheet); }, title);
 }
 
 } // namespace
@@ -249,34 +224,11 @@ frmLineup::frmLineup(SessionContext& context, QWidget* parent)
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
-    openWithinScreen();
+    openWithinScreen(this, QSize(980, 640));
 
     for (auto change : {&SessionContext::sessionChanged, &SessionContext::recordsChanged})
         connect(&context_, change, this, &frmLineup::scheduleRefresh);
     refresh();
-}
-
-void frmLineup::openWithinScreen() {
-    const QSize roomy(980, 640);
-    const QWidget* owner = parentWidget();
-    QScreen* screen = owner ? owner->screen() : this->screen();
-    if (!screen) {
-        resize(roomy);
-        return;
-    }
-    const QRect free = screen->availableGeometry();
-    const bool ownerShown = owner && owner->isVisible();
-    const QSize frame = ownerShown
-                            ? (owner->frameGeometry().size() - owner->size()).expandedTo({0, 0})
-                            : QSize(0, 0);
-    resize(roomy.boundedTo(free.size() - frame));
-    QRect placed(QPoint(0, 0), size() + frame);
-    placed.moveCenter(ownerShown ? owner->frameGeometry().center() : free.center());
-    placed.moveRight(std::min(placed.right(), free.right()));
-    placed.moveBottom(std::min(placed.bottom(), free.bottom()));
-    placed.moveLeft(std::max(placed.left(), free.left()));
-    placed.moveTop(std::max(placed.top(), free.top()));
-    move(placed.topLeft());
 }
 
 void frmLineup::scheduleRefresh() {
@@ -616,7 +568,7 @@ void frmLineup::saveSheetAsPdf() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".pdf");
-    PdfSetup setup(this, path);
+    PdfFileSetup setup(this, path);
     printThrough(setup, s, QStringLiteral("Save as PDF"));
 }
 

@@ -57,7 +57,6 @@ private:
         QCheckBox* played = nullptr;
         QLabel* chance = nullptr;
     };
-    void openWithinScreen();
     void scheduleRefresh();
     void buildRoster();
     void readBoxes();

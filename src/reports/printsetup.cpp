@@ -1,5 +1,7 @@
 #include "reports/printsetup.h"
 
+#include "platform/prompts.h"
+
 #include <QFileInfo>
 
 namespace tallowby {
@@ -26,6 +28,23 @@ QString numberedCopyPath(const QString& path, int copy) {
         name += QLatin1Char('.') + suffix;
     // The directory part stays exactly as given.
     return path.left(path.size() - info.fileName().size()) + name;
+}
+
+void printCopies(PrintSetup& setup, const QString& documentName,
+                 const std::function<void(PrintSurface&)>& draw, const QString& dialogTitle) {
+    const std::optional<int> copies = setup.showPrinter();
+    if (!copies)
+        return;
+    for (int copy = 1; copy <= *copies; ++copy) {
+        std::unique_ptr<PrintSurface> surface = setup.beginDocument(copy, documentName);
+        draw(*surface);
+        surface->endDoc();
+        if (!surface->outcome()) {
+            prompts().message(
+                {surface->outcome().error(), dialogTitle, Buttons::Ok, Icon::Critical});
+            return;
+        }
+    }
 }
 
 } // namespace tallowby

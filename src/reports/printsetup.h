@@ -3,6 +3,7 @@
 
 #include "reports/printsurface.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,5 +25,10 @@ void setPrintSetup(PrintSetup* setup); // nullptr restores the real one
 // Where copy `copy` of a document printed to `path` goes: copy 1 to the path itself, later copies
 // to numbered files beside it (report.pdf, report-2.pdf, report-3.pdf), so none overwrites another.
 QString numberedCopyPath(const QString& path, int copy);
+
+// The setup's dialog, then one document per copy drawn by draw. A document that does not reach
+// its printer or file is told in a message titled dialogTitle, and no further copy is tried.
+void printCopies(PrintSetup& setup, const QString& documentName,
+                 const std::function<void(PrintSurface&)>& draw, const QString& dialogTitle);
 
 } // namespace tallowby

@@ -97,4 +97,13 @@ std::unique_ptr<PrintSurface> QtPrintSetup::beginDocument(int copy, const QStrin
     return surface;
 }
 
+PdfFileSetup::PdfFileSetup(QWidget* parent, QString path)
+    : QtPrintSetup(parent), path_(std::move(path)) {}
+
+bool PdfFileSetup::runDialog(QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path_);
+    return true;
+}
+
 } // namespace tallowby

@@ -29,4 +29,16 @@ private:
     QString outputFile_; // the file the dialog chose, if any
 };
 
+// Prints to a PDF file at a path chosen beforehand, without a dialog.
+class PdfFileSetup : public QtPrintSetup {
+public:
+    PdfFileSetup(QWidget* parent, QString path);
+
+protected:
+    bool runDialog(QPrinter& printer) override;
+
+private:
+    QString path_;
+};
+
 } // namespace tallowby

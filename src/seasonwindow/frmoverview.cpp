@@ -14,6 +14,7 @@
 #include "seasonwindow/weekaxis.h"
 #include "session/sessioncontext.h"
 #include "stats/playerstats.h"
+#include "widgets/screenroom.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
@@ -145,39 +146,12 @@ QImage chartImage(QChartView* view, std::initializer_list<season::BrokenLine*> l
     return image;
 }
 
-// A print setup that prints to a PDF file without asking.
-class PdfSetup : public QtPrintSetup {
-public:
-    PdfSetup(QWidget* parent, QString path) : QtPrintSetup(parent), path_(std::move(path)) {}
-
-protected:
-    bool runDialog(QPrinter& printer) override {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path_);
-        return true;
-    }
-
-private:
-    QString path_;
-};
-
-// The summary through a print setup: its dialog, then one document per copy. A document that
-// does not reach its printer or file is told, and no further copy is tried.
 void printThrough(PrintSetup& setup, const season::SeasonSummary& summary,
                   const QString& dialogTitle) {
-    const std::optional<int> copies = setup.showPrinter();
-    if (!copies)
-        return;
-    for (int copy = 1; copy <= *copies; ++copy) {
-        std::unique_ptr<PrintSurface> surface = setup.beginDocument(copy, summary.title);
-        season::printSeasonSummary(*surface, summary);
-        surface->endDoc();
-        if (!surface->outcome()) {
-            prompts().message(
-                {surface->outcome().error(), dialogTitle, Buttons::Ok, Icon::Critical});
-            return;
-        }
-    }
+    printCopies(
+        setup, summary.title,
+        [&summary](PrintSurface& surface) { season::printSeasonSummary(surface, summary); },
+        dialogTitle);
 }
 
 } // namespace
@@ -311,7 +285,8 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
     layout->addLayout(buttons);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
-    openWithinScreen();
+    // Room for a team's roster and both charts, where the screen has it.
+    openWithinScreen(this, QSize(880, 900));
 
     player_ = context_.player();
     for (auto change : {&SessionContext::sessionChanged, &SessionContext::selectedNightChanged,
@@ -319,32 +294,6 @@ frmOverview::frmOverview(SessionContext& context, QWidget* parent)
         connect(&context_, change, this, &frmOverview::scheduleRefresh);
     nameOverviewForReaders(this);
     refresh();
-}
-
-void frmOverview::openWithinScreen() {
-    // Room for a team's roster and both charts, where the screen has it.
-    const QSize roomy(880, 900);
-    const QWidget* owner = parentWidget();
-    QScreen* screen = owner ? owner->screen() : this->screen();
-    if (!screen) {
-        resize(roomy);
-        return;
-    }
-    const QRect free = screen->availableGeometry();
-    // The window manager frames the window on top of its size; the owner's frame shows by how
-    // much.
-    const bool ownerShown = owner && owner->isVisible();
-    const QSize frame = ownerShown
-                            ? (owner->frameGeometry().size() - owner->size()).expandedTo({0, 0})
-                            : QSize(0, 0);
-    resize(roomy.boundedTo(free.size() - frame));
-    QRect placed(QPoint(0, 0), size() + frame);
-    placed.moveCenter(ownerShown ? owner->frameGeometry().center() : free.center());
-    placed.moveRight(std::min(placed.right(), free.right()));
-    placed.moveBottom(std::min(placed.bottom(), free.bottom()));
-    placed.moveLeft(std::max(placed.left(), free.left()));
-    placed.moveTop(std::max(placed.top(), free.top()));
-    move(placed.topLeft());
 }
 
 void frmOverview::scheduleRefresh() {
@@ -597,7 +546,7 @@ void frmOverview::saveSummaryAsPdf() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".pdf");
-    PdfSetup setup(this, path);
+    PdfFileSetup setup(this, path);
     printThrough(setup, summary(), QStringLiteral("Save as PDF"));
 }
 

@@ -51,8 +51,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Sizes and places the window inside the screen's free area, however small.
-    void openWithinScreen();
     void scheduleRefresh();
     void fillStandings(const std::vector<season::Standing>& standings);
     void drawTeamChart();
