@@ -587,12 +587,8 @@ season::SeasonSummary frmCareers::summary() const {
 
 void frmCareers::printSummary() {
     const season::SeasonSummary s = summary();
-    if (PrintSetup* setup = printSetupOverride()) {
-        printThrough(*setup, s, QStringLiteral("Print"));
-        return;
-    }
-    QtPrintSetup setup(this);
-    printThrough(setup, s, QStringLiteral("Print"));
+    printWithSetup(this,
+                   [&s](PrintSetup& setup) { printThrough(setup, s, QStringLiteral("Print")); });
 }
 
 void frmCareers::saveSummaryAsPdf() {

@@ -547,12 +547,8 @@ void frmLineup::printSheet() {
     const lineup::LineUpSheet s = sheet();
     if (s.players.empty())
         return;
-    if (PrintSetup* setup = printSetupOverride()) {
-        printThrough(*setup, s, QStringLiteral("Print"));
-        return;
-    }
-    QtPrintSetup setup(this);
-    printThrough(setup, s, QStringLiteral("Print"));
+    printWithSetup(this,
+                   [&s](PrintSetup& setup) { printThrough(setup, s, QStringLiteral("Print")); });
 }
 
 void frmLineup::saveSheetAsPdf() {

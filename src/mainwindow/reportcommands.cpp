@@ -30,12 +30,7 @@ template <typename Report> void run(frmQuillmoor* w, Report report) {
     // Each copy hands events to the window system, and the report goes on using the window.
     const Application::InUse inUse;
     WindowForReports window(w);
-    if (PrintSetup* setup = printSetupOverride()) {
-        report(window, *setup);
-        return;
-    }
-    QtPrintSetup setup(w);
-    report(window, setup);
+    printWithSetup(w, [&](PrintSetup& setup) { report(window, setup); });
 }
 
 } // namespace

@@ -106,4 +106,13 @@ bool PdfFileSetup::runDialog(QPrinter& printer) {
     return true;
 }
 
+void printWithSetup(QWidget* parent, const std::function<void(PrintSetup&)>& print) {
+    if (PrintSetup* setup = printSetupOverride()) {
+        print(*setup);
+        return;
+    }
+    QtPrintSetup setup(parent);
+    print(setup);
+}
+
 } // namespace tallowby

@@ -5,6 +5,8 @@
 
 #include <QPrinter>
 
+#include <functional>
+
 class QWidget;
 
 namespace tallowby {
@@ -40,5 +42,9 @@ protected:
 private:
     QString path_;
 };
+
+// Runs print on the print setup the user prints through: the one tests put in place, or else the
+// print dialog over parent.
+void printWithSetup(QWidget* parent, const std::function<void(PrintSetup&)>& print);
 
 } // namespace tallowby

@@ -519,13 +519,8 @@ season::SeasonSummary frmOverview::summary() const {
 
 void frmOverview::printSummary() {
     const season::SeasonSummary s = summary();
-    const QString title = QStringLiteral("Print");
-    if (PrintSetup* setup = printSetupOverride()) {
-        printThrough(*setup, s, title);
-        return;
-    }
-    QtPrintSetup setup(this);
-    printThrough(setup, s, title);
+    printWithSetup(this,
+                   [&s](PrintSetup& setup) { printThrough(setup, s, QStringLiteral("Print")); });
 }
 
 QString frmOverview::shownPlace() const {
