@@ -42,7 +42,7 @@ test-sanitize: deps
 bench: build
 	@command -v hyperfine >/dev/null || scripts/install-deps hyperfine
 	cmake --build $(BUILD) -j $(JOBS) --target tallowby-bench tallowby-bench-matchnight \
-	  tallowby-bench-growth tallowby-bench-lineup tallowby-bench-careers
+	  tallowby-bench-growth tallowby-bench-lineup tallowby-bench-careers bare-dialog
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench
 	@echo; echo "The Match Night form:"
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench-matchnight
@@ -50,9 +50,10 @@ bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench-lineup
 	@echo; echo "The Player Careers window:"
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench-careers
-	@echo; echo "Start-up to a shown Select Session dialog, beside a bare window:"
+	@echo; echo "Start-up to a shown Select Session dialog, beside a bare window and a bare dialog"
+	@echo "with the same texts (the toolkit's own cost of loading fonts and drawing text):"
 	QT_QPA_PLATFORM=offscreen hyperfine -N --warmup 3 --runs 30 \
-	  $(BUILD)/bench/tallowby-startup $(BUILD)/bench/bare-window
+	  $(BUILD)/bench/tallowby-startup $(BUILD)/bench/bare-window $(BUILD)/bench/bare-dialog
 	@echo; echo "Growth with the records (leagues kept under $${TMPDIR:-/tmp}/tallowby-bench-leagues):"
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/tallowby-bench-growth
 

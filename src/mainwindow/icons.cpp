@@ -3,11 +3,9 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 
 // The images sit in the widgets library, which the linker would drop unless something names them.
@@ -27,18 +25,19 @@ const char* const kToolbarImages[] = {
 const char* const kPanelImages[] = {"add", "save", "delete", "hide"};
 
 // Draws the image at exactly the size asked, for any screen scale; a disabled button's image is
-// drawn faint in its own colours rather than in the style's grey.
+// drawn faint in its own colours rather than in the style's grey. The SVG itself is drawn by Qt's
+// SVG icon plugin, which is loaded only when the first image is drawn: the Select Session dialog
+// shown at start-up then does not wait for the SVG library.
 class SvgIconEngine : public QIconEngine {
 public:
-    explicit SvgIconEngine(std::shared_ptr<QSvgRenderer> renderer)
-        : renderer_(std::move(renderer)) {}
+    explicit SvgIconEngine(QIcon image) : image_(std::move(image)) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         if (mode == QIcon::Disabled)
             painter->setOpacity(0.35);
-        renderer_->render(painter, rect);
+        image_.paint(painter, rect, Qt::AlignCenter, QIcon::Normal, state);
         painter->restore();
     }
 
@@ -56,11 +55,11 @@ public:
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
 
-    QIconEngine* clone() const override { return new SvgIconEngine(renderer_); }
+    QIconEngine* clone() const override { return new SvgIconEngine(image_); }
     QString key() const override { return QStringLiteral("tallowby-svg"); }
 
 private:
-    std::shared_ptr<QSvgRenderer> renderer_;
+    QIcon image_;
 };
 
 // Each image is read once for the program: a window made anew on every change of session would
@@ -68,12 +67,11 @@ private:
 QIcon makeIcon(const char* name) {
     static const bool loaded = (initToolbarImages(), true);
     Q_UNUSED(loaded);
-    static std::map<std::string, std::shared_ptr<QSvgRenderer>> renderers;
-    std::shared_ptr<QSvgRenderer>& renderer = renderers[name];
-    if (!renderer)
-        renderer = std::make_shared<QSvgRenderer>(
-            QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(name)));
-    return QIcon(new SvgIconEngine(renderer));
+    static std::map<std::string, QIcon> images;
+    QIcon& image = images[name];
+    if (image.isNull())
+        image = QIcon(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(name)));
+    return QIcon(new SvgIconEngine(image));
 }
 
 } // namespace
