@@ -141,6 +141,12 @@ bool SessionStore::holds(const QString& table, qint64 rowid) {
     return isOpen() && db_->selectRowids(q, &found, &columns).ok() && !found.empty();
 }
 
+Status SessionStore::read(const QString& sql, const QVariantList& values, RowTable* out) {
+    if (!isOpen())
+        return Status::failure(QStringLiteral("The session file is closed."));
+    return db_->executeReturning(sql, values, out);
+}
+
 // Runs a step's statements in one transaction, and once more on a connection made anew when the
 // first was made while the file could not be written, or when another file took the session
 // file's name while the step waited for the lock. The held rows follow only a committed step.

@@ -50,6 +50,11 @@ public:
     // Whether the file's table still has a row with that rowid.
     bool holds(const QString& table, qint64 rowid);
 
+    // A select of what no record source holds (a week's records by number, a player's latest
+    // rating), on the store's connection, whose first column is the rowid, every other cell as
+    // text. Nothing read here is held.
+    Status read(const QString& sql, const QVariantList& values, RowTable* out);
+
     // The values a row showed when it was read, for the check that it is still that record.
     struct ReadRow {
         std::vector<int> columns; // of the table

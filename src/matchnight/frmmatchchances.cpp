@@ -29,11 +29,10 @@ MatchChances::MatchChances(const QString& sessionPath, const MatchTableModel& li
     setWordWrap(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // A file that cannot be read leaves the race-only chances: the form says why elsewhere.
-    season::TeamHistory history;
-    if (season::readTeamHistory(sessionPath, &history)) {
-        odds::MatchTally tally = season::tallyOf(history.matches);
-        model_ = careers::leagueWinModel(sessionPath, &tally);
-    }
+    // The tally alone, in one pass over the records: the form needs no player's history.
+    season::NightOdds odds;
+    if (season::readNightOdds(sessionPath, std::nullopt, &odds))
+        model_ = careers::leagueWinModel(sessionPath, &odds.tally);
     connect(&lines_, &QAbstractItemModel::dataChanged, this, &MatchChances::showChances);
     connect(&lines_, &QAbstractItemModel::modelReset, this, &MatchChances::showChances);
     for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})

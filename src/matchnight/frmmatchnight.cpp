@@ -77,6 +77,22 @@ frmMatchNight::~frmMatchNight() {
         disconnect(field, nullptr, this, nullptr);
 }
 
+namespace {
+
+// The form reads the open session through its store; a store that cannot be had leaves the read to
+// open the file itself, which then tells what is wrong with it.
+NightFile fileOf(SessionContext& context, const QString& path) {
+    SessionDocument& document = context.document();
+    Status ignored;
+    if (document.filePath() == path) {
+        if (SessionStore* store = document.store(&ignored))
+            return {path, store};
+    }
+    return {path};
+}
+
+} // namespace
+
 frmMatchNight* frmMatchNight::open(SessionContext& context, QWidget* parent) {
     const std::optional<NightId> night = context.selectedNight();
     const auto refuse = [](const QString& why) {
@@ -91,7 +107,8 @@ frmMatchNight* frmMatchNight::open(SessionContext& context, QWidget* parent) {
     if (!context.writePendingEdits())
         return nullptr;
     NightOpening opening;
-    if (const Status s = readNightOpening(context.filePath(), *night, &opening); !s) {
+    if (const Status s = readNightOpening(fileOf(context, context.filePath()), *night, &opening);
+        !s) {
         prompts().message({QStringLiteral("The Match Night form cannot open:\n%1").arg(s.error()),
                            kTitle, Buttons::Ok, Icon::Critical});
         return nullptr;
@@ -358,7 +375,7 @@ bool frmMatchNight::settleWeek() {
     if (!week || *week == loaded_.week)
         return true; // a week that is no number is told at Save
     WeekOnFile onFile;
-    if (const Status s = readWeek(path_, night_, *week, &onFile); !s) {
+    if (const Status s = readWeek(fileOf(context_, path_), night_, *week, &onFile); !s) {
         failed(QStringLiteral("The records of week %1 could not be read").arg(*week), s);
         week_->setText(baseline_.week);
         return false;
@@ -522,7 +539,7 @@ void frmMatchNight::prefillRating(int row) {
             rating = lines[r].cells[Rating].trimmed();
     }
     // A rating is only a help in typing: without one from the file the cell stays empty.
-    if (rating.isEmpty() && !latestRating(path_, night_, player, &rating))
+    if (rating.isEmpty() && !latestRating(fileOf(context_, path_), night_, player, &rating))
         return;
     if (!rating.isEmpty())
         model_->setData(model_->index(row, Rating), rating, Qt::EditRole);

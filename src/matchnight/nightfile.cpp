@@ -64,6 +64,20 @@ Reader readerOn(Database& db) {
     };
 }
 
+// Runs a read on the store when the form shares the open session's, else on a connection opened
+// for it and closed again at once.
+Status onFile(const NightFile& file, const std::function<Status(const Reader&)>& body) {
+    if (file.store) {
+        return body([&file](const QString& sql, const QVariantList& values, RowTable* out) {
+            return file.store->read(sql, values, out);
+        });
+    }
+    Connection c(file.path);
+    if (!c.status())
+        return c.status();
+    return body(readerOn(c.db()));
+}
+
 Status readRows(const Reader& read, const QString& sql, const QVariantList& values,
                 std::vector<StoredRecord>* out) {
     RowTable rows;
@@ -178,43 +192,42 @@ Status writeMatches(SessionStore::Writer& db, const char* matchTable, const Nigh
 
 } // namespace
 
-Status readNightOpening(const QString& path, NightId night, NightOpening* out) {
-    Connection c(path);
-    if (!c.status())
-        return c.status();
-    const LeagueNight& n = tallowby::night(night);
-    NightOpening opening;
-    ResultSet rows;
-    if (Status s = c.db().select(
-            {QStringLiteral("SELECT Players FROM Players ORDER BY rowid"), {}, {}}, &rows);
-        !s)
-        return s;
-    for (const QVariantList& row : rows.rows) {
-        const QString name = textOf(row.value(0)).trimmed();
-        if (!name.isEmpty() && !opening.roster.contains(name))
-            opening.roster << name;
-    }
-    // The highest week of the night, weekly results and matches alike. A week that begins with
-    // its number ("3a") counts as that number: one cast per record keeps a large night quick.
-    qint64 top = 0;
-    for (const char* name : {n.weeklyTable, n.matchTable}) {
-        const QString highest =
-            QStringLiteral("SELECT max(CAST(Week AS INTEGER)) FROM %1").arg(table(name));
-        if (Status s = c.db().select({highest, {}, {}}, &rows); !s)
+Status readNightOpening(const NightFile& file, NightId night, NightOpening* out) {
+    return onFile(file, [&](const Reader& read) {
+        const LeagueNight& n = tallowby::night(night);
+        NightOpening opening;
+        std::vector<StoredRecord> rows;
+        if (Status s =
+                readRows(read, QStringLiteral("SELECT rowid, Players FROM Players ORDER BY rowid"),
+                         {}, &rows);
+            !s)
             return s;
-        if (!rows.rows.empty() && !rows.rows.front().value(0).isNull())
-            top = std::max(top, rows.rows.front().value(0).toLongLong());
-    }
-    opening.offeredWeek = QString::number(std::clamp<qint64>(top + 1, 1, 999999999));
-    *out = std::move(opening);
-    return {};
+        for (const StoredRecord& row : rows) {
+            const QString name = textOf(row.values.value(0)).trimmed();
+            if (!name.isEmpty() && !opening.roster.contains(name))
+                opening.roster << name;
+        }
+        // The highest week of the night, weekly results and matches alike. A week that begins
+        // with its number ("3a") counts as that number: one cast per record keeps a large night
+        // quick. The rowid column the reader asks for is a stand-in here.
+        qint64 top = 0;
+        for (const char* name : {n.weeklyTable, n.matchTable}) {
+            const QString highest =
+                QStringLiteral("SELECT 0, max(CAST(Week AS INTEGER)) FROM %1").arg(table(name));
+            if (Status s = readRows(read, highest, {}, &rows); !s)
+                return s;
+            const QString text = rows.empty() ? QString() : textOf(rows.front().values.value(0));
+            if (!text.isEmpty())
+                top = std::max(top, text.toLongLong());
+        }
+        opening.offeredWeek = QString::number(std::clamp<qint64>(top + 1, 1, 999999999));
+        *out = std::move(opening);
+        return Status();
+    });
 }
 
-Status readWeek(const QString& path, NightId night, const QString& week, WeekOnFile* out) {
-    Connection c(path);
-    if (!c.status())
-        return c.status();
-    return readWeekOn(readerOn(c.db()), night, week, out);
+Status readWeek(const NightFile& file, NightId night, const QString& week, WeekOnFile* out) {
+    return onFile(file, [&](const Reader& read) { return readWeekOn(read, night, week, out); });
 }
 
 NightSheet sheetOf(const WeekOnFile& onFile) {
@@ -241,18 +254,17 @@ NightSheet sheetOf(const WeekOnFile& onFile) {
     return sheet;
 }
 
-Status latestRating(const QString& path, NightId night, const QString& player, QString* rating) {
+Status latestRating(const NightFile& file, NightId night, const QString& player, QString* rating) {
     rating->clear();
-    Connection c(path);
-    if (!c.status())
-        return c.status();
     // The highest week first; within a week the record entered last.
     const QString sql =
         QStringLiteral("SELECT rowid, Rating FROM %1 WHERE Player = ? AND trim(Rating) <> '' "
                        "ORDER BY CAST(Week AS INTEGER) DESC, rowid DESC LIMIT 1")
             .arg(table(tallowby::night(night).matchTable));
     std::vector<StoredRecord> rows;
-    if (Status s = readRows(readerOn(c.db()), sql, {player}, &rows); !s)
+    if (Status s =
+            onFile(file, [&](const Reader& read) { return readRows(read, sql, {player}, &rows); });
+        !s)
         return s;
     if (!rows.empty())
         *rating = textOf(rows.front().values.value(0));
