@@ -32,7 +32,8 @@ class SvgIconEngine : public QIconEngine {
 public:
     explicit SvgIconEngine(QIcon image) : image_(std::move(image)) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         if (mode == QIcon::Disabled)
