@@ -30,6 +30,7 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -321,6 +322,15 @@ int main(int argc, char* argv[]) {
                          [&] { (void)archiveSessionFile(path, dir.path(), archivedName); })};
         archived.anchor = anchorMs(
             3, [&] { QFile::remove(plainPath); }, [&] { (void)QFile::copy(path, plainPath); });
+        // A second anchor: the plain copy forced to the disk by the caller too.
+        archived.raw = anchorMs(
+            3, [&] { QFile::remove(plainPath); },
+            [&] {
+                (void)QFile::copy(path, plainPath);
+                QFile copy(plainPath);
+                if (copy.open(QIODevice::ReadWrite))
+                    (void)::fsync(copy.handle());
+            });
         add(archived);
         if (records == sizes.front())
             windowKb = bench::peakRssKb();
@@ -355,8 +365,8 @@ int main(int argc, char* argv[]) {
         "load); the grid's views: a bare QTableView of the grid's size over the rows read "
         "raw; the overview: a bare table and QChartView pair of the same rows and series, "
         "shown; reports: a bare QPdfWriter drawing the same texts in the same fonts on "
-        "the same pages; Archive Session: QFile::copy of the same file; raw: the reads "
-        "alone\n");
+        "the same pages; Archive Session: QFile::copy of the same file (raw: that copy "
+        "and an fsync of it); raw: the reads alone\n");
     std::fflush(stdout);
     QStringList memoryRun{QStringLiteral("--memory")};
     for (int records : sizes)

@@ -36,10 +36,11 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Every row the careers read, read bare with the same statements: each file opened read-only,
-// each night's weekly results, match records with their rating comparisons, and the meetings'
-// columns, every column taken as text.
-qint64 rawRead(const QStringList& paths) {
+// Every row the careers read, read bare: each file opened read-only, each night's weekly
+// results, match records with their rating comparisons, and the meetings' columns, every column
+// taken as text. Plainly, a statement each in its own transaction; or as the careers read them,
+// in one transaction per file and one pass over each night's match records.
+qint64 rawRead(const QStringList& paths, bool asTheCareers = false) {
     qint64 cells = 0;
     for (const QString& path : paths) {
         sqlite3* db = nullptr;
@@ -48,12 +49,17 @@ qint64 rawRead(const QStringList& paths) {
             sqlite3_close(db);
             continue;
         }
+        if (asTheCareers)
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const LeagueNight& n : kNights) {
-            for (const QString& sql :
-                 {buildQuery(QueryId::WeeklyAll, n.id).text,
-                  buildQuery(QueryId::NightPlayerRecords, n.id).text,
-                  QStringLiteral("Select Player, Opponent, OPRating, WinLose, Week From %1")
-                      .arg(QLatin1String(n.matchTable))}) {
+            const QStringList plainly{
+                buildQuery(QueryId::WeeklyAll, n.id).text,
+                buildQuery(QueryId::NightPlayerRecords, n.id).text,
+                QStringLiteral("Select Player, Opponent, OPRating, WinLose, Week From %1")
+                    .arg(QLatin1String(n.matchTable))};
+            const QStringList onePass{buildQuery(QueryId::WeeklyAll, n.id).text,
+                                      buildQuery(QueryId::NightPlayerMeetings, n.id).text};
+            for (const QString& sql : asTheCareers ? onePass : plainly) {
                 sqlite3_stmt* st = nullptr;
                 if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
                     continue;
@@ -64,6 +70,8 @@ qint64 rawRead(const QStringList& paths) {
                 sqlite3_finalize(st);
             }
         }
+        if (asTheCareers)
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     return cells;
@@ -130,7 +138,7 @@ int main(int argc, char* argv[]) {
         paths << folder.filePath(QLatin1String(s.fileName));
     QDir::setCurrent(league.path());
 
-    std::vector<double> raw, bare, opening, choosing, painting;
+    std::vector<double> raw, rawAsOurs, bare, opening, choosing, painting;
     QStringList players;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
@@ -139,6 +147,10 @@ int main(int argc, char* argv[]) {
         raw.push_back(t.nsecsElapsed() / 1e6);
         if (cells == 0)
             return 1;
+
+        t.restart();
+        rawRead(paths, true);
+        rawAsOurs.push_back(t.nsecsElapsed() / 1e6);
 
         t.restart();
         rawRead(paths);
@@ -173,6 +185,9 @@ int main(int argc, char* argv[]) {
     std::printf("%-58s %10.1f %10.1f %7.2f\n",
                 "  opening the window vs raw SQLite running the same reads", openMs, rawMs,
                 openMs / rawMs);
+    std::printf("%-58s %10.1f %10.1f %7.2f\n",
+                "  opening vs raw SQLite reading as the careers read", openMs, median(rawAsOurs),
+                openMs / median(rawAsOurs));
     std::printf("%-58s %10.1f %10.1f %7.2f\n",
                 "  opening vs the same reads and a bare window of its parts", openMs, median(bare),
                 openMs / median(bare));

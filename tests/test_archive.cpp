@@ -372,6 +372,9 @@ void ArchiveTest::stoppedCopyLeavesNothing() {
     if (stopAt == 0) {
         QCOMPARE(result.end, CopyEnd::Done);
         QCOMPARE(tablesOf(result.path), tablesOf(sessionFile));
+        // A file kept with a rollback journal is archived byte for byte, as its check compares.
+        if (!writeAheadLog)
+            QVERIFY(bytesOf(result.path) == bytesOf(sessionFile));
         return;
     }
     QCOMPARE(result.end, CopyEnd::Stopped);

@@ -129,7 +129,9 @@ ArchiveResult archiveSessionFile(const QString& sessionFile, const QString& leag
         way.checked = [&progress] { return progress(kWholeWay, kWholeWay); };
     }
     way.end = &result.end;
-    const Status s = copySessionFileTo(sessionFile, result.path, way);
+    // Reading every row of the copy as a backup is read took five times as long as the copy;
+    // an archived file is an untrusted session file, checked whole whenever it is read.
+    const Status s = copySessionFileTo(sessionFile, result.path, way, CopyCheck::SameBytes);
     if (s) {
         result.end = CopyEnd::Done;
         result.message = QStringLiteral("The session file \"%1\" was archived as \"%2\" in the "

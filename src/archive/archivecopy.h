@@ -37,11 +37,11 @@ QString archiveNameFromTyped(const QString& typed, QString* problem);
 QString freeArchiveName(const QString& folder, const QString& fileName);
 
 // How far an archive copy has come, in thousandths: the bytes copied take it to kCopied, the
-// check of the copy (which reads the whole file again and, with the copy forced to the disk,
-// takes twice as long as the copying) the rest of the way, in one step that cannot be watched.
+// check of the copy (read back and compared with the file; a file kept with a write-ahead log
+// read whole as a session file) the rest of the way, in one step that cannot be watched.
 struct ArchiveProgress {
     static constexpr qint64 kWhole = 1000;
-    static constexpr qint64 kCopied = 300;
+    static constexpr qint64 kCopied = 800;
     // About how long an archive copy of a file of that size takes on an ordinary machine.
     static qint64 expectedMs(qint64 bytes) { return bytes / (64 * 1024); }
 };
@@ -53,10 +53,12 @@ struct ArchiveResult {
 };
 
 // Copies one consistent state of the session file into the league folder's Archive folder (made
-// when missing) under fileName, checked as a backup is. A file of that name is never replaced:
-// end says DestinationTaken. progress is told how much of the way is done, its last report once
-// the copy has passed its check, and may stop the copy there as at any report (Stopped); a copy
-// that did not end Done leaves nothing in the folder, nor the folder when this made it.
+// when missing) under fileName, read back and compared with the file before it gets its name:
+// what the file holds is checked wherever an archived file is read. A file of that name is never
+// replaced: end says DestinationTaken. progress is told how much of the way is done, its last
+// report once the copy has passed its check, and may stop the copy there as at any report
+// (Stopped); a copy that did not end Done leaves nothing in the folder, nor the folder when this
+// made it.
 ArchiveResult archiveSessionFile(const QString& sessionFile, const QString& leagueFolder,
                                  const QString& fileName, const CopyProgress& progress = {});
 

@@ -1,5 +1,6 @@
 #include "careers/careers.h"
 
+#include "stats/numbertext.h"
 #include "stats/playerstats.h"
 
 #include <algorithm>
@@ -122,12 +123,31 @@ Career Careers::careerOf(const QString& player) const {
     return career;
 }
 
+namespace {
+
+// A week as weekBefore() orders weeks: its number where it is one, else its text.
+struct WeekOrder {
+    std::optional<double> number;
+    QString text;
+    bool operator<(const WeekOrder& other) const {
+        if (number && other.number)
+            return *number < *other.number;
+        if (number || other.number)
+            return number.has_value();
+        return text < other.text;
+    }
+};
+
+} // namespace
+
 std::vector<Rivalry> Careers::rivalriesOf(const QString& player) const {
     std::vector<Rivalry> rivals;
     const auto found = playerIndex_.constFind(player);
     if (found == playerIndex_.constEnd())
         return rivals;
     QHash<QString, int> index;
+    // The week of each rival's last meeting, as it is ordered.
+    std::vector<WeekOrder> lastWeeks;
     for (int n : nightsOf_[found.value()]) {
         const HistoryNight& night = history_.nights[n];
         const season::NightRecords& r = night.records;
@@ -136,13 +156,24 @@ std::vector<Rivalry> Careers::rivalriesOf(const QString& player) const {
         // an opponent's place in the list.
         const int playerText = static_cast<int>(r.texts.indexOf(player));
         std::vector<signed char> won(r.texts.size(), -2);
-        std::vector<int> rivalOf(r.texts.size(), -2);
-        for (const Meeting& m : night.meetings) {
+        // A week's number is read once per night, not at every meeting.
+        std::vector<std::optional<WeekOrder>> weeks(r.texts.size());
+        const auto weekOrder = [&](int text) -> const WeekOrder& {
+            std::optional<WeekOrder>& w = weeks[text];
+            if (!w)
+                w = WeekOrder{numeralValue(r.text(text)), r.text(text)};
+            return *w;
+        };
+        const QStringList& opponents = night.opponentTexts;
+        std::vector<int> rivalOf(opponents.size(), -2);
+        for (size_t i = 0; i < night.meetings.size(); ++i) {
+            const season::MatchRecord& m = r.matches[i];
             if (m.player != playerText)
                 continue;
-            int& place = rivalOf[m.opponent];
+            const Meeting& met = night.meetings[i];
+            int& place = rivalOf[met.opponent];
             if (place == -2) {
-                const QString& opponent = r.text(m.opponent);
+                const QString& opponent = opponents.at(met.opponent);
                 if (opponent.trimmed().isEmpty()) {
                     place = -1;
                 } else {
@@ -154,6 +185,7 @@ std::vector<Rivalry> Careers::rivalriesOf(const QString& player) const {
                         fresh.first = fresh.last = season;
                         fresh.lastWeek = r.text(m.week);
                         rivals.push_back(fresh);
+                        lastWeeks.push_back(weekOrder(m.week));
                     }
                     place = it.value();
                 }
@@ -171,11 +203,12 @@ std::vector<Rivalry> Careers::rivalriesOf(const QString& player) const {
             rival.lost += result == 0;
             // Nights come in season order and records in the order they were written; a later
             // record of an earlier week is not the last meeting.
-            if (season > rival.last ||
-                (season == rival.last && !season::weekBefore(r.text(m.week), rival.lastWeek))) {
+            const WeekOrder& week = weekOrder(m.week);
+            if (season > rival.last || (season == rival.last && !(week < lastWeeks[place]))) {
                 rival.last = season;
                 rival.lastWeek = r.text(m.week);
-                rival.lastRating = r.text(m.opRating);
+                lastWeeks[place] = week;
+                rival.lastRating = opponents.at(met.opRating);
             }
         }
     }

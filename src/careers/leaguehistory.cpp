@@ -1,6 +1,6 @@
 #include "careers/leaguehistory.h"
 
-#include "data/sqlitehandle.h"
+#include "data/querycatalogue.h"
 #include "season/sessionreader.h"
 
 #include <QDir>
@@ -59,14 +59,11 @@ std::optional<SeasonName> archivedSeasonName(const QString& fileName) {
 
 namespace {
 
-// The places of texts in a night's list, found by the bytes the file holds so that a text
-// already there is not made again; new texts are added to the list.
-class NightTexts {
+// The places of texts in a list, found by the bytes the file holds so that a text already there
+// is not made again.
+class TextPlaces {
 public:
-    explicit NightTexts(QStringList* texts) : texts_(texts) {
-        for (int i = 0; i < texts->size(); ++i)
-            ids_.insert(texts->at(i).toUtf8(), i);
-    }
+    explicit TextPlaces(QStringList* texts) : texts_(texts) {}
     int id(const season::StoredRow& row, int column) {
         const QByteArrayView utf8 = row.utf8(column);
         const QByteArray key = QByteArray::fromRawData(utf8.data() ? utf8.data() : "", utf8.size());
@@ -84,21 +81,20 @@ private:
     QHash<QByteArray, int> ids_;
 };
 
-Status readMeetings(season::SessionReader& reader, NightId night, HistoryNight* out) {
-    const QString table = QString::fromLatin1(tallowby::night(night).matchTable);
-    const Query query{QStringLiteral("Select Player, Opponent, OPRating, WinLose, Week From %1")
-                          .arg(sqlite::quoteIdentifier(table)),
-                      {},
-                      table};
-    NightTexts texts(&out->records.texts);
-    out->meetings.reserve(out->records.matches.size());
-    return reader.read(query, [&](const season::StoredRow& row) {
-        // As the standings: a record without a player is nobody's.
-        if (row.isNull(0))
-            return;
-        out->meetings.push_back({texts.id(row, 0), texts.id(row, 1), texts.id(row, 2),
-                                 texts.id(row, 3), texts.id(row, 4)});
-    });
+// A night's records as the standings read them, each with its opponent, in one pass over the
+// table: a second pass for the opponents would cost a quarter of reading the league.
+Status readNight(season::SessionReader& reader, NightId night, HistoryNight* out) {
+    constexpr int kOpponent = 8;
+    constexpr int kOpRating = 9;
+    TextPlaces texts(&out->opponentTexts);
+    return season::readNightRecords(
+        reader, night, &out->records, QueryId::NightPlayerMeetings,
+        [&](const season::StoredRow& row) {
+            // As the standings: a record without a player is nobody's, and is not kept.
+            if (row.isNull(0))
+                return;
+            out->meetings.push_back({texts.id(row, kOpponent), texts.id(row, kOpRating)});
+        });
 }
 
 // A failure of the engine in the middle of a file names the file, as the checks' own do.
@@ -119,13 +115,10 @@ Status readFile(const QString& path, int file, std::vector<HistoryNight>* nights
         HistoryNight night;
         night.file = file;
         night.night = n.id;
-        if (Status s = season::readNightRecords(reader, n.id, &night.records); !s)
+        if (Status s = readNight(reader, n.id, &night); !s)
             return naming(path, s);
-        // A night without a player's record has no meeting either.
         if (night.records.matches.empty())
             continue;
-        if (Status s = readMeetings(reader, n.id, &night); !s)
-            return naming(path, s);
         *matches += static_cast<int>(night.records.matches.size());
         read.push_back(std::move(night));
     }

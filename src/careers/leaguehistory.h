@@ -41,20 +41,19 @@ struct HistoryFile {
     int matches = 0;      // its match records with a player, on every night
 };
 
-// A match record as the head-to-head counts it: places in the night's texts.
+// What the head-to-head needs of a match record beyond what the standings read: places in
+// HistoryNight::opponentTexts.
 struct Meeting {
-    int player = 0;
     int opponent = 0;
     int opRating = 0;
-    int winLose = 0;
-    int week = 0;
 };
 
 struct HistoryNight {
     int file = 0; // in LeagueHistory::files
     NightId night = NightId::Monday;
-    season::NightRecords records; // as the season overview reads them
-    std::vector<Meeting> meetings;
+    season::NightRecords records;  // as the season overview reads them
+    std::vector<Meeting> meetings; // one for each of records.matches, in their order
+    QStringList opponentTexts;     // every distinct opponent's name and rating
 };
 
 struct LeagueHistory {

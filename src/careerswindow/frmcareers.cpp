@@ -245,6 +245,9 @@ frmCareers::frmCareers(SessionContext& context, QWidget* parent)
     chart_->setFocusPolicy(Qt::TabFocus);
     QChart* chart = chart_->chart();
     chart->legend()->hide();
+    // The player's name stands above the seasons and in the printed page's title: a title that
+    // changed with the player would lay the whole chart out again at every choice.
+    chart->setTitle(QStringLiteral("Percent by season"));
     chart->setMargins(QMargins(2, 2, 2, 2));
     line_ = new QLineSeries;
     line_->setName(QStringLiteral("Percent"));
@@ -500,12 +503,7 @@ void frmCareers::fillSeasons(const Career& career) {
 }
 
 void frmCareers::drawChart(const Career& career) {
-    // A fresh axis filled before it is shown: one shown lays the chart out again at each label.
-    auto* axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setTitleText(seasonAxis_->titleText());
-    axis->setLabelsFont(seasonAxis_->labelsFont());
-    axis->setStartValue(-0.5);
+    QStringList labels;
     QList<QPointF> points;
     // The second night of a session stands beside the first, unnamed: an axis's labels must
     // differ, and an invisible mark tells them apart.
@@ -515,24 +513,35 @@ void frmCareers::drawChart(const Career& career) {
         const CareerSeason& s = career.seasons[i];
         const bool again = s.season.place() == previous;
         previous = s.season.place();
-        const QString label = again ? QString(++unnamed, QChar(0x200B)) : shortSeasonName(s.season);
-        axis->append(label, static_cast<double>(i));
+        labels << (again ? QString(++unnamed, QChar(0x200B)) : shortSeasonName(s.season));
         if (!s.standing.percentage.isEmpty())
             points << QPointF(static_cast<double>(i), s.standing.percentage.toDouble());
     }
-    const double last = std::max<double>(1, static_cast<double>(career.seasons.size()) - 1);
-    axis->setRange(-0.5, last + 0.5);
-    QChart* chart = chart_->chart();
-    chart->removeAxis(seasonAxis_);
-    delete seasonAxis_;
-    seasonAxis_ = axis;
-    chart->addAxis(seasonAxis_, Qt::AlignBottom);
-    line_->attachAxis(seasonAxis_);
-    marks_->attachAxis(seasonAxis_);
+    // Players of one league mostly share their seasons: the axis they share stays, for an axis
+    // made anew lays its labels out and draws them afresh, most of what choosing a player costs.
+    if (labels != seasonAxis_->categoriesLabels()) {
+        // A fresh axis filled before it is shown: one shown lays the chart out again at each
+        // label.
+        auto* axis = new QCategoryAxis;
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        axis->setTitleText(seasonAxis_->titleText());
+        axis->setLabelsFont(seasonAxis_->labelsFont());
+        axis->setStartValue(-0.5);
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            axis->append(labels[i], static_cast<double>(i));
+        const double last = std::max<double>(1, static_cast<double>(labels.size()) - 1);
+        axis->setRange(-0.5, last + 0.5);
+        QChart* chart = chart_->chart();
+        chart->removeAxis(seasonAxis_);
+        delete seasonAxis_;
+        seasonAxis_ = axis;
+        chart->addAxis(seasonAxis_, Qt::AlignBottom);
+        line_->attachAxis(seasonAxis_);
+        marks_->attachAxis(seasonAxis_);
+    }
     line_->replace(points);
     marks_->replace(points);
     const QString title = QStringLiteral("%1: percent by season").arg(player_);
-    chart_->chart()->setTitle(title);
     QStringList read;
     for (const CareerSeason& s : career.seasons)
         read << QStringLiteral("%1 %2: %3")

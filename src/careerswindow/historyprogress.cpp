@@ -1,6 +1,7 @@
 #include "careerswindow/historyprogress.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QProgressDialog>
@@ -21,13 +22,24 @@ std::shared_ptr<const careers::Careers> readCareers(QWidget* parent, const QStri
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     careers::LeagueHistory history;
-    const careers::HistoryRead read = careers::readLeagueHistory(
-        leagueFolder, QDate::currentDate().year(), &history, [&progress](int done, int total) {
-            progress.setMaximum(total);
-            // A modal progress dialog lets its Cancel be pressed while it is given each value.
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        });
+    // A file takes about a millisecond to read; the window's events run each time the bar
+    // moves, which at every file would cost more than the reading. A few moves a second are as
+    // smooth to the eye and answer Cancel as soon.
+    constexpr qint64 kMoveEveryMs = 40;
+    QElapsedTimer sinceMoved;
+    sinceMoved.start();
+    const careers::HistoryRead read =
+        careers::readLeagueHistory(leagueFolder, QDate::currentDate().year(), &history,
+                                   [&progress, &sinceMoved](int done, int total) {
+                                       if (done < total && sinceMoved.elapsed() < kMoveEveryMs)
+                                           return true;
+                                       sinceMoved.restart();
+                                       progress.setMaximum(total);
+                                       // A modal progress dialog lets its Cancel be pressed while
+                                       // it is given each value.
+                                       progress.setValue(done);
+                                       return !progress.wasCanceled();
+                                   });
     if (read == careers::HistoryRead::Cancelled)
         return nullptr;
     return std::make_shared<const careers::Careers>(std::move(history));

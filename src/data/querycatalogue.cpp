@@ -153,6 +153,13 @@ Query buildQuery(QueryId id, NightId nightId, const QStringList& values, QueryUs
                          QLatin1String(kLowerRating), QLatin1String(kNoRating), matches),
                 {},
                 matches};
+    case QueryId::NightPlayerMeetings:
+        return {QStringLiteral("Select Player, WinLose, Score, Week, %1, %2, %3, %4, Opponent, "
+                               "OPRating From %5")
+                    .arg(QLatin1String(kEqualRating), QLatin1String(kHigherRating),
+                         QLatin1String(kLowerRating), QLatin1String(kNoRating), matches),
+                {},
+                matches};
     }
     return {};
 }

@@ -20,8 +20,9 @@ enum class QueryId {
     RosterAll,
     ClearWeekly,
     ClearMatches,
-    NightPlayerRecords, // every match record of the night, with the rating comparisons and none
-    NightPlayerOdds,    // the same, then Rating, OPRating and Race
+    NightPlayerRecords,  // every match record of the night, with the rating comparisons and none
+    NightPlayerOdds,     // the same, then Rating, OPRating and Race
+    NightPlayerMeetings, // the same as NightPlayerRecords, then Opponent and OPRating
 };
 
 // The match report qualifies Sunday's week column with the table's own spelling; the grid's

@@ -65,7 +65,8 @@ Status openForCopy(const QString& path, sqlite::OpenMode mode, Connection& db) {
 // under a read lock, which holds off every writer's commit; one kept with a write-ahead log has
 // its newest rows there, so the engine's own backup copies it, log included, and the copy is
 // turned into a file complete by itself.
-Status snapshotCopy(const QString& source, const QString& destination, const CopyWay& way = {}) {
+Status snapshotCopy(const QString& source, const QString& destination, const CopyWay& way = {},
+                    CopyCheck checked = CopyCheck::AsBackup) {
     Connection src;
     if (Status s = openForCopy(source, sqlite::OpenMode::ReadOnly, src); !s)
         return s;
@@ -85,6 +86,11 @@ Status snapshotCopy(const QString& source, const QString& destination, const Cop
             !s)
             return engineFailureStatus(src.get(), source, s.error());
         // The read lock holds until the connection closes as this returns.
+        if (checked == CopyCheck::SameBytes) {
+            CopyWay readBack = way;
+            readBack.readBack = true;
+            return copyFileTo(source, destination, readBack);
+        }
         return copyFileTo(source, destination, way, check);
     }
 
@@ -264,13 +270,13 @@ Status backupSessionFile(const QString& sessionFile, const QString& backup) {
     return snapshotCopy(sessionFile, backup);
 }
 
-Status copySessionFileTo(const QString& sessionFile, const QString& destination,
-                         const CopyWay& way) {
+Status copySessionFileTo(const QString& sessionFile, const QString& destination, const CopyWay& way,
+                         CopyCheck check) {
     if (const QString league = leagueFileMessage(destination, sessionFile); !league.isEmpty())
         return Status::failure(league);
     if (const SessionFileCheck head = checkSessionFileHeader(sessionFile); !head.ok())
         return Status::failure(head.message);
-    return snapshotCopy(sessionFile, destination, way);
+    return snapshotCopy(sessionFile, destination, way, check);
 }
 
 Status restoreSessionFile(const QString& backup, const QString& sessionFile) {

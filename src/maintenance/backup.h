@@ -25,10 +25,21 @@ QString leagueFileMessage(const QString& path, const QString& sessionFile);
 // its place; a file already there is replaced, unless it is one of the league's session files.
 Status backupSessionFile(const QString& sessionFile, const QString& backup);
 
+// How a copy is checked before it takes its name.
+enum class CopyCheck {
+    // As a backup is: the copy read as a session file, every row of it.
+    AsBackup,
+    // The copy read back and compared byte for byte with the file, under the read lock it was
+    // copied under: the copy is the file as it was, whatever the file holds, which is checked
+    // wherever the copy is read. A file kept with a write-ahead log is copied by the engine,
+    // not byte for byte, and is checked as a backup is.
+    SameBytes,
+};
+
 // The same copy into a new file at destination, in the given way (a file already there kept,
 // the progress told, a stop on request).
-Status copySessionFileTo(const QString& sessionFile, const QString& destination,
-                         const CopyWay& way);
+Status copySessionFileTo(const QString& sessionFile, const QString& destination, const CopyWay& way,
+                         CopyCheck check = CopyCheck::AsBackup);
 
 // Copies the backup over the session file, but only a backup that passes checkBackupFile: any
 // other file would cost the season's records.

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -25,6 +26,8 @@ namespace tallowby {
 namespace {
 
 constexpr qint64 kChunkSize = 64 * 1024;
+// A copy is compared with its file this much at a time.
+constexpr qint64 kCompareChunkSize = 256 * 1024;
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -311,7 +314,38 @@ Status copyFileTo(const QString& source, const QString& destination, const CopyW
         *expectedSize = total;
         return {};
     };
-    return writeFileTo(destination, bytes, way, check);
+    if (!way.readBack)
+        return writeFileTo(destination, bytes, way, check);
+    // Read through the handle the copy was made by: closing another handle of the file would
+    // drop every lock this process holds on it, and a caller's lock keeps it as it was copied.
+    const auto sameBytes = [&](const QString& temporary) -> Status {
+        const auto failed = [&](const QString& reason) {
+            return Status::failure(
+                QStringLiteral("The copy of \"%1\" did not pass its check, so nothing was "
+                               "replaced: %2")
+                    .arg(native(source), reason));
+        };
+        QFile copy(temporary);
+        if (!copy.open(QIODevice::ReadOnly) || !in.seek(0))
+            return failed(copy.isOpen() ? in.errorString() : copy.errorString());
+        if (copy.size() != in.size())
+            return failed(QStringLiteral("it is not as long as the file."));
+        QByteArray original(kCompareChunkSize, Qt::Uninitialized);
+        QByteArray written(kCompareChunkSize, Qt::Uninitialized);
+        for (;;) {
+            const qint64 a = in.read(original.data(), kCompareChunkSize);
+            const qint64 b = copy.read(written.data(), kCompareChunkSize);
+            if (a < 0 || b < 0)
+                return failed(a < 0 ? in.errorString() : copy.errorString());
+            if (a != b || std::memcmp(original.constData(), written.constData(), size_t(a)) != 0)
+                return failed(QStringLiteral("it does not read back as the file it was copied "
+                                             "from."));
+            if (a == 0)
+                break;
+        }
+        return check ? check(temporary) : Status{};
+    };
+    return writeFileTo(destination, bytes, way, sameBytes);
 }
 
 } // namespace tallowby

@@ -31,6 +31,9 @@ struct CopyWay {
     CopyProgress progress;
     // Asked once the copy has passed its check, before it gets its name; false stops it.
     std::function<bool()> checked;
+    // A copy of a file is read back from the disk and compared byte for byte with the file,
+    // read again through the handle it was copied by, before any other check.
+    bool readBack = false;
     CopyEnd* end = nullptr; // set to how the copy ended, when given
 };
 

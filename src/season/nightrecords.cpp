@@ -73,7 +73,7 @@ void NightRecords::clear() {
 
 namespace {
 
-Status readInto(SessionReader& reader, NightId night, NightRecords* records,
+Status readInto(SessionReader& reader, NightId night, NightRecords* records, QueryId query,
                 const std::function<void(const StoredRow&)>& eachRecord) {
     std::vector<int> weekly;
     Status s = reader.read(buildQuery(QueryId::WeeklyAll, night), [&](const StoredRow& row) {
@@ -85,7 +85,6 @@ Status readInto(SessionReader& reader, NightId night, NightRecords* records,
     if (!s)
         return s;
     TextPool pool(&records->texts);
-    const QueryId query = eachRecord ? QueryId::NightPlayerOdds : QueryId::NightPlayerRecords;
     return reader.read(buildQuery(query, night), [&](const StoredRow& row) {
         if (eachRecord)
             eachRecord(row);
@@ -108,13 +107,18 @@ Status readNightRecords(const QString& path, NightId night, NightRecords* out) {
 }
 
 Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out) {
-    return readNightRecords(reader, night, out, {});
+    return readNightRecords(reader, night, out, QueryId::NightPlayerRecords, {});
 }
 
 Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out,
                         const std::function<void(const StoredRow&)>& eachRecord) {
+    return readNightRecords(reader, night, out, QueryId::NightPlayerOdds, eachRecord);
+}
+
+Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out, QueryId query,
+                        const std::function<void(const StoredRow&)>& eachRecord) {
     out->clear();
-    Status s = reader.status() ? readInto(reader, night, out, eachRecord) : reader.status();
+    Status s = reader.status() ? readInto(reader, night, out, query, eachRecord) : reader.status();
     if (!s)
         out->clear();
     return s;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
+#include "data/querycatalogue.h"
 #include "data/status.h"
 
 #include <QStringList>
@@ -60,6 +61,11 @@ Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out)
 // The same, with each match record (one without a player too) handed on in the same pass with
 // its Rating, OPRating and Race as columns 8, 9 and 10 of the row, for a reader that weighs them.
 Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out,
+                        const std::function<void(const StoredRow&)>& eachRecord);
+
+// The same through another query of the night's records whose first eight columns are those of
+// NightPlayerRecords (NightPlayerOdds, NightPlayerMeetings).
+Status readNightRecords(SessionReader& reader, NightId night, NightRecords* out, QueryId query,
                         const std::function<void(const StoredRow&)>& eachRecord);
 
 } // namespace tallowby::season

@@ -41,6 +41,7 @@ private:
 class SessionReader {
 public:
     // Opens read-only after the header and table checks; the status says why it could not.
+    // Every read sees the same state of the file, until the reader is gone.
     explicit SessionReader(const QString& path);
     ~SessionReader();
     SessionReader(const SessionReader&) = delete;
