@@ -21,6 +21,7 @@ class QToolBar;
 namespace tallowby {
 
 class Commands;
+class FileCommands;
 class ContextViews;
 class DataGrid;
 class GamesPanel;
@@ -59,19 +60,21 @@ public:
     const WindowFace& face() const { return face_; }
     // The window's commands: the parts that answer one connect to its action.
     Commands& commands() const { return *commands_; }
+    // The commands on the session file as a whole (Clear, Backup, Restore).
+    FileCommands& files() const { return *files_; }
     WindowState state() const;
     std::optional<SessionId> currentSession() const { return context_->session(); }
     std::optional<NightId> currentNight() const { return context_->selectedNight(); }
 
     // Views.
-    Status weeklyView();
+    Outcome weeklyView();
     // The Weekly View command (menu, F5, toolbar): Edit Games stands on a match of the view it
     // leaves and closes with it, its edit written first; an edit that cannot be written keeps
     // the panel open and the view as it was.
-    Status weeklyViewCommand();
+    Outcome weeklyViewCommand();
     // A click on a row of the grid, by its place (-1 when no cell was hit).
-    Status gridClick(int row, int column);
-    Status gridDoubleClick();
+    Outcome gridClick(int row, int column);
+    Outcome gridDoubleClick();
     void nightClicked(NightId night);
     // Another window wrote a week of a night: that night is read anew in the weekly view with the
     // week as the current row, its team points counted and the roster list refilled.
@@ -113,14 +116,11 @@ public:
     // on without the edit.
     bool writePendingEdits(const QString& goOnQuestion);
 
-    // After a clear: the emptied night in the weekly view, and no figures of the removed records.
-    void showClearedNight();
-
     // After Undo or Redo: the records shown read again as the file now holds them.
     void showReplayedRecords();
 
-    // Shows a failure with its reason; a failure without a reason was already shown.
-    void reportFailure(const Status& status);
+    // Shows a failure with its reason, unless the command told it already.
+    void reportFailure(const Outcome& outcome);
 
 signals:
     // The records shown, the open session or the selected night may have changed: after a
@@ -169,6 +169,7 @@ private:
     PlayersPanel* playersPanel_ = nullptr;
     Commands* commands_ = nullptr;
     std::unique_ptr<RecordCommands> records_;
+    std::unique_ptr<FileCommands> files_;
 };
 
 } // namespace tallowby
