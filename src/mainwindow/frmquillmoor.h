@@ -143,6 +143,7 @@ private:
     void buildPanels();
     void buildMenus();
     void buildToolbar();
+    template <typename Report> void runReport(Report report);
     void fillRoster(const QString& path);
     // The names of the roster list, as it was last filled.
     QStringList rosterNames() const;
