@@ -126,7 +126,8 @@ void SessionCommandsTest::pendingEditsUnderEachPolicy() {
     ScriptedPrompts prompts;
     prompts.expectMessage(Answer(answer));
 
-    const Outcome outcome = writeEdits({&s.weekly, &s.roster}, policy, QStringLiteral("Go on?"));
+    const CommandOutcome outcome =
+        writeEdits({&s.weekly, &s.roster}, policy, QStringLiteral("Go on?"));
     QCOMPARE(outcome.ok(), goesOn);
     QCOMPARE(outcome.wasTold(), !goesOn);
     QCOMPARE(s.weekly.hasPendingEdit(), refusedStays);

@@ -84,7 +84,7 @@ bool frmQuillmoor::writePendingEdits(const QString& goOnQuestion) {
     return writeEdits({data1_, data2_, data3_}, OnRefusedEdit::Ask, goOnQuestion).ok();
 }
 
-void frmQuillmoor::reportFailure(const Outcome& outcome) {
+void frmQuillmoor::reportFailure(const CommandOutcome& outcome) {
     showFailure(outcome);
 }
 

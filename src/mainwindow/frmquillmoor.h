@@ -67,14 +67,14 @@ public:
     std::optional<NightId> currentNight() const { return context_->selectedNight(); }
 
     // Views.
-    Outcome weeklyView();
+    CommandOutcome weeklyView();
     // The Weekly View command (menu, F5, toolbar): Edit Games stands on a match of the view it
     // leaves and closes with it, its edit written first; an edit that cannot be written keeps
     // the panel open and the view as it was.
-    Outcome weeklyViewCommand();
+    CommandOutcome weeklyViewCommand();
     // A click on a row of the grid, by its place (-1 when no cell was hit).
-    Outcome gridClick(int row, int column);
-    Outcome gridDoubleClick();
+    CommandOutcome gridClick(int row, int column);
+    CommandOutcome gridDoubleClick();
     void nightClicked(NightId night);
     // Another window wrote a week of a night: that night is read anew in the weekly view with the
     // week as the current row, its team points counted and the roster list refilled.
@@ -120,7 +120,7 @@ public:
     void showReplayedRecords();
 
     // Shows a failure with its reason, unless the command told it already.
-    void reportFailure(const Outcome& outcome);
+    void reportFailure(const CommandOutcome& outcome);
 
 signals:
     // The records shown, the open session or the selected night may have changed: after a

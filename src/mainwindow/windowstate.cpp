@@ -150,19 +150,19 @@ WindowState frmQuillmoor::state() const {
 }
 
 // The commands on the records run without the window; it shows what they did.
-Outcome frmQuillmoor::weeklyView() {
+CommandOutcome frmQuillmoor::weeklyView() {
     return records_->weeklyView();
 }
 
-Outcome frmQuillmoor::weeklyViewCommand() {
+CommandOutcome frmQuillmoor::weeklyViewCommand() {
     return records_->weeklyViewCommand();
 }
 
-Outcome frmQuillmoor::gridClick(int row, int column) {
+CommandOutcome frmQuillmoor::gridClick(int row, int column) {
     return records_->gridClick(row, column);
 }
 
-Outcome frmQuillmoor::gridDoubleClick() {
+CommandOutcome frmQuillmoor::gridDoubleClick() {
     return records_->gridDoubleClick();
 }
 

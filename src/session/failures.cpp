@@ -5,15 +5,15 @@
 
 namespace tallowby {
 
-void showFailure(const Outcome& outcome) {
+void showFailure(const CommandOutcome& outcome) {
     if (outcome.status().ok())
         return;
     prompts().message(
         {outcome.status().error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
 }
 
-Outcome writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit policy,
-                   const QString& question) {
+CommandOutcome writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit policy,
+                          const QString& question) {
     for (BoundSource* source : sources) {
         if (!source->hasPendingEdit())
             continue;
@@ -26,7 +26,7 @@ Outcome writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit po
                  QStringLiteral("Tallowby"), Buttons::YesNo, Icon::Critical,
                  DefaultButton::Second});
             if (a != Answer::Yes)
-                return Outcome::told(); // the user chose to stay
+                return CommandOutcome::told(); // the user chose to stay
             source->cancelPending();
             continue;
         }
@@ -39,7 +39,7 @@ Outcome writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit po
             {QStringLiteral("Your change could not be saved:\n%1%2").arg(s.error(), kept),
              QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
         if (policy == OnRefusedEdit::Stop)
-            return Outcome::told();
+            return CommandOutcome::told();
     }
     return {};
 }

@@ -13,13 +13,13 @@ class BoundSource;
 
 // How a command ended: done, failed with a reason still to be shown, or stopped on an edit the
 // file refused, which the user was shown as it was refused (or chose to stay with).
-class Outcome {
+class CommandOutcome {
 public:
-    Outcome() = default;
+    CommandOutcome() = default;
     // A step's status: done, or a failure still to be told.
-    Outcome(Status status) : status_(std::move(status)) {}
-    static Outcome told() {
-        Outcome o;
+    CommandOutcome(Status status) : status_(std::move(status)) {}
+    static CommandOutcome told() {
+        CommandOutcome o;
         o.told_ = true;
         return o;
     }
@@ -37,7 +37,7 @@ private:
 };
 
 // Shows a failure with its reason, unless it was told already.
-void showFailure(const Outcome& outcome);
+void showFailure(const CommandOutcome& outcome);
 
 // What a command does when the file refuses an edit it writes first: it is shown at once (what
 // was typed stays in the fields), then
@@ -48,11 +48,11 @@ enum class OnRefusedEdit {
 };
 // The one way the commands write what was typed before they run: each source's pending edit in
 // turn, with the policy the command asks for.
-Outcome writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit policy,
-                   const QString& question = {});
+CommandOutcome writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit policy,
+                          const QString& question = {});
 
 // A step that the command goes on past when it fails, as its design asks: what the window then
 // shows (the record as it is in the file) is what the user needs to see.
-inline void goOnPast(const Outcome&) {}
+inline void goOnPast(const CommandOutcome&) {}
 
 } // namespace tallowby

@@ -217,6 +217,9 @@ bool FileCommands::runCopy(Copy copy) {
     const FileIdentity before = fileIdentity(sessionFile);
     busy_(true);
     Engine::instance().closeAllEngineObjects();
+    // The steps to take back were of the file as it was open; a copy made or put back of it
+    // leaves nothing they could be taken back on.
+    context_.document().forgetSteps();
     const Status status = command.restore ? restoreSessionFile(typed, sessionFile)
                                           : backupSessionFile(sessionFile, typed);
     busy_(false);

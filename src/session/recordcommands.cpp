@@ -98,7 +98,7 @@ RecordCommands::RecordCommands(SessionContext& context, BoundSource& weekly, Bou
 // edit that cannot be written is the exception: it is told once up front rather than passed over
 // by each move that tries it again.
 
-Outcome RecordCommands::weeklyView() {
+CommandOutcome RecordCommands::weeklyView() {
     Figures blank = context_.figures();
     blank.clearTeamPoints();
     // The player figures go out of sight and keep their texts.
@@ -109,7 +109,7 @@ Outcome RecordCommands::weeklyView() {
     if (!n)
         return Status::failure(QStringLiteral("No league night is selected."));
     context_.setShownNight(n);
-    if (Outcome o = writeEdits({&weekly_}, OnRefusedEdit::Stop); !o)
+    if (CommandOutcome o = writeEdits({&weekly_}, OnRefusedEdit::Stop); !o)
         return o;
     weekly_.setRecordSource(buildQuery(QueryId::WeeklyAll, *n));
     if (Status s = weekly_.refresh(); !s)
@@ -119,8 +119,8 @@ Outcome RecordCommands::weeklyView() {
     return {};
 }
 
-Outcome RecordCommands::weeklyViewCommand() {
-    if (Outcome o = writeEdits({&games_}, OnRefusedEdit::Stop); !o)
+CommandOutcome RecordCommands::weeklyViewCommand() {
+    if (CommandOutcome o = writeEdits({&games_}, OnRefusedEdit::Stop); !o)
         return o;
     panels_.hideGamesPanel();
     return weeklyView();
@@ -128,7 +128,7 @@ Outcome RecordCommands::weeklyViewCommand() {
 
 // A click anywhere on a row stands for that row's record: its week and its player are read from
 // the row, not from the cell that happened to be under the mouse.
-Outcome RecordCommands::gridClick(int row, int column) {
+CommandOutcome RecordCommands::gridClick(int row, int column) {
     const auto rowText = [this, row, column](const char* name) {
         const int c = weekly_.columnIndex(QLatin1String(name));
         return weekly_.cellText(row, c >= 0 ? c : column);
@@ -144,7 +144,7 @@ Outcome RecordCommands::gridClick(int row, int column) {
         return {};
     if (context_.weekMatchesMode()) {
         panels_.showGamesPanel();
-        if (Outcome o = writeEdits({&games_}, OnRefusedEdit::Stop); !o)
+        if (CommandOutcome o = writeEdits({&games_}, OnRefusedEdit::Stop); !o)
             return o;
         games_.setRecordSource(
             buildQuery(QueryId::PlayerGameOfWeek, *n, {rowText("Player"), week}));
@@ -158,7 +158,7 @@ Outcome RecordCommands::gridClick(int row, int column) {
         return {};
     }
     panels_.showWeeklyPanel();
-    if (Outcome o = writeEdits({&weekly_}, OnRefusedEdit::Stop); !o)
+    if (CommandOutcome o = writeEdits({&weekly_}, OnRefusedEdit::Stop); !o)
         return o;
     weekly_.setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {week}));
     if (Status s = weekly_.refresh(); !s)
@@ -169,7 +169,7 @@ Outcome RecordCommands::gridClick(int row, int column) {
     return {};
 }
 
-Outcome RecordCommands::gridDoubleClick() {
+CommandOutcome RecordCommands::gridDoubleClick() {
     if (context_.weekMatchesMode() || context_.figures().playerStatsShown)
         return {};
     panels_.hideWeeklyPanel();
@@ -177,7 +177,7 @@ Outcome RecordCommands::gridDoubleClick() {
     const std::optional<NightId> n = context_.selectedNight();
     if (!n)
         return {};
-    if (Outcome o = writeEdits({&weekly_}, OnRefusedEdit::Stop); !o)
+    if (CommandOutcome o = writeEdits({&weekly_}, OnRefusedEdit::Stop); !o)
         return o;
     weekly_.setRecordSource(buildQuery(QueryId::MatchesOfWeek, *n, {lastClickedWeek_}));
     if (Status s = weekly_.refresh(); !s)
@@ -189,14 +189,14 @@ Outcome RecordCommands::gridDoubleClick() {
 
 // Every command works on the night selected, so a chosen night is shown at once: the grid, the
 // panels and the figures then never belong to a night other than the one the option names.
-Outcome RecordCommands::chooseNight(NightId id) {
+CommandOutcome RecordCommands::chooseNight(NightId id) {
     const std::optional<NightId> shown = context_.shownNight();
     context_.setSelectedNight(id);
     if (shown == id)
         return {};
     const Query shownSource = weekly_.recordSource();
     // Edit Games stands on a match of the night shown so far: it closes with that night.
-    Outcome s = writeEdits({&games_}, OnRefusedEdit::Stop);
+    CommandOutcome s = writeEdits({&games_}, OnRefusedEdit::Stop);
     if (s)
         s = weeklyView();
     if (s) {
