@@ -77,11 +77,9 @@ frmQuillmoor::~frmQuillmoor() {
 }
 
 bool frmQuillmoor::writePendingEdits() {
-    return writePendingEdits(QStringLiteral("Close anyway and lose the edit?"));
-}
-
-bool frmQuillmoor::writePendingEdits(const QString& goOnQuestion) {
-    return writeEdits({data1_, data2_, data3_}, OnRefusedEdit::Ask, goOnQuestion).ok();
+    return writeEdits({data1_, data2_, data3_}, OnRefusedEdit::Ask,
+                      QStringLiteral("Close anyway and lose the edit?"))
+        .ok();
 }
 
 void frmQuillmoor::reportFailure(const CommandOutcome& outcome) {

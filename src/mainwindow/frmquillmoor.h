@@ -112,9 +112,6 @@ public:
     // Writes every pending edit before the window goes away; false when the user chose to keep
     // the window because an edit could not be written.
     bool writePendingEdits();
-    // The same before another command that needs them written; the question asks whether to go
-    // on without the edit.
-    bool writePendingEdits(const QString& goOnQuestion);
 
     // After Undo or Redo: the records shown read again as the file now holds them.
     void showReplayedRecords();
