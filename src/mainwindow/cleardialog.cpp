@@ -1,11 +1,7 @@
 #include "mainwindow/cleardialog.h"
 
-#include "data/sessionstore.h"
-#include "maintenance/clearnight.h"
 #include "mainwindow/frmquillmoor.h"
-#include "platform/prompts.h"
-#include "session/sessiondocument.h"
-#include "widgets/hourglass.h"
+#include "session/filecommands.h"
 #include "widgets/twips.h"
 
 #include <QCloseEvent>
@@ -88,40 +84,17 @@ ClearDialog* ClearDialog::of(const frmQuillmoor* window) {
 }
 
 void ClearDialog::okClicked() {
-    if (window_ && !window_->writePendingEdits(QStringLiteral("Clear anyway and lose the edit?")))
-        return;
-    if (!target_ || !window_) {
-        prompts().message({QStringLiteral("The records could not be removed.\nNo session is open."),
-                           QStringLiteral("Clear Records"), Buttons::Ok, Icon::Critical});
+    if (!window_) {
         unload();
         return;
     }
-    const auto [open, selected] = *target_;
-    Status status;
-    {
-        Hourglass hourglass;
-        // Through the open session's store, so that the clear is a step Undo can take back.
-        const QString path = workingDirectoryPath(session(open));
-        SessionDocument& document = window_->context().document();
-        if (document.filePath() == path) {
-            if (SessionStore* store = document.store(&status))
-                status = clearNight(*store, selected);
-        } else {
-            status = clearNight(path, selected);
-        }
-    }
-    if (!status) {
-        prompts().message({QStringLiteral("The records of %1 could not be removed; all of them "
-                                          "are kept.")
-                                   .arg(QString::fromLatin1(night(selected).dayName)) +
-                               QLatin1Char('\n') + status.error(),
-                           QStringLiteral("Clear Records"), Buttons::Ok, Icon::Critical});
-    }
+    FileCommands& files = window_->files();
+    const FileCommands::ClearEnd end = files.clearNight(target_);
+    if (end == FileCommands::ClearEnd::Stayed)
+        return;
     unload();
-    if (status) {
-        window_->showClearedNight();
-        window_->context().announceRecordsChanged();
-    }
+    if (end == FileCommands::ClearEnd::Cleared)
+        files.showClearedNight();
 }
 
 void ClearDialog::cancelClicked() {

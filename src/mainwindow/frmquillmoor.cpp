@@ -7,7 +7,9 @@
 #include "mainwindow/resize.h"
 #include "platform/prompts.h"
 #include "session/failures.h"
+#include "session/filecommands.h"
 #include "stats/recordvalues.h"
+#include "widgets/hourglass.h"
 #include "widgets/taborder.h"
 #include "widgets/twips.h"
 
@@ -18,6 +20,20 @@
 #include <QPointer>
 
 namespace tallowby {
+
+namespace {
+
+// The hourglass over the program's windows from busy(true) until busy(false).
+std::function<void(bool)> hourglassWhileBusy() {
+    return [hourglass = std::shared_ptr<Hourglass>()](bool on) mutable {
+        if (on)
+            hourglass = std::make_shared<Hourglass>();
+        else
+            hourglass.reset();
+    };
+}
+
+} // namespace
 
 frmQuillmoor::frmQuillmoor() {
     setObjectName(QStringLiteral("frmQuillmoor"));
@@ -41,6 +57,8 @@ frmQuillmoor::frmQuillmoor() {
     records_ = std::make_unique<RecordCommands>(*context_, *data1_, *data2_,
                                                 static_cast<PanelView&>(*this),
                                                 [this] { return rosterNames(); });
+    files_ = std::make_unique<FileCommands>(*context_, *records_, *data1_, *data2_, *data3_,
+                                            hourglassWhileBusy());
     nameFieldsAndFigures(*this);
     buildPanels();
     new GridRoom(grid_, face_.Frame2);
@@ -59,15 +77,13 @@ frmQuillmoor::~frmQuillmoor() {
 }
 
 bool frmQuillmoor::writePendingEdits() {
-    return writePendingEdits(QStringLiteral("Close anyway and lose the edit?"));
+    return writeEdits({data1_, data2_, data3_}, OnRefusedEdit::Ask,
+                      QStringLiteral("Close anyway and lose the edit?"))
+        .ok();
 }
 
-bool frmQuillmoor::writePendingEdits(const QString& goOnQuestion) {
-    return writeEdits({data1_, data2_, data3_}, OnRefusedEdit::Ask, goOnQuestion).ok();
-}
-
-void frmQuillmoor::reportFailure(const Status& status) {
-    showFailure(status);
+void frmQuillmoor::reportFailure(const CommandOutcome& outcome) {
+    showFailure(outcome);
 }
 
 void frmQuillmoor::changeSession() {

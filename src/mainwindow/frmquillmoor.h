@@ -21,6 +21,7 @@ class QToolBar;
 namespace tallowby {
 
 class Commands;
+class FileCommands;
 class ContextViews;
 class DataGrid;
 class GamesPanel;
@@ -59,19 +60,21 @@ public:
     const WindowFace& face() const { return face_; }
     // The window's commands: the parts that answer one connect to its action.
     Commands& commands() const { return *commands_; }
+    // The commands on the session file as a whole (Clear, Backup, Restore).
+    FileCommands& files() const { return *files_; }
     WindowState state() const;
     std::optional<SessionId> currentSession() const { return context_->session(); }
     std::optional<NightId> currentNight() const { return context_->selectedNight(); }
 
     // Views.
-    Status weeklyView();
+    CommandOutcome weeklyView();
     // The Weekly View command (menu, F5, toolbar): Edit Games stands on a match of the view it
     // leaves and closes with it, its edit written first; an edit that cannot be written keeps
     // the panel open and the view as it was.
-    Status weeklyViewCommand();
+    CommandOutcome weeklyViewCommand();
     // A click on a row of the grid, by its place (-1 when no cell was hit).
-    Status gridClick(int row, int column);
-    Status gridDoubleClick();
+    CommandOutcome gridClick(int row, int column);
+    CommandOutcome gridDoubleClick();
     void nightClicked(NightId night);
     // Another window wrote a week of a night: that night is read anew in the weekly view with the
     // week as the current row, its team points counted and the roster list refilled.
@@ -109,18 +112,12 @@ public:
     // Writes every pending edit before the window goes away; false when the user chose to keep
     // the window because an edit could not be written.
     bool writePendingEdits();
-    // The same before another command that needs them written; the question asks whether to go
-    // on without the edit.
-    bool writePendingEdits(const QString& goOnQuestion);
-
-    // After a clear: the emptied night in the weekly view, and no figures of the removed records.
-    void showClearedNight();
 
     // After Undo or Redo: the records shown read again as the file now holds them.
     void showReplayedRecords();
 
-    // Shows a failure with its reason; a failure without a reason was already shown.
-    void reportFailure(const Status& status);
+    // Shows a failure with its reason, unless the command told it already.
+    void reportFailure(const CommandOutcome& outcome);
 
 signals:
     // The records shown, the open session or the selected night may have changed: after a
@@ -143,6 +140,7 @@ private:
     void buildPanels();
     void buildMenus();
     void buildToolbar();
+    template <typename Report> void runReport(Report report);
     void fillRoster(const QString& path);
     // The names of the roster list, as it was last filled.
     QStringList rosterNames() const;
@@ -169,6 +167,7 @@ private:
     PlayersPanel* playersPanel_ = nullptr;
     Commands* commands_ = nullptr;
     std::unique_ptr<RecordCommands> records_;
+    std::unique_ptr<FileCommands> files_;
 };
 
 } // namespace tallowby

@@ -22,7 +22,7 @@ void frmQuillmoor::buildMenus() {
         {Command::Exit, [](frmQuillmoor&) { Application::instance().exit(); }},
         {Command::WeeklyView,
          [](frmQuillmoor& w) {
-             const Status s = w.weeklyViewCommand();
+             const CommandOutcome s = w.weeklyViewCommand();
              // From the toolbar a Weekly View that fails ends without a word.
              if (!w.commands_->quiet())
                  w.reportFailure(s);

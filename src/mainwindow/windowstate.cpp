@@ -150,19 +150,19 @@ WindowState frmQuillmoor::state() const {
 }
 
 // The commands on the records run without the window; it shows what they did.
-Status frmQuillmoor::weeklyView() {
+CommandOutcome frmQuillmoor::weeklyView() {
     return records_->weeklyView();
 }
 
-Status frmQuillmoor::weeklyViewCommand() {
+CommandOutcome frmQuillmoor::weeklyViewCommand() {
     return records_->weeklyViewCommand();
 }
 
-Status frmQuillmoor::gridClick(int row, int column) {
+CommandOutcome frmQuillmoor::gridClick(int row, int column) {
     return records_->gridClick(row, column);
 }
 
-Status frmQuillmoor::gridDoubleClick() {
+CommandOutcome frmQuillmoor::gridDoubleClick() {
     return records_->gridDoubleClick();
 }
 

@@ -5,14 +5,15 @@
 
 namespace tallowby {
 
-void showFailure(const Status& status) {
-    if (status.ok() || status.error().isEmpty())
+void showFailure(const CommandOutcome& outcome) {
+    if (outcome.status().ok())
         return;
-    prompts().message({status.error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
+    prompts().message(
+        {outcome.status().error(), QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
 }
 
-Status writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit policy,
-                  const QString& question) {
+CommandOutcome writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit policy,
+                          const QString& question) {
     for (BoundSource* source : sources) {
         if (!source->hasPendingEdit())
             continue;
@@ -25,7 +26,7 @@ Status writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit pol
                  QStringLiteral("Tallowby"), Buttons::YesNo, Icon::Critical,
                  DefaultButton::Second});
             if (a != Answer::Yes)
-                return Status::failure(QString()); // the user chose to stay
+                return CommandOutcome::told(); // the user chose to stay
             source->cancelPending();
             continue;
         }
@@ -38,7 +39,7 @@ Status writeEdits(std::initializer_list<BoundSource*> sources, OnRefusedEdit pol
             {QStringLiteral("Your change could not be saved:\n%1%2").arg(s.error(), kept),
              QStringLiteral("Tallowby"), Buttons::Ok, Icon::Critical});
         if (policy == OnRefusedEdit::Stop)
-            return Status::failure(QString()); // already told
+            return CommandOutcome::told();
     }
     return {};
 }

@@ -98,7 +98,7 @@ RecordCommands::RecordCommands(SessionContext& context, BoundSource& weekly, Bou
 // edit that cannot be written is the exception: it is told once up front rather than passed over
 // by each move that tries it again.
 
-Status RecordCommands::weeklyView() {
+CommandOutcome RecordCommands::weeklyView() {
     Figures blank = context_.figures();
     blank.clearTeamPoints();
     // The player figures go out of sight and keep their texts.
@@ -109,8 +109,8 @@ Status RecordCommands::weeklyView() {
     if (!n)
         return Status::failure(QStringLiteral("No league night is selected."));
     context_.setShownNight(n);
-    if (Status s = writeEdits({&weekly_}, OnRefusedEdit::Stop); !s)
-        return s;
+    if (CommandOutcome o = writeEdits({&weekly_}, OnRefusedEdit::Stop); !o)
+        return o;
     weekly_.setRecordSource(buildQuery(QueryId::WeeklyAll, *n));
     if (Status s = weekly_.refresh(); !s)
         return s;
@@ -119,16 +119,16 @@ Status RecordCommands::weeklyView() {
     return {};
 }
 
-Status RecordCommands::weeklyViewCommand() {
-    if (Status s = writeEdits({&games_}, OnRefusedEdit::Stop); !s)
-        return s;
+CommandOutcome RecordCommands::weeklyViewCommand() {
+    if (CommandOutcome o = writeEdits({&games_}, OnRefusedEdit::Stop); !o)
+        return o;
     panels_.hideGamesPanel();
     return weeklyView();
 }
 
 // A click anywhere on a row stands for that row's record: its week and its player are read from
 // the row, not from the cell that happened to be under the mouse.
-Status RecordCommands::gridClick(int row, int column) {
+CommandOutcome RecordCommands::gridClick(int row, int column) {
     const auto rowText = [this, row, column](const char* name) {
         const int c = weekly_.columnIndex(QLatin1String(name));
         return weekly_.cellText(row, c >= 0 ? c : column);
@@ -144,8 +144,8 @@ Status RecordCommands::gridClick(int row, int column) {
         return {};
     if (context_.weekMatchesMode()) {
         panels_.showGamesPanel();
-        if (Status s = writeEdits({&games_}, OnRefusedEdit::Stop); !s)
-            return s;
+        if (CommandOutcome o = writeEdits({&games_}, OnRefusedEdit::Stop); !o)
+            return o;
         games_.setRecordSource(
             buildQuery(QueryId::PlayerGameOfWeek, *n, {rowText("Player"), week}));
         if (Status s = games_.refresh(); !s)
@@ -158,8 +158,8 @@ Status RecordCommands::gridClick(int row, int column) {
         return {};
     }
     panels_.showWeeklyPanel();
-    if (Status s = writeEdits({&weekly_}, OnRefusedEdit::Stop); !s)
-        return s;
+    if (CommandOutcome o = writeEdits({&weekly_}, OnRefusedEdit::Stop); !o)
+        return o;
     weekly_.setRecordSource(buildQuery(QueryId::WeeklyOfWeek, *n, {week}));
     if (Status s = weekly_.refresh(); !s)
         return s;
@@ -169,7 +169,7 @@ Status RecordCommands::gridClick(int row, int column) {
     return {};
 }
 
-Status RecordCommands::gridDoubleClick() {
+CommandOutcome RecordCommands::gridDoubleClick() {
     if (context_.weekMatchesMode() || context_.figures().playerStatsShown)
         return {};
     panels_.hideWeeklyPanel();
@@ -177,8 +177,8 @@ Status RecordCommands::gridDoubleClick() {
     const std::optional<NightId> n = context_.selectedNight();
     if (!n)
         return {};
-    if (Status s = writeEdits({&weekly_}, OnRefusedEdit::Stop); !s)
-        return s;
+    if (CommandOutcome o = writeEdits({&weekly_}, OnRefusedEdit::Stop); !o)
+        return o;
     weekly_.setRecordSource(buildQuery(QueryId::MatchesOfWeek, *n, {lastClickedWeek_}));
     if (Status s = weekly_.refresh(); !s)
         return s;
@@ -189,14 +189,14 @@ Status RecordCommands::gridDoubleClick() {
 
 // Every command works on the night selected, so a chosen night is shown at once: the grid, the
 // panels and the figures then never belong to a night other than the one the option names.
-Status RecordCommands::chooseNight(NightId id) {
+CommandOutcome RecordCommands::chooseNight(NightId id) {
     const std::optional<NightId> shown = context_.shownNight();
     context_.setSelectedNight(id);
     if (shown == id)
         return {};
     const Query shownSource = weekly_.recordSource();
     // Edit Games stands on a match of the night shown so far: it closes with that night.
-    Status s = writeEdits({&games_}, OnRefusedEdit::Stop);
+    CommandOutcome s = writeEdits({&games_}, OnRefusedEdit::Stop);
     if (s)
         s = weeklyView();
     if (s) {
@@ -228,7 +228,7 @@ void RecordCommands::blankFiguresOfOtherRows() {
 
 void RecordCommands::teamPoints() {
     teamPointsRows_ = weekly_.recordSource();
-    goOnPast(writeEdits({&weekly_}, OnRefusedEdit::GoOn));
+    writeEdits({&weekly_}, OnRefusedEdit::GoOn);
     const QStringList scores = walkColumn(weekly_, QStringLiteral("Score"));
     const TeamPointsFigures f = teamPointsOf(scores);
     Figures figures = context_.figures();
@@ -246,8 +246,7 @@ void RecordCommands::playerStats() {
     figures.clearPlayerStats();
     context_.setFigures(figures);
 
-    goOnPast(writeEdits({&weekly_}, OnRefusedEdit::GoOn));
-    goOnPast(writeEdits({&games_}, OnRefusedEdit::GoOn));
+    writeEdits({&weekly_, &games_}, OnRefusedEdit::GoOn);
     struct Pass {
         QueryId id;
         RatedAgainst kind;
@@ -300,8 +299,7 @@ void RecordCommands::playerPoints() {
     shown.playerPointsShown = true;
     context_.setFigures(shown);
 
-    goOnPast(writeEdits({&weekly_}, OnRefusedEdit::GoOn));
-    goOnPast(writeEdits({&games_}, OnRefusedEdit::GoOn));
+    writeEdits({&weekly_, &games_}, OnRefusedEdit::GoOn);
     const Query query =
         playerQuery(context_.selectedNight(), QueryId::PlayerGames, context_.player());
     playerPointsRows_ = query;

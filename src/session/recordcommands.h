@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "data/querycatalogue.h"
 #include "data/status.h"
+#include "session/failures.h"
 
 #include <QStringList>
 
@@ -35,16 +36,16 @@ public:
                    PanelView& panels, std::function<QStringList()> rosterNames);
 
     // The selected night's weekly results in the grid, its figures blanked.
-    Status weeklyView();
+    [[nodiscard]] CommandOutcome weeklyView();
     // Weekly View as the menu and toolbar run it: Edit Games closes first.
-    Status weeklyViewCommand();
+    [[nodiscard]] CommandOutcome weeklyViewCommand();
     // A click on a grid row: the week's result to edit, or in a week's matches the match.
-    Status gridClick(int row, int column);
+    [[nodiscard]] CommandOutcome gridClick(int row, int column);
     // A double-click on a week: its matches.
-    Status gridDoubleClick();
+    [[nodiscard]] CommandOutcome gridDoubleClick();
     // A night option chosen: that night is shown at once. On a failure the night shown so far
-    // stays selected and shown; the failure is returned to be told.
-    Status chooseNight(NightId night);
+    // stays selected and shown; the failure is returned to be told (unless it was).
+    [[nodiscard]] CommandOutcome chooseNight(NightId night);
 
     void teamPoints();
     void playerStats();
