@@ -65,7 +65,7 @@ QByteArray cellBytes(CellKind kind, int row, int column) {
         return QByteArray::number(row * 3 + column);
     case CellKind::EmptyAndLong:
         // Empty, the longest kept once per column and one byte more, a length of two bytes,
-        // and bytes that are no UTF-8.
+        // and bytes that are no UTF-8 of every length up to 18 that differ in their last byte.
         switch ((row + column) % 5) {
         case 0:
             return {};
@@ -76,7 +76,7 @@ QByteArray cellBytes(CellKind kind, int row, int column) {
         case 3:
             return QByteArray(300, 'c') + QByteArray::number(row);
         default:
-            return QByteArray("\xff\xfe") + QByteArray::number(row % 4);
+            return QByteArray("\xff\xfe") + QByteArray(row % 15, 'x') + QByteArray::number(row % 4);
         }
     }
     return {};

@@ -2,6 +2,8 @@
 
 #include "data/storedtext.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,15 +41,45 @@ constexpr quint32 kKnownBit = 1;
 constexpr size_t kMostKnown = 4096;
 constexpr int kLongestKnown = 48;
 
-// Eight bytes at a time: every cell of a table passes here as it is read.
-quint32 hashOf(const char* bytes, int size) {
-    quint64 h = static_cast<quint64>(size) * 0x9e3779b97f4a7c15u;
-    for (int i = 0; i < size; i += 8) {
+// A text's first sixteen bytes, the rest zero, read in whole words: a copy of a length known
+// only at run time would cost a call for each cell. Words that overlap read the same bytes
+// twice into the same places.
+struct Head {
+    quint64 words[2] = {0, 0};
+};
+Head headOf(const char* bytes, int size) {
+    Head h;
+    const auto word = [](const char* at) { return qFromLittleEndian<quint64>(at); };
+    const auto half = [](const char* at) { return quint64(qFromLittleEndian<quint32>(at)); };
+    const auto byte = [](char c) { return quint64(static_cast<uchar>(c)); };
+    if (size >= 16) {
+        h.words[0] = word(bytes);
+        h.words[1] = word(bytes + 8);
+    } else if (size > 8) {
+        h.words[0] = word(bytes);
+        h.words[1] = word(bytes + size - 8) >> (16 - size) * 8;
+    } else if (size == 8) {
+        h.words[0] = word(bytes);
+    } else if (size >= 4) {
+        h.words[0] = half(bytes) | half(bytes + size - 4) << (size - 4) * 8;
+    } else if (size > 0) {
+        h.words[0] = byte(bytes[0]) | byte(bytes[size / 2]) << (size / 2) * 8 |
+                     byte(bytes[size - 1]) << (size - 1) * 8;
+    }
+    return h;
+}
+
+// From the head, and past it eight bytes at a time: every cell of a table passes here as it is
+// read.
+size_t hashOf(const Head& head, const char* bytes, int size) {
+    constexpr quint64 k = 0x9e3779b97f4a7c15u;
+    quint64 h = ((head.words[0] * k) ^ head.words[1] ^ quint64(size)) * k;
+    for (int i = 16; i < size; i += 8) {
         quint64 word = 0;
         std::memcpy(&word, bytes + i, size_t(std::min(8, size - i)));
-        h = (h ^ word) * 0x9e3779b97f4a7c15u;
+        h = (h ^ word) * k;
     }
-    return static_cast<quint32>(h >> 32);
+    return size_t(h >> 32);
 }
 
 } // namespace
@@ -98,41 +130,52 @@ qint64 RowTable::knownNumber(int column, const char* bytes, int size) {
     if (static_cast<size_t>(column) >= known_.size())
         known_.resize(static_cast<size_t>(column) + 1);
     Known& k = known_[static_cast<size_t>(column)];
-    const auto same = [&](quint32 number) {
-        const Known::Text& t = k.texts[number];
-        return t.size == static_cast<quint32>(size) &&
-               (size == 0 || std::memcmp(knownBytes_.constData() + t.at, bytes, size_t(size)) == 0);
+    const Head head = size > 0 ? headOf(bytes, size) : Head();
+    const auto same = [&](const Known::Place& p) {
+        return p.number != 0 && p.size == static_cast<quint32>(size) &&
+               p.head[0] == head.words[0] && p.head[1] == head.words[1] &&
+               (size <= 16 || std::memcmp(knownBytes_.constData() + k.texts[p.number - 1].at + 16,
+                                          bytes + 16, size_t(size - 16)) == 0);
     };
-    // A week or a result repeats the row before for many rows on end.
-    if (k.last >= 0 && same(static_cast<quint32>(k.last)))
-        return k.last;
     if (k.places.empty())
-        k.places.assign(16, 0);
+        k.places.assign(16, Known::Place{});
+    // A week or a result repeats the row before for many rows on end.
+    if (same(k.places[k.last]))
+        return k.places[k.last].number - 1;
     size_t mask = k.places.size() - 1;
-    size_t slot = hashOf(bytes, size) & mask;
-    for (; k.places[slot] != 0; slot = (slot + 1) & mask) {
-        if (same(k.places[slot] - 1))
-            return k.last = k.places[slot] - 1;
+    size_t place = hashOf(head, bytes, size) & mask;
+    for (; k.places[place].number != 0; place = (place + 1) & mask) {
+        if (same(k.places[place])) {
+            k.last = place;
+            return k.places[place].number - 1;
+        }
     }
     if (k.texts.size() >= kMostKnown)
         return -1;
     const auto number = static_cast<quint32>(k.texts.size());
     k.texts.push_back({static_cast<quint32>(knownBytes_.size()), static_cast<quint32>(size)});
     knownBytes_.append(bytes, size);
-    k.places[slot] = number + 1;
+    k.places[place] = {{head.words[0], head.words[1]}, static_cast<quint32>(size), number + 1};
+    k.last = place;
     // Kept at most half full, so that a text not known is found missing after a few places.
     if (k.texts.size() * 2 > k.places.size()) {
-        k.places.assign(k.places.size() * 2, 0);
+        std::vector<Known::Place> old(k.places.size() * 2, Known::Place{});
+        old.swap(k.places);
         mask = k.places.size() - 1;
-        for (quint32 n = 0; n < k.texts.size(); ++n) {
-            const Known::Text& t = k.texts[n];
-            slot = hashOf(knownBytes_.constData() + t.at, static_cast<int>(t.size)) & mask;
-            while (k.places[slot] != 0)
-                slot = (slot + 1) & mask;
-            k.places[slot] = n + 1;
+        for (const Known::Place& p : old) {
+            if (p.number == 0)
+                continue;
+            const Known::Text& t = k.texts[p.number - 1];
+            const Head h{{p.head[0], p.head[1]}};
+            place = hashOf(h, knownBytes_.constData() + t.at, static_cast<int>(t.size)) & mask;
+            while (k.places[place].number != 0)
+                place = (place + 1) & mask;
+            k.places[place] = p;
+            if (p.number == number + 1)
+                k.last = place;
         }
     }
-    return k.last = number;
+    return number;
 }
 
 QString RowTable::cell(int row, int column) const {

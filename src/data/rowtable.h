@@ -52,9 +52,16 @@ private:
             quint32 at;
             quint32 size;
         };
+        // Where a text's hash leads: its first sixteen bytes and its size, so that most texts
+        // are told apart without reading them, and its number + 1 (0: a free place).
+        struct Place {
+            quint64 head[2];
+            quint32 size;
+            quint32 number;
+        };
         std::vector<Text> texts;
-        std::vector<quint32> places; // a text's number + 1 at the place its hash leads to; 0: none
-        qint64 last = -1;            // the number of the column's text in the row before
+        std::vector<Place> places;
+        size_t last = 0; // the place of the column's text in the row before
     };
     const char* cellStart(int row, int column, int* size) const;
     qint64 knownNumber(int column, const char* bytes, int size);
