@@ -160,26 +160,29 @@ void MatchTally::add(double rating, double opponentRating, Race race, bool won, 
     matches_ += count;
 }
 
-void MatchTally::addRecord(QByteArrayView rating, QByteArrayView opponentRating,
-                           QByteArrayView race, QByteArrayView winLose) {
+bool MatchTally::addRecord(QByteArrayView rating, QByteArrayView opponentRating,
+                           QByteArrayView race, QByteArrayView winLose, MatchTally* alsoTo) {
     // The result is read as the statistics read it: exactly "W" or "L".
     const bool won = winLose == QByteArrayView("W");
     if (!won && winLose != QByteArrayView("L")) {
         ++withoutResult_;
-        return;
+        return false;
     }
     const std::optional<double> own = parseRating(rating);
     const std::optional<double> other = parseRating(opponentRating);
     if (!own || !other) {
         ++withoutRating_;
-        return;
+        return false;
     }
     const std::optional<Race> played = parseRace(race);
     if (!played) {
         ++withoutRace_;
-        return;
+        return false;
     }
     add(*own, *other, *played, won);
+    if (alsoTo)
+        alsoTo->add(*own, *other, *played, won);
+    return true;
 }
 
 void MatchTally::add(const MatchTally& other) {

@@ -41,9 +41,10 @@ class MatchTally {
 public:
     void add(double rating, double opponentRating, Race race, bool won, int count = 1);
     // A record as the file holds it; one whose ratings, race or result cannot be read is left
-    // out and counted as such.
-    void addRecord(QByteArrayView rating, QByteArrayView opponentRating, QByteArrayView race,
-                   QByteArrayView winLose);
+    // out and counted as such. One that counts goes to *alsoTo too (its player's own tally), so
+    // that it is read once for both; false for one left out.
+    bool addRecord(QByteArrayView rating, QByteArrayView opponentRating, QByteArrayView race,
+                   QByteArrayView winLose, MatchTally* alsoTo = nullptr);
     void add(const MatchTally& other);
 
     struct Cell {

@@ -86,20 +86,27 @@ class OddsTally {
 public:
     explicit OddsTally(NightOdds* out) : out_(out) {}
     void add(const StoredRow& row, const OddsColumns& c) {
-        const int before = out_->tally.matches();
-        out_->tally.addRecord(row.utf8(c.rating), row.utf8(c.opRating), row.utf8(c.race),
-                              row.utf8(c.winLose));
         const int player = c.player;
-        if (player < 0 || out_->tally.matches() == before || row.isNull(player))
+        const auto record = [&](odds::MatchTally* alsoTo) {
+            return out_->tally.addRecord(row.utf8(c.rating), row.utf8(c.opRating), row.utf8(c.race),
+                                         row.utf8(c.winLose), alsoTo);
+        };
+        if (player < 0 || row.isNull(player)) {
+            record(nullptr);
             return;
-        const QByteArrayView name = row.utf8(player);
-        auto place = places_.constFind(QByteArray::fromRawData(name.data(), name.size()));
-        if (place == places_.constEnd()) {
-            place = places_.insert(name.toByteArray(), out_->players.size());
-            out_->players.emplace_back(row.text(player), odds::MatchTally());
         }
-        out_->players[*place].second.addRecord(row.utf8(c.rating), row.utf8(c.opRating),
-                                               row.utf8(c.race), row.utf8(c.winLose));
+        // A player is listed from the first record of theirs that counts.
+        const QByteArrayView name = row.utf8(player);
+        const auto place = places_.constFind(QByteArray::fromRawData(name.data(), name.size()));
+        if (place != places_.constEnd()) {
+            record(&out_->players[*place].second);
+            return;
+        }
+        odds::MatchTally first;
+        if (!record(&first))
+            return;
+        places_.insert(name.toByteArray(), out_->players.size());
+        out_->players.emplace_back(row.text(player), std::move(first));
     }
 
 private:
