@@ -75,6 +75,16 @@ odds::MatchTally tallyOf(const std::vector<HistoryMatch>& matches) {
 
 namespace {
 
+// A rating the file holds as a whole number is taken as it is, not written out as text by the
+// engine to be read back: a night has a hundred thousand records, each with two ratings.
+std::optional<double> ratingAt(const StoredRow& row, int column) {
+    if (const std::optional<qint64> whole = row.wholeNumber(column))
+        return *whole >= -odds::kHighestRating && *whole <= odds::kHighestRating
+                   ? std::optional<double>(double(*whole))
+                   : std::nullopt;
+    return odds::parseRating(row.utf8(column));
+}
+
 // Where a row holds what the tally reads; no player column: the record counts for the fit only.
 struct OddsColumns {
     int rating, opRating, race, winLose, player;
@@ -88,8 +98,8 @@ public:
     void add(const StoredRow& row, const OddsColumns& c) {
         const int player = c.player;
         const auto record = [&](odds::MatchTally* alsoTo) {
-            return out_->tally.addRecord(row.utf8(c.rating), row.utf8(c.opRating), row.utf8(c.race),
-                                         row.utf8(c.winLose), alsoTo);
+            return out_->tally.addRecord(ratingAt(row, c.rating), ratingAt(row, c.opRating),
+                                         row.utf8(c.race), row.utf8(c.winLose), alsoTo);
         };
         if (player < 0 || row.isNull(player)) {
             record(nullptr);
