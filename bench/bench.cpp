@@ -222,7 +222,22 @@ int main(int argc, char* argv[]) {
         // The overview opened on the night: made, read and painted; against a bare window with
         // a table of the same standings and two charts of the same series, shown.
         frmOverview* overview = nullptr;
-        const auto rawOverview = reads({q(QueryId::WeeklyAll), q(QueryId::NightPlayerRecords)});
+        // Its reads: the night's results and records with their ratings and races, and the
+        // other nights' ratings, races and results for the fit of the expected wins.
+        std::vector<Query> overviewReads{q(QueryId::WeeklyAll), q(QueryId::NightPlayerOdds)};
+        for (const LeagueNight& n : kNights) {
+            if (n.id == NightId::Monday)
+                continue;
+            const QString table = QString::fromLatin1(n.matchTable);
+            overviewReads.push_back(
+                {QStringLiteral("Select Rating, OPRating, Race, WinLose From %1").arg(table),
+                 {},
+                 table});
+        }
+        const auto rawOverview = [&raw, &overviewReads] {
+            for (const Query& query : overviewReads)
+                raw.read(query);
+        };
         const auto dropOverview = [&] {
             delete overview;
             overview = nullptr;
@@ -363,8 +378,9 @@ int main(int argc, char* argv[]) {
     std::printf(
         "\nanchors: session load, player's match, Team Points: raw SQLite (every table for a "
         "load); the grid's views: a bare QTableView of the grid's size over the rows read "
-        "raw; the overview: a bare table and QChartView pair of the same rows and series, "
-        "shown; reports: a bare QPdfWriter drawing the same texts in the same fonts on "
+        "raw; the overview: its reads (the night's records with their ratings and races, the "
+        "other nights' for the fit) and a bare table and QChartView pair of the same rows "
+        "and series, shown; reports: a bare QPdfWriter drawing the same texts in the same fonts on "
         "the same pages; Archive Session: QFile::copy of the same file (raw: that copy "
         "and an fsync of it); raw: the reads alone\n");
     std::fflush(stdout);

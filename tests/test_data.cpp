@@ -2,8 +2,10 @@
 #include "data/boundsource.h"
 #include "data/engine.h"
 #include "data/querycatalogue.h"
+#include "data/rowtable.h"
 #include "data/schema.h"
 #include "data/sessionfile.h"
+#include "data/storedtext.h"
 #include "session/sessiondocument.h"
 #include "support/sessionfixture.h"
 
@@ -13,6 +15,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <limits>
+#include <map>
 
 using namespace tallowby;
 using namespace tallowby::test;
@@ -50,7 +55,36 @@ void addMatch(const LeagueFolder& league, const QString& table, const QVariantLi
                 values);
 }
 
+// The bytes of a cell of a held table in each of the kinds of columns a file may hold.
+enum class CellKind { FewTexts, AllUnique, EmptyAndLong };
+QByteArray cellBytes(CellKind kind, int row, int column) {
+    switch (kind) {
+    case CellKind::FewTexts:
+        return QByteArray("name ") + QByteArray::number((row * (column + 1)) % 7);
+    case CellKind::AllUnique:
+        return QByteArray::number(row * 3 + column);
+    case CellKind::EmptyAndLong:
+        // Empty, the longest kept once per column and one byte more, a length of two bytes,
+        // and bytes that are no UTF-8 of every length up to 18 that differ in their last byte.
+        switch ((row + column) % 5) {
+        case 0:
+            return {};
+        case 1:
+            return QByteArray(48, 'a' + char(row % 3));
+        case 2:
+            return QByteArray(49, 'b');
+        case 3:
+            return QByteArray(300, 'c') + QByteArray::number(row);
+        default:
+            return QByteArray("\xff\xfe") + QByteArray(row % 15, 'x') + QByteArray::number(row % 4);
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CellKind)
 
 class DataTest : public QObject {
     Q_OBJECT
@@ -59,6 +93,8 @@ private slots:
     void cleanup() { Engine::instance().closeAllEngineObjects(); }
 
     void catalogueNamesAndPaths();
+    void heldRowsKeepEveryCell_data();
+    void heldRowsKeepEveryCell();
     void queryTexts_data();
     void queryTexts();
     void queriesSelectTheRightRows_data();
@@ -101,6 +137,76 @@ void DataTest::catalogueNamesAndPaths() {
     QCOMPARE(findCurrentNight([](const LeagueNight& n) { return n.id != NightId::Monday; }),
              std::optional<NightId>(NightId::Sunday));
     QCOMPARE(findCurrentSession([](const Session&) { return false; }), std::nullopt);
+}
+
+void DataTest::heldRowsKeepEveryCell_data() {
+    QTest::addColumn<CellKind>("kind");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<qint64>("firstRowid");
+    QTest::addColumn<qint64>("step"); // between the rowids read
+    QTest::newRow("a few texts repeated") << CellKind::FewTexts << 500 << 1LL << 1LL;
+    // More distinct texts than a column keeps known: the rest are held in their cells.
+    QTest::newRow("every text unique, rowids with gaps")
+        << CellKind::AllUnique << 5000 << 1LL << 2LL;
+    QTest::newRow("empty, long and not UTF-8") << CellKind::EmptyAndLong << 400 << 7LL << 1LL;
+    QTest::newRow("rowids from below zero") << CellKind::FewTexts << 50 << -20LL << 1LL;
+    QTest::newRow("rowids far apart")
+        << CellKind::FewTexts << 50 << std::numeric_limits<qint64>::min() + 5
+        << std::numeric_limits<qint64>::max() / 40;
+}
+
+void DataTest::heldRowsKeepEveryCell() {
+    QFETCH(CellKind, kind);
+    QFETCH(int, rows);
+    QFETCH(qint64, firstRowid);
+    QFETCH(qint64, step);
+    RowTable table;
+    table.columns = {"A", "B", "C"};
+    table.reserve(rows);
+    std::map<qint64, QStringList> expected;
+    for (int r = 0; r < rows; ++r) {
+        const qint64 rowid = firstRowid + r * step;
+        table.beginRow(rowid);
+        for (int c = 0; c < 3; ++c) {
+            const QByteArray bytes = cellBytes(kind, r, c);
+            table.appendCell(bytes.constData(), static_cast<int>(bytes.size()));
+            expected[rowid] << textFromStored(bytes.constData(), bytes.size());
+        }
+    }
+    table.finish();
+    // Rows as the file then stores them: one edited, one added after the last, one added
+    // between two read where there is room, the last and one in the middle removed.
+    const qint64 last = firstRowid + (rows - 1) * step;
+    const std::map<qint64, QStringList> stored{
+        {firstRowid, {"new text", QString(), textFromStored("\xff", 1)}},
+        {last + 1, {cellBytes(kind, 3, 0), "added", QString(60, QLatin1Char('x'))}},
+        {firstRowid + step / 2, {"between", "", "x"}}};
+    for (const auto& [rowid, texts] : stored) {
+        table.store(rowid, texts);
+        expected[rowid] = texts;
+    }
+    for (const qint64 rowid : {last, firstRowid + 2 * step}) {
+        table.remove(rowid);
+        expected.erase(rowid);
+    }
+    QCOMPARE(table.find(last), -1);
+    QCOMPARE(table.find(last + 2), -1);
+    QCOMPARE(table.find(firstRowid - 1), -1);
+    // The columns taken in another order, as a record source selects them.
+    RowTable chosen;
+    chosen.columns = {"C", "A"};
+    for (int r = 0; r < table.rowCount(); ++r)
+        chosen.appendRow(table, r, {2, 0});
+    QCOMPARE(table.rowCount(), static_cast<int>(expected.size()));
+    int r = 0;
+    for (const auto& [rowid, texts] : expected) {
+        QCOMPARE(table.rowid(r), rowid);
+        QCOMPARE(table.find(rowid), r);
+        QCOMPARE(table.texts(r), texts);
+        QCOMPARE(chosen.rowid(r), rowid);
+        QCOMPARE(chosen.texts(r), (QStringList{texts.at(2), texts.at(0)}));
+        ++r;
+    }
 }
 
 void DataTest::queryTexts_data() {

@@ -11,6 +11,7 @@
 #include "season/nightrecords.h"
 #include "season/seasonsummary.h"
 #include "season/standings.h"
+#include "season/teamhistory.h"
 #include "seasonwindow/frmoverview.h"
 
 #include <QAbstractItemModel>
@@ -255,6 +256,7 @@ QStringList pointTexts(const std::vector<season::WeekPoint>& points) {
 class SeasonTest : public QObject {
     Q_OBJECT
 private slots:
+    void oddsReadEveryRatingAsItsText();
     void standingsShowWhatPlayerStatsAndPointsShow_data();
     void standingsShowWhatPlayerStatsAndPointsShow();
     void standingsSortByTheirValues();
@@ -1195,6 +1197,62 @@ void SeasonTest::exportOfAnOlderFormatFileTellsTheImport() {
     const QString error = QString::fromLocal8Bit(tool.readAllStandardError());
     QVERIFY2(error.contains("tallowby-sessions import"), qPrintable(error));
     QVERIFY(QDir(out.path()).isEmpty());
+}
+
+// The expected wins take a rating the file holds as a number without writing it out as text
+// first: every kind of value a rating column can hold counts as its text does.
+void SeasonTest::oddsReadEveryRatingAsItsText() {
+    LeagueFolder league;
+    const QVariant none;
+    const QList<QVariantList> records{
+        {5, 4, "5/5", "W", "Ann"},
+        {5.5, 6.0, "5/4", "L", "Ann"},
+        {QStringLiteral(" 7 "), 3, "4/4", "W", "Bob"},
+        {QStringLiteral("x"), 3, "4/4", "W", "Bob"},
+        {1000, -1000, "5/5", "L", "Bob"},
+        {1001, 5, "5/5", "W", "Cy"},
+        {std::numeric_limits<qint64>::min(), 5, "5/5", "W", "Cy"},
+        {none, 5, "5/5", "W", "Cy"},
+        {2.5e15, 5, "5/5", "W", "Cy"},
+        {6, 5, "5/5", "?", "Dee"},
+    };
+    for (const QVariantList& r : records)
+        league.exec(SessionId::Summer,
+                    "INSERT INTO Monday (Rating, OPRating, Race, WinLose, Player, Week) "
+                    "VALUES (?,?,?,?,?,1)",
+                    r);
+    season::NightOdds read;
+    QVERIFY(season::readNightOdds(league.sessionPath(SessionId::Summer), NightId::Monday, &read));
+    odds::MatchTally expected;
+    std::map<QString, odds::MatchTally> players;
+    for (const QString& row :
+         league.rows(SessionId::Summer, "SELECT CAST(Rating AS TEXT), CAST(OPRating AS TEXT), "
+                                        "Race, WinLose, Player FROM Monday")) {
+        const QStringList t = row.split(QLatin1Char('|'));
+        odds::MatchTally player;
+        if (expected.addRecord(QByteArrayView(t[0].toUtf8()), QByteArrayView(t[1].toUtf8()),
+                               QByteArrayView(t[2].toUtf8()), QByteArrayView(t[3].toUtf8()),
+                               &player))
+            players[t[4]].add(player);
+    }
+    const auto same = [](const odds::MatchTally& a, const odds::MatchTally& b) {
+        QCOMPARE(a.matches(), b.matches());
+        QCOMPARE(a.withoutRating(), b.withoutRating());
+        QCOMPARE(a.leftOut(), b.leftOut());
+        QCOMPARE(a.cells().size(), b.cells().size());
+        for (const auto& [key, cell] : b.cells()) {
+            QVERIFY(a.cells().count(key));
+            QCOMPARE(a.cells().at(key).matches, cell.matches);
+            QCOMPARE(a.cells().at(key).wins, cell.wins);
+        }
+    };
+    same(read.tally, expected);
+    QCOMPARE(read.tally.matches(), 4); // Ann's two, Bob's " 7 " and his ratings at the limits
+    QCOMPARE(read.players.size(), players.size());
+    for (const auto& [name, tally] : read.players) {
+        QVERIFY(players.count(name));
+        same(tally, players.at(name));
+    }
 }
 
 QTEST_MAIN(SeasonTest)

@@ -124,8 +124,8 @@ std::optional<double> parseRating(QByteArrayView utf8) {
         ++begin;
     double value = 0;
     const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::fixed);
-    // No ratings run into the thousands; such a value is a slip, and would swamp the fit.
-    if (error != std::errc() || stop != end || !std::isfinite(value) || std::abs(value) > 1000)
+    if (error != std::errc() || stop != end || !std::isfinite(value) ||
+        std::abs(value) > kHighestRating)
         return std::nullopt;
     return value;
 }
@@ -160,26 +160,32 @@ void MatchTally::add(double rating, double opponentRating, Race race, bool won, 
     matches_ += count;
 }
 
-void MatchTally::addRecord(QByteArrayView rating, QByteArrayView opponentRating,
-                           QByteArrayView race, QByteArrayView winLose) {
+bool MatchTally::addRecord(QByteArrayView rating, QByteArrayView opponentRating,
+                           QByteArrayView race, QByteArrayView winLose, MatchTally* alsoTo) {
+    return addRecord(parseRating(rating), parseRating(opponentRating), race, winLose, alsoTo);
+}
+
+bool MatchTally::addRecord(std::optional<double> own, std::optional<double> other,
+                           QByteArrayView race, QByteArrayView winLose, MatchTally* alsoTo) {
     // The result is read as the statistics read it: exactly "W" or "L".
     const bool won = winLose == QByteArrayView("W");
     if (!won && winLose != QByteArrayView("L")) {
         ++withoutResult_;
-        return;
+        return false;
     }
-    const std::optional<double> own = parseRating(rating);
-    const std::optional<double> other = parseRating(opponentRating);
     if (!own || !other) {
         ++withoutRating_;
-        return;
+        return false;
     }
     const std::optional<Race> played = parseRace(race);
     if (!played) {
         ++withoutRace_;
-        return;
+        return false;
     }
     add(*own, *other, *played, won);
+    if (alsoTo)
+        alsoTo->add(*own, *other, *played, won);
+    return true;
 }
 
 void MatchTally::add(const MatchTally& other) {

@@ -27,6 +27,8 @@ std::optional<Race> parseRace(const QString& text);
 QString raceText(Race race);
 
 // A rating as the records hold it: a number ("5", "5.0", " 6 "); none for a blank or other text.
+// No ratings run into the thousands; a larger value is a slip, and would swamp the fit.
+inline constexpr double kHighestRating = 1000;
 std::optional<double> parseRating(QByteArrayView utf8);
 std::optional<double> parseRating(const QString& text);
 
@@ -41,9 +43,13 @@ class MatchTally {
 public:
     void add(double rating, double opponentRating, Race race, bool won, int count = 1);
     // A record as the file holds it; one whose ratings, race or result cannot be read is left
-    // out and counted as such.
-    void addRecord(QByteArrayView rating, QByteArrayView opponentRating, QByteArrayView race,
-                   QByteArrayView winLose);
+    // out and counted as such. One that counts goes to *alsoTo too (its player's own tally), so
+    // that it is read once for both; false for one left out.
+    bool addRecord(QByteArrayView rating, QByteArrayView opponentRating, QByteArrayView race,
+                   QByteArrayView winLose, MatchTally* alsoTo = nullptr);
+    // The same with the ratings read already (none: one that cannot be read).
+    bool addRecord(std::optional<double> rating, std::optional<double> opponentRating,
+                   QByteArrayView race, QByteArrayView winLose, MatchTally* alsoTo = nullptr);
     void add(const MatchTally& other);
 
     struct Cell {

@@ -75,6 +75,16 @@ odds::MatchTally tallyOf(const std::vector<HistoryMatch>& matches) {
 
 namespace {
 
+// A rating the file holds as a whole number is taken as it is, not written out as text by the
+// engine to be read back: a night has a hundred thousand records, each with two ratings.
+std::optional<double> ratingAt(const StoredRow& row, int column) {
+    if (const std::optional<qint64> whole = row.wholeNumber(column))
+        return *whole >= -odds::kHighestRating && *whole <= odds::kHighestRating
+                   ? std::optional<double>(double(*whole))
+                   : std::nullopt;
+    return odds::parseRating(row.utf8(column));
+}
+
 // Where a row holds what the tally reads; no player column: the record counts for the fit only.
 struct OddsColumns {
     int rating, opRating, race, winLose, player;
@@ -86,20 +96,27 @@ class OddsTally {
 public:
     explicit OddsTally(NightOdds* out) : out_(out) {}
     void add(const StoredRow& row, const OddsColumns& c) {
-        const int before = out_->tally.matches();
-        out_->tally.addRecord(row.utf8(c.rating), row.utf8(c.opRating), row.utf8(c.race),
-                              row.utf8(c.winLose));
         const int player = c.player;
-        if (player < 0 || out_->tally.matches() == before || row.isNull(player))
+        const auto record = [&](odds::MatchTally* alsoTo) {
+            return out_->tally.addRecord(ratingAt(row, c.rating), ratingAt(row, c.opRating),
+                                         row.utf8(c.race), row.utf8(c.winLose), alsoTo);
+        };
+        if (player < 0 || row.isNull(player)) {
+            record(nullptr);
             return;
-        const QByteArrayView name = row.utf8(player);
-        auto place = places_.constFind(QByteArray::fromRawData(name.data(), name.size()));
-        if (place == places_.constEnd()) {
-            place = places_.insert(name.toByteArray(), out_->players.size());
-            out_->players.emplace_back(row.text(player), odds::MatchTally());
         }
-        out_->players[*place].second.addRecord(row.utf8(c.rating), row.utf8(c.opRating),
-                                               row.utf8(c.race), row.utf8(c.winLose));
+        // A player is listed from the first record of theirs that counts.
+        const QByteArrayView name = row.utf8(player);
+        const auto place = places_.constFind(QByteArray::fromRawData(name.data(), name.size()));
+        if (place != places_.constEnd()) {
+            record(&out_->players[*place].second);
+            return;
+        }
+        odds::MatchTally first;
+        if (!record(&first))
+            return;
+        places_.insert(name.toByteArray(), out_->players.size());
+        out_->players.emplace_back(row.text(player), std::move(first));
     }
 
 private:
