@@ -164,8 +164,11 @@ void DataTest::heldRowsKeepEveryCell() {
     table.columns = {"A", "B", "C"};
     table.reserve(rows);
     std::map<qint64, QStringList> expected;
+    qint64 rowid = firstRowid;
     for (int r = 0; r < rows; ++r) {
-        const qint64 rowid = firstRowid + r * step;
+        // Stepped rather than multiplied: far-apart rowids run to the edge of what a rowid holds.
+        if (r > 0)
+            rowid += step;
         table.beginRow(rowid);
         for (int c = 0; c < 3; ++c) {
             const QByteArray bytes = cellBytes(kind, r, c);
@@ -176,7 +179,7 @@ void DataTest::heldRowsKeepEveryCell() {
     table.finish();
     // Rows as the file then stores them: one edited, one added after the last, one added
     // between two read where there is room, the last and one in the middle removed.
-    const qint64 last = firstRowid + (rows - 1) * step;
+    const qint64 last = rowid;
     const std::map<qint64, QStringList> stored{
         {firstRowid, {"new text", QString(), textFromStored("\xff", 1)}},
         {last + 1, {cellBytes(kind, 3, 0), "added", QString(60, QLatin1Char('x'))}},

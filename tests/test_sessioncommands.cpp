@@ -314,5 +314,6 @@ void SessionCommandsTest::weeklyReportPreamble() {
     QVERIFY(prompts.unexpected.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(SessionCommandsTest)
+// An application that can draw, as a printed report needs, though no window is ever made.
+QTEST_MAIN(SessionCommandsTest)
 #include "test_sessioncommands.moc"

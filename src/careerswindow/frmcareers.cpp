@@ -526,6 +526,9 @@ void frmCareers::drawChart(const Career& career) {
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axis->setTitleText(seasonAxis_->titleText());
         axis->setLabelsFont(seasonAxis_->labelsFont());
+        // Laid on their side the labels have the chart's height to stand in, not a season's
+        // share of its width, where more than a few would be cut short.
+        axis->setLabelsAngle(-90);
         axis->setStartValue(-0.5);
         for (qsizetype i = 0; i < labels.size(); ++i)
             axis->append(labels[i], static_cast<double>(i));
