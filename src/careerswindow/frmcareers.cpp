@@ -7,6 +7,7 @@
 #include "season/csvexport.h"
 #include "session/sessioncontext.h"
 #include "stats/playerstats.h"
+#include "widgets/chartimage.h"
 #include "widgets/screenroom.h"
 
 #include <QCategoryAxis>
@@ -128,31 +129,6 @@ QString shortSeasonName(const careers::SeasonName& season) {
 QString lastMetText(const Rivalry& r) {
     return r.lastWeek.isEmpty() ? r.last.text()
                                 : QStringLiteral("%1, week %2").arg(r.last.text(), r.lastWeek);
-}
-
-// The chart as shown, drawn anew at a width fit for paper.
-QImage chartImage(QChartView* view) {
-    const QSizeF shown = view->chart()->size();
-    const int width = 1600;
-    const QSize size(
-        width, shown.width() > 0
-                   ? std::clamp(static_cast<int>(width * shown.height() / shown.width()), 200, 900)
-                   : 500);
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    view->chart()->scene()->render(&painter, QRectF(QPointF(0, 0), size),
-                                   view->chart()->sceneBoundingRect());
-    return image;
-}
-
-void printThrough(PrintSetup& setup, const season::SeasonSummary& summary,
-                  const QString& dialogTitle) {
-    printCopies(
-        setup, summary.title,
-        [&summary](PrintSurface& surface) { season::printSeasonSummary(surface, summary); },
-        dialogTitle);
 }
 
 // A player's name as part of a file name: the characters no file name may hold become "_".
@@ -599,8 +575,9 @@ season::SeasonSummary frmCareers::summary() const {
 
 void frmCareers::printSummary() {
     const season::SeasonSummary s = summary();
-    printWithSetup(this,
-                   [&s](PrintSetup& setup) { printThrough(setup, s, QStringLiteral("Print")); });
+    printWithSetup(this, [&s](PrintSetup& setup) {
+        season::printSeasonSummaryCopies(setup, s, QStringLiteral("Print"));
+    });
 }
 
 void frmCareers::saveSummaryAsPdf() {
@@ -614,7 +591,7 @@ void frmCareers::saveSummaryAsPdf() {
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".pdf");
     PdfFileSetup setup(this, path);
-    printThrough(setup, summary(), QStringLiteral("Save as PDF"));
+    season::printSeasonSummaryCopies(setup, summary(), QStringLiteral("Save as PDF"));
 }
 
 void frmCareers::exportCsv() {

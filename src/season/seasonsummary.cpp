@@ -1,5 +1,7 @@
 #include "season/seasonsummary.h"
 
+#include "reports/printsetup.h"
+
 #include <algorithm>
 
 namespace tallowby::season {
@@ -129,6 +131,13 @@ void printSeasonSummary(PrintSurface& s, const SeasonSummary& summary) {
         s.setCurrentY(s.currentY() + lineHeight / 2);
     s.setCurrentY(s.currentY() + lineHeight / 2);
     drawScaled(s, summary.playerChart, width, bottom - s.currentY());
+}
+
+void printSeasonSummaryCopies(PrintSetup& setup, const SeasonSummary& summary,
+                              const QString& dialogTitle) {
+    printCopies(
+        setup, summary.title,
+        [&summary](PrintSurface& surface) { printSeasonSummary(surface, summary); }, dialogTitle);
 }
 
 } // namespace tallowby::season

@@ -3,6 +3,10 @@
 
 #include "reports/printsurface.h"
 
+namespace tallowby {
+class PrintSetup;
+}
+
 #include <QImage>
 #include <QStringList>
 
@@ -22,6 +26,9 @@ struct SeasonSummary {
 // Lays the summary out on one page of the surface, from its top; standings that would push the
 // charts off the page end with a line that tells how many were left out.
 void printSeasonSummary(PrintSurface& surface, const SeasonSummary& summary);
+// The summary through the setup's dialog, one document for each copy it asks for.
+void printSeasonSummaryCopies(PrintSetup& setup, const SeasonSummary& summary,
+                              const QString& dialogTitle);
 
 // The widest the summary is laid out: within the printable width of Letter and A4 paper on a
 // printer; narrower paper areas get their own width.

@@ -14,6 +14,7 @@
 #include "seasonwindow/weekaxis.h"
 #include "session/sessioncontext.h"
 #include "stats/playerstats.h"
+#include "widgets/chartimage.h"
 #include "widgets/screenroom.h"
 
 #include <QApplication>
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -124,34 +124,12 @@ QStringList shownTexts(const season::Standing& standing,
                  << eligibility.mark();
 }
 
-// The chart as shown, drawn anew at a width fit for paper; its shape kept so nothing is padded.
-// Its lines' marks are made for that width while it is drawn.
-QImage chartImage(QChartView* view, std::initializer_list<season::BrokenLine*> lines) {
-    const QSizeF shown = view->chart()->size();
-    const int width = 1600;
-    const QSize size(
-        width, shown.width() > 0
-                   ? std::clamp(static_cast<int>(width * shown.height() / shown.width()), 200, 1200)
-                   : 600);
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF scene = view->chart()->sceneBoundingRect();
-    for (season::BrokenLine* line : lines)
-        line->setMarkScale(size.width() / scene.width());
-    view->chart()->scene()->render(&painter, QRectF(QPointF(0, 0), size), scene);
-    for (season::BrokenLine* line : lines)
-        line->setMarkScale(qApp->devicePixelRatio());
-    return image;
-}
-
-void printThrough(PrintSetup& setup, const season::SeasonSummary& summary,
-                  const QString& dialogTitle) {
-    printCopies(
-        setup, summary.title,
-        [&summary](PrintSurface& surface) { season::printSeasonSummary(surface, summary); },
-        dialogTitle);
+// The chart for paper, its lines' marks made for the width it is drawn at.
+QImage paperChart(QChartView* view, std::initializer_list<season::BrokenLine*> lines) {
+    return chartImage(view, [&lines](double scale) {
+        for (season::BrokenLine* line : lines)
+            line->setMarkScale(scale);
+    });
 }
 
 } // namespace
@@ -511,16 +489,17 @@ season::SeasonSummary frmOverview::summary() const {
         s.rows << row;
     }
     s.note = gaps_->text();
-    s.teamChart = chartImage(teamChart_, {scores_.get()});
+    s.teamChart = paperChart(teamChart_, {scores_.get()});
     s.playerChart =
-        chartImage(playerChart_, {percentage_.get(), percentHigher_.get(), pointsPerMatch_.get()});
+        paperChart(playerChart_, {percentage_.get(), percentHigher_.get(), pointsPerMatch_.get()});
     return s;
 }
 
 void frmOverview::printSummary() {
     const season::SeasonSummary s = summary();
-    printWithSetup(this,
-                   [&s](PrintSetup& setup) { printThrough(setup, s, QStringLiteral("Print")); });
+    printWithSetup(this, [&s](PrintSetup& setup) {
+        season::printSeasonSummaryCopies(setup, s, QStringLiteral("Print"));
+    });
 }
 
 QString frmOverview::shownPlace() const {
@@ -542,7 +521,7 @@ void frmOverview::saveSummaryAsPdf() {
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1String(".pdf");
     PdfFileSetup setup(this, path);
-    printThrough(setup, summary(), QStringLiteral("Save as PDF"));
+    season::printSeasonSummaryCopies(setup, summary(), QStringLiteral("Save as PDF"));
 }
 
 } // namespace tallowby
