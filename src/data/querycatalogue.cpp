@@ -98,6 +98,17 @@ QString value(const QStringList& values, qsizetype i) {
     return i < values.size() ? values.at(i) : QString();
 }
 
+// A night's records with what Player Stats counts of each, and the further columns a reader
+// reads in the same pass.
+Query nightPlayerRecords(const QString& matches, const char* furtherColumns) {
+    return {QStringLiteral("Select Player, WinLose, Score, Week, %1, %2, %3, %4%5 From %6")
+                .arg(QLatin1String(kEqualRating), QLatin1String(kHigherRating),
+                     QLatin1String(kLowerRating), QLatin1String(kNoRating),
+                     QLatin1String(furtherColumns), matches),
+            {},
+            matches};
+}
+
 } // namespace
 
 Query tableQuery(const QString& table) {
@@ -141,25 +152,11 @@ Query buildQuery(QueryId id, NightId nightId, const QStringList& values, QueryUs
     case QueryId::ClearMatches:
         return {QString::fromLatin1(t.clearMatches), {}, matches};
     case QueryId::NightPlayerRecords:
-        return {QStringLiteral("Select Player, WinLose, Score, Week, %1, %2, %3, %4 From %5")
-                    .arg(QLatin1String(kEqualRating), QLatin1String(kHigherRating),
-                         QLatin1String(kLowerRating), QLatin1String(kNoRating), matches),
-                {},
-                matches};
+        return nightPlayerRecords(matches, "");
     case QueryId::NightPlayerOdds:
-        return {QStringLiteral("Select Player, WinLose, Score, Week, %1, %2, %3, %4, Rating, "
-                               "OPRating, Race From %5")
-                    .arg(QLatin1String(kEqualRating), QLatin1String(kHigherRating),
-                         QLatin1String(kLowerRating), QLatin1String(kNoRating), matches),
-                {},
-                matches};
+        return nightPlayerRecords(matches, ", Rating, OPRating, Race");
     case QueryId::NightPlayerMeetings:
-        return {QStringLiteral("Select Player, WinLose, Score, Week, %1, %2, %3, %4, Opponent, "
-                               "OPRating From %5")
-                    .arg(QLatin1String(kEqualRating), QLatin1String(kHigherRating),
-                         QLatin1String(kLowerRating), QLatin1String(kNoRating), matches),
-                {},
-                matches};
+        return nightPlayerRecords(matches, ", Opponent, OPRating");
     }
     return {};
 }
